@@ -1,0 +1,16 @@
+#pragma once
+// Convenience header: the whole math module.
+#include "engine/math/Color.h"
+#include "engine/math/Color32.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Plane.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector2Int.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector3Int.h"
+#include "engine/math/Vector4.h"
