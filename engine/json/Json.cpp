@@ -1,0 +1,69 @@
+#include "engine/json/Json.h"
+
+#include <algorithm>
+
+#include "engine/json/JsonWriter.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+size_t Json::NestingDepth(std::string_view text, size_t stopAbove) {
+    size_t depth = 0;
+    size_t deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > stopAbove) return deepest;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::optional<JsonValue> Json::Parse(std::string_view text) {
+    return ParseWithLimit(text, kTrustedMaxDepth);
+}
+
+std::optional<JsonValue> Json::ParseUntrusted(std::string_view text, size_t maxDepth) {
+    return ParseWithLimit(text, maxDepth);
+}
+
+// The depth is checked on the raw text first, so a hostile document costs one scan and no allocation.
+std::optional<JsonValue> Json::ParseWithLimit(std::string_view text, size_t maxDepth) {
+    if (NestingDepth(text, maxDepth) > maxDepth) {
+        Log::Error("JSON document refused: nested deeper than " + std::to_string(maxDepth) + " levels");
+        return std::nullopt;
+    }
+    try {
+        return JsonValue::parse(text.begin(), text.end());
+    } catch (const JsonValue::parse_error& error) {
+        // Only the position: the text itself may come from outside and carry anything.
+        Log::Error("JSON parse failed at byte " + std::to_string(error.byte));
+    } catch (const JsonValue::exception&) {
+        Log::Error("JSON parse failed");
+    }
+    return std::nullopt;
+}
+
+std::string Json::Dump(const JsonValue& value) {
+    JsonWriter writer;
+    writer.Value(value);
+    return writer.TakeText();
+}
+
+}  // namespace engine

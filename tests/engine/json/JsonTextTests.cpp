@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "engine/json/Json.h"
+#include "engine/json/JsonWriter.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+TEST(JsonText, MembersKeepInsertionOrderAndOutputIsCompact) {
+    JsonValue document;
+    document["zeta"] = 1;
+    document["alpha"] = JsonValue::array({true, nullptr, "x"});
+    document["mid"] = {{"b", 2}, {"a", 1.5}};
+    EXPECT_EQ(Json::Dump(document), R"({"zeta":1,"alpha":[true,null,"x"],"mid":{"b":2,"a":1.5}})");
+}
+
+TEST(JsonText, ParsedDocumentsDumpInTheirOriginalMemberOrder) {
+    const std::string text = R"({"b":{"y":[1,-2,18446744073709551615],"x":"s"},"a":false,"c":1.0})";
+    const auto document = Json::Parse(text);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(Json::Dump(*document), text);
+    EXPECT_EQ(Json::Dump(*Json::Parse(" { \"k\" :\n [ 1 , 2 ] } ")), R"({"k":[1,2]})");
+}
+
+struct EscapeCase {
+    std::string value;
+    std::string text;
+};
+
+TEST(JsonText, StringsAreEscapedAndAlwaysReadableAgain) {
+    const EscapeCase cases[] = {
+        {"plain", R"("plain")"},
+        {"quote\" back\\ slash/", R"("quote\" back\\ slash/")"},
+        {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
+        {std::string("\x01\x1f\x7f", 3), "\"\\u0001\\u001f\x7f\""},
+        {std::string("nul\0in", 6), R"("nul\u0000in")"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\xA6\x96", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\xA6\x96\""},
+        {"\xE2\x80\xA8\xE2\x80\xA9\xC2\x85", R"("\u2028\u2029\u0085")"},
+        {"bad \xFF byte", "\"bad \xEF\xBF\xBD byte\""},
+        {"cut \xE2\x82", "\"cut \xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"surrogate \xED\xA0\x80", "\"surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"overlong \xC0\xAF", "\"overlong \xEF\xBF\xBD\xEF\xBF\xBD\""},
+    };
+    for (const EscapeCase& c : cases) {
+        JsonWriter writer;
+        writer.String(c.value);
+        EXPECT_EQ(writer.Text(), c.text);
+        EXPECT_TRUE(Json::Parse(writer.Text())) << writer.Text();
+    }
+}
+
+TEST(JsonText, NonFiniteFloatsAreWrittenAsStrings) {
+    JsonWriter writer;
+    writer.BeginArray();
+    writer.Float(std::numeric_limits<float>::quiet_NaN());
+    writer.Float(std::numeric_limits<float>::infinity());
+    writer.Double(-std::numeric_limits<double>::infinity());
+    writer.EndArray();
+    EXPECT_EQ(writer.Text(), R"(["NaN","Infinity","-Infinity"])");
+}
+
+TEST(JsonText, MalformedTextIsReportedAndLoggedWithoutThrowing) {
+    const char* cases[] = {
+        "",
+        "   ",
+        "{",
+        "[1,]",
+        R"({"a":})",
+        "nul",
+        R"({"a":1} trailing)",
+        R"({'a':1})",
+        "[1 2]",
+        "\"open",
+        "{\"a\":\"\xFF\"}",
+    };
+    for (const char* text : cases) {
+        LogCapture log;
+        std::optional<JsonValue> document;
+        EXPECT_NO_THROW(document = Json::Parse(text));
+        EXPECT_FALSE(document) << text;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "JSON parse failed at byte")) << text;
+    }
+}
+
+std::string Nested(size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST(JsonText, UntrustedTextDeeperThanTheLimitIsRefused) {
+    LogCapture log;
+    EXPECT_TRUE(Json::ParseUntrusted(Nested(Json::kUntrustedMaxDepth)));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+
+    EXPECT_FALSE(Json::ParseUntrusted(Nested(Json::kUntrustedMaxDepth + 1)));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "JSON document refused: nested deeper than 32 levels"));
+
+    EXPECT_FALSE(Json::ParseUntrusted(R"({"a":{"b":[1]}})", 2));
+    EXPECT_TRUE(Json::ParseUntrusted(R"({"a":{"b":1}})", 2));
+}
+
+TEST(JsonText, BracketsInsideStringsDoNotCountTowardsTheDepth) {
+    const std::string text = R"({"a":"[[[[{{{{\"[[[[","b":["\\",["]]]]"]]})";
+    EXPECT_EQ(Json::NestingDepth(text, 100), 3u);
+    EXPECT_TRUE(Json::ParseUntrusted(text, 3));
+    EXPECT_FALSE(Json::ParseUntrusted(text, 2));
+}
+
+// A hostile document far beyond any limit must be refused by the scan, not by exhausting memory or stack.
+TEST(JsonText, HugelyNestedDocumentsAreRefusedEvenWhenTrusted) {
+    LogCapture log;
+    const std::string hostile = std::string(2'000'000, '[');
+    EXPECT_FALSE(Json::ParseUntrusted(hostile));
+    EXPECT_FALSE(Json::Parse(hostile));
+    EXPECT_TRUE(Json::Parse(Nested(Json::kTrustedMaxDepth)));
+    EXPECT_FALSE(Json::Parse(Nested(Json::kTrustedMaxDepth + 1)));
+}
+
+}  // namespace
+}  // namespace engine
