@@ -142,6 +142,14 @@ TEST(QuaternionTest, InverseUndoesTheRotation) {
     ExpectNear(Quaternion::Inverse(q) * (q * v), v);
 }
 
+TEST(QuaternionTest, ToAngleAxisRecoversAngleAxis) {
+    float angle = 0.0f;
+    Vector3 axis;
+    Quaternion::AngleAxis(-120.0f, Vector3(0.0f, 3.0f, 0.0f)).ToAngleAxis(angle, axis);
+    EXPECT_NEAR(angle, 120.0f, 1e-3f);
+    ExpectNear(axis, Vector3::down());
+}
+
 TEST(QuaternionTest, ProductAppliesTheRightOperandFirst) {
     const Quaternion yaw = Quaternion::AngleAxis(90.0f, Vector3::up());
     const Quaternion pitch = Quaternion::AngleAxis(90.0f, Vector3::right());

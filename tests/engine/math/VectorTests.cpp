@@ -81,6 +81,13 @@ TEST(VectorTest, LerpClampsTAndLerpUnclampedDoesNot) {
     EXPECT_EQ(Vector2::Lerp({0.0f, 0.0f}, {1.0f, 1.0f}, -1.0f), Vector2::zero());
 }
 
+TEST(VectorTest, SlerpTurnsTheDirectionAndBlendsTheLength) {
+    const Vector3 half = Vector3::Slerp(Vector3::right() * 2.0f, Vector3::forward() * 4.0f, 0.5f);
+    EXPECT_NEAR(half.magnitude(), 3.0f, 1e-5f);
+    EXPECT_NEAR(Vector3::Angle(half, Vector3::right()), 45.0f, 1e-3f);
+    EXPECT_EQ(Vector3::Slerp(Vector3::right(), Vector3::forward(), 2.0f), Vector3::forward());
+}
+
 TEST(VectorTest, IntVectorsRoundHalvesToEvenAndWidenToFloat) {
     EXPECT_EQ(Vector2Int::RoundToInt({10.5f, 11.5f}), Vector2Int(10, 12));
     EXPECT_EQ(Vector3Int::RoundToInt({-10.5f, 0.5f, 2.5f}), Vector3Int(-10, 0, 2));
