@@ -1,0 +1,538 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/CloneContext.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+Engine::Engine() : _scheduler(_time) {}
+
+Engine::~Engine() {
+    if (!_quit) {
+        // Shutting down without a quit: objects still get their disable and destruction steps.
+        for (GameObject* root : Roots()) TearDown(*root);
+        _sceneRoots.clear();
+        _keptRoots.clear();
+    }
+    _scheduler.Clear();
+    while (!_systems.empty()) _systems.pop_back();
+}
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    system->_engine = this;
+    _systemIndex[type] = _systems.size();
+    _systems.push_back(std::move(system));
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
+    // Under a template parent the new object is part of that template.
+    const bool inScene = !parent || parent->_inScene;
+    std::unique_ptr<GameObject> g(new GameObject(this, std::move(name), inScene));
+    GameObject* raw = g.get();
+    if (parent) {
+        raw->_parent = parent;
+        parent->_children.push_back(std::move(g));
+    } else {
+        _sceneRoots.push_back(std::move(g));
+    }
+    raw->_activeInHierarchy = inScene && (parent ? parent->_activeInHierarchy : true);
+    return raw;
+}
+
+std::unique_ptr<GameObject> Engine::CreateTemplate(std::string name) {
+    return std::unique_ptr<GameObject>(new GameObject(this, std::move(name), false));
+}
+
+namespace {
+void ReserveTree(CloneContext& ctx, const GameObject& g) {
+    ctx.Reserve(g.token());
+    for (const auto& c : g.components()) ctx.Reserve(c->token());
+    for (const auto& child : g.children()) ReserveTree(ctx, *child);
+}
+}  // namespace
+
+GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
+    if (parent && !parent->_inScene) {
+        Log::Error("Instantiate: parent " + parent->name() + " is a template");
+        parent = nullptr;
+    }
+    GameObject* result = nullptr;
+    CreateInBatch([&] {
+        std::unique_ptr<GameObject> clone;
+        {
+            CloneContext ctx;
+            ReserveTree(ctx, original);
+            clone = CloneTree(original, ctx);
+        }
+        clone->_name = original._name + "(Clone)";
+        Vector3 worldPos = original._transform->position();
+        Quaternion worldRot = original._transform->rotation();
+        result = clone.get();
+        if (parent) {
+            clone->_parent = parent;
+            parent->_children.push_back(std::move(clone));
+        } else {
+            _sceneRoots.push_back(std::move(clone));
+        }
+        if (worldPositionStays) {
+            result->_transform->SetPosition(worldPos);
+            result->_transform->SetRotation(worldRot);
+        }
+        EnterScene(*result);
+    });
+    return result;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                                GameObject* parent) {
+    GameObject* result = nullptr;
+    CreateInBatch([&] {
+        result = Instantiate(original, parent, false);
+        if (result) {
+            result->_transform->SetPosition(position);
+            result->_transform->SetRotation(rotation);
+        }
+    });
+    return result;
+}
+
+std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& original, CloneContext& ctx) {
+    std::unique_ptr<GameObject> g(new GameObject(original, ctx));
+    for (const auto& child : original._children) {
+        std::unique_ptr<GameObject> c = CloneTree(*child, ctx);
+        c->_parent = g.get();
+        g->_children.push_back(std::move(c));
+    }
+    return g;
+}
+
+int Engine::IndexOfComponent(const Component& component) {
+    const auto& list = component.gameObject()->components();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &component) return static_cast<int>(i);
+    return 0;
+}
+
+void Engine::EnterScene(GameObject& root) {
+    root._inScene = true;
+    for (const auto& c : root._components)
+        if (c.get() != root._transform) Register(*c);
+    for (const auto& child : root._children) EnterScene(*child);
+    if (root._parent == nullptr || root._parent->_inScene) {
+        root._activeInHierarchy = false;
+        if (root._activeSelf && (!root._parent || root._parent->_activeInHierarchy))
+            OnEnteredActiveHierarchy(root);
+    }
+}
+
+void Engine::Destroy(Object* object, float delay) {
+    if (!object) return;
+    if (delay <= 0.0f) object->_destroying = true;
+    _destroyQueue.push_back({object->token(), _time.time() + std::max(0.0f, delay)});
+}
+
+void Engine::DestroyImmediate(Object* object) {
+    if (!object) return;
+    DestroyNow(*object);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object || !object->_inScene) return;
+    if (object->_parent) {
+        Log::Warning("DontDestroyOnLoad only works for root objects: " + object->name());
+        return;
+    }
+    auto it = std::find_if(_sceneRoots.begin(), _sceneRoots.end(),
+                           [object](const auto& r) { return r.get() == object; });
+    if (it == _sceneRoots.end()) return;
+    object->_persistent = true;
+    _keptRoots.push_back(std::move(*it));
+    _sceneRoots.erase(it);
+}
+
+GameObject* Engine::AdoptRoot(std::unique_ptr<GameObject> root) {
+    GameObject* raw = root.get();
+    if (raw->_persistent)
+        _keptRoots.push_back(std::move(root));
+    else
+        _sceneRoots.push_back(std::move(root));
+    return raw;
+}
+
+std::unique_ptr<GameObject> Engine::ReleaseFromOwner(GameObject& object) {
+    auto take = [&object](std::vector<std::unique_ptr<GameObject>>& v) -> std::unique_ptr<GameObject> {
+        auto it = std::find_if(v.begin(), v.end(), [&object](const auto& p) { return p.get() == &object; });
+        if (it == v.end()) return nullptr;
+        std::unique_ptr<GameObject> out = std::move(*it);
+        v.erase(it);
+        return out;
+    };
+    if (object._parent) {
+        // A child moving to the root keeps the kept/scene status of the tree it leaves.
+        const GameObject* root = &object;
+        while (root->_parent) root = root->_parent;
+        std::unique_ptr<GameObject> out = take(object._parent->_children);
+        object._persistent = root->_persistent;
+        return out;
+    }
+    if (auto out = take(_sceneRoots)) return out;
+    return take(_keptRoots);
+}
+
+std::vector<GameObject*> Engine::Roots() const {
+    std::vector<GameObject*> out;
+    out.reserve(_keptRoots.size() + _sceneRoots.size());
+    for (const auto& r : _keptRoots) out.push_back(r.get());
+    for (const auto& r : _sceneRoots) out.push_back(r.get());
+    return out;
+}
+
+// ---------------------------------------------------------------- lookups
+
+namespace {
+GameObject* FindIn(GameObject& g, const std::function<bool(const GameObject&)>& pred) {
+    if (!g.activeInHierarchy()) return nullptr;
+    if (pred(g)) return &g;
+    for (const auto& c : g.children())
+        if (GameObject* found = FindIn(*c, pred)) return found;
+    return nullptr;
+}
+void CollectIn(GameObject& g, const std::function<bool(const GameObject&)>& pred, std::vector<GameObject*>& out) {
+    if (!g.activeInHierarchy()) return;
+    if (pred(g)) out.push_back(&g);
+    for (const auto& c : g.children()) CollectIn(*c, pred, out);
+}
+}  // namespace
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (GameObject* root : Roots())
+        if (GameObject* g = FindIn(*root, [name](const GameObject& o) { return o.name() == name; })) return g;
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    for (GameObject* root : Roots())
+        if (GameObject* g = FindIn(*root, [tag](const GameObject& o) { return o.CompareTag(tag); })) return g;
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* root : Roots()) CollectIn(*root, [tag](const GameObject& o) { return o.CompareTag(tag); }, out);
+    return out;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::Register(Component& c) {
+    if (c._engineIndex >= 0) return;
+    c._engineIndex = static_cast<int>(_components.size());
+    _components.push_back(&c);
+}
+
+void Engine::CreateInBatch(const std::function<void()>& build) {
+    ++_batchDepth;
+    build();
+    if (--_batchDepth > 0) return;
+    std::vector<Ref<Component>> batch = std::move(_batchAwake);
+    _batchAwake.clear();
+    std::stable_sort(batch.begin(), batch.end(), [this](const Ref<Component>& a, const Ref<Component>& b) {
+        return _executionOrder.Get(*a) < _executionOrder.Get(*b);
+    });
+    for (const Ref<Component>& ref : batch)
+        if (Component* c = ref.get()) Activate(*c);
+}
+
+void Engine::OnEnteredActiveHierarchy(GameObject& g) {
+    if (!g._activeSelf) return;
+    g._activeInHierarchy = true;
+    std::vector<Ref<Component>> comps;
+    comps.reserve(g._components.size());
+    for (const auto& c : g._components) comps.emplace_back(c.get());
+    for (const Ref<Component>& ref : comps) {
+        Component* c = ref.get();
+        if (!c || !g._activeInHierarchy) continue;
+        Activate(*c);
+    }
+    std::vector<Ref<GameObject>> kids;
+    for (const auto& child : g._children) kids.emplace_back(child.get());
+    for (const Ref<GameObject>& kid : kids)
+        if (GameObject* k = kid.get(); k && g._activeInHierarchy && !k->_activeInHierarchy)
+            OnEnteredActiveHierarchy(*k);
+}
+
+void Engine::OnLeftActiveHierarchy(GameObject& g) {
+    if (!g._activeInHierarchy) return;
+    g._activeInHierarchy = false;
+    std::vector<Ref<Component>> comps;
+    for (const auto& c : g._components) comps.emplace_back(c.get());
+    for (const Ref<Component>& ref : comps) {
+        Component* c = ref.get();
+        if (!c) continue;
+        ++c->_activationSerial;
+        if (c->_enableCalled) DisableComponent(*c);
+    }
+    std::vector<Ref<GameObject>> kids;
+    for (const auto& child : g._children) kids.emplace_back(child.get());
+    for (const Ref<GameObject>& kid : kids)
+        if (GameObject* k = kid.get()) OnLeftActiveHierarchy(*k);
+}
+
+void Engine::Activate(Component& c) {
+    if (c._gameObject->_transform == &c) return;
+    if (!c._awoken) {
+        if (_batchDepth > 0) {
+            _batchAwake.emplace_back(&c);
+            return;
+        }
+        if (!c._gameObject->activeInHierarchy()) return;
+        c._awoken = true;
+        Ref<Component> alive(&c);
+        c.Awake();
+        if (!alive || c._destroying) return;
+    }
+    if (c._enabled && !c._enableCalled && c._gameObject->activeInHierarchy()) EnableComponent(c);
+}
+
+void Engine::EnableComponent(Component& c) {
+    c._enableCalled = true;
+    Ref<Component> alive(&c);
+    c.OnEnable();
+    if (!alive) return;
+    if (!c._started && !c._startQueued) {
+        c._startQueued = true;
+        _pendingStart.emplace_back(&c);
+    }
+}
+
+void Engine::DisableComponent(Component& c) {
+    c._enableCalled = false;
+    c.OnDisable();
+}
+
+void Engine::RunStarts() {
+    if (_pendingStart.empty()) return;
+    std::vector<Ref<Component>> pending = std::move(_pendingStart);
+    _pendingStart.clear();
+    for (const Ref<Component>& ref : pending) {
+        Component* c = ref.get();
+        if (!c) continue;
+        c->_startQueued = false;
+        // Disabled again before its first frame: it is queued anew when next enabled.
+        if (c->_started || !c->_enableCalled) continue;
+        c->_started = true;
+        c->Start();
+    }
+}
+
+template <class Fn>
+void Engine::ForEachComponent(Fn&& fn) {
+    const size_t n = _components.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = _components[i]) fn(*c);
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::ProcessDestroyQueue() {
+    // Destruction steps may destroy more; those due now go in the same pass.
+    while (!_destroyQueue.empty()) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& p : _destroyQueue) (p.dueAt <= _time.time() + 1e-6 ? due : later).push_back(std::move(p));
+        _destroyQueue = std::move(later);
+        if (due.empty()) return;
+        for (const PendingDestroy& p : due)
+            if (Object* o = p.token->object) DestroyNow(*o);
+    }
+}
+
+void Engine::DestroyNow(Object& object) {
+    if (auto* g = dynamic_cast<GameObject*>(&object)) {
+        if (!g->_inScene) {
+            Log::Error("Destroy: " + g->name() + " is a template; its owner releases it");
+            return;
+        }
+        if (g->_tornDown) return;  // re-entered from one of its own destruction steps
+        TearDown(*g);
+        std::unique_ptr<GameObject> owned = ReleaseFromOwner(*g);
+        return;  // `owned` frees the tree here
+    }
+    auto* c = dynamic_cast<Component*>(&object);
+    if (!c) return;
+    GameObject* g = c->_gameObject;
+    if (c == g->_transform) {
+        Log::Error("Destroy: the transform of " + g->name() + " cannot be removed");
+        return;
+    }
+    TearDownComponent(*c);
+    auto& list = g->_components;
+    auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::TearDownComponent(Component& c) {
+    if (c._tornDown) return;
+    c._tornDown = true;
+    c._destroying = true;
+    if (c._enableCalled) DisableComponent(c);
+    if (c._awoken) c.OnDestroy();
+    c.Invalidate();
+    if (c._engineIndex >= 0) {
+        _components[static_cast<size_t>(c._engineIndex)] = nullptr;
+        c._engineIndex = -1;
+        _componentsHaveHoles = true;
+    }
+}
+
+void Engine::TearDown(GameObject& g) {
+    // Disable the whole subtree first, then the destruction steps, then the references go empty.
+    g._destroying = true;
+    g._tornDown = true;
+    if (g._activeInHierarchy) OnLeftActiveHierarchy(g);
+    std::vector<GameObject*> order;
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        order.push_back(&o);
+        for (const auto& child : o._children) collect(*child);
+    };
+    collect(g);
+    for (GameObject* o : order) {
+        o->_destroying = true;
+        o->_tornDown = true;
+        for (const auto& c : o->_components)
+            if (c.get() != o->_transform) TearDownComponent(*c);
+    }
+    for (GameObject* o : order) {
+        o->_transform->Invalidate();
+        o->Invalidate();
+    }
+}
+
+void Engine::UnloadScene() {
+    std::vector<GameObject*> roots;
+    for (const auto& r : _sceneRoots) roots.push_back(r.get());
+    for (GameObject* r : roots) TearDown(*r);
+    _sceneRoots.clear();
+    _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(),
+                                       [](const Ref<Component>& r) { return !r; }),
+                        _pendingStart.end());
+}
+
+void Engine::CompactComponents() {
+    if (!_componentsHaveHoles) return;
+    size_t w = 0;
+    for (size_t r = 0; r < _components.size(); ++r) {
+        Component* c = _components[r];
+        if (!c) continue;
+        c->_engineIndex = static_cast<int>(w);
+        _components[w++] = c;
+    }
+    _components.resize(w);
+    _componentsHaveHoles = false;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::LoadScene(std::function<void(Engine&)> build) {
+    if (_inFrame) {
+        _pendingScene = std::move(build);
+        return;
+    }
+    for (auto& s : _systems) s->OnSceneUnload();
+    UnloadScene();
+    CompactComponents();
+    CreateInBatch([&] { build(*this); });
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::Step(float unscaledDelta) {
+    if (_quit || _inFrame) return;
+    _inFrame = true;
+    _time.BeginFrame(unscaledDelta);
+
+    for (auto& s : _systems) s->OnInput();
+    RunStarts();
+
+    if (_time._scale > 0.0f) {
+        _time._fixedAccumulator += _time._deltaTime;
+        while (_time._fixedAccumulator + 1e-9 >= Time::kFixedDeltaTime) {
+            _time._fixedAccumulator -= Time::kFixedDeltaTime;
+            _time._fixedTime += Time::kFixedDeltaTime;
+            _time._inFixedStep = true;
+            ForEachComponent([](Component& c) {
+                if (c._started && c._enableCalled) c.FixedUpdate();
+            });
+            for (auto& s : _systems) s->OnFixedStep();
+            _time._inFixedStep = false;
+        }
+    }
+
+    ForEachComponent([](Component& c) {
+        if (c._started && c._enableCalled) c.Update();
+    });
+    _scheduler.Resume();
+    for (auto& s : _systems) s->OnAfterRoutines();
+    ForEachComponent([](Component& c) {
+        if (c._started && c._enableCalled) c.LateUpdate();
+    });
+    for (auto& s : _systems) s->OnAfterLateUpdate();
+
+    if (_pauseChanged) {
+        _pauseChanged = false;
+        bool paused = _paused;
+        ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+    }
+
+    ProcessDestroyQueue();
+    if (_pendingScene) {
+        auto build = std::move(_pendingScene);
+        _pendingScene = nullptr;
+        _inFrame = false;
+        LoadScene(std::move(build));
+        _inFrame = true;
+    }
+    CompactComponents();
+
+    for (auto& s : _systems) s->OnRender();
+    _inFrame = false;
+}
+
+void Engine::StepRealtime() {
+    using clock = std::chrono::steady_clock;
+    double now = std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+    float dt = _lastWallClock < 0.0 ? 0.0f : static_cast<float>(now - _lastWallClock);
+    _lastWallClock = now;
+    Step(dt);
+}
+
+void Engine::RunFrames(int frames, float unscaledDelta) {
+    for (int i = 0; i < frames && !_quit; ++i) Step(unscaledDelta);
+}
+
+void Engine::SetPaused(bool paused) {
+    if (paused == _paused) return;
+    _paused = paused;
+    _pauseChanged = true;
+}
+
+void Engine::Quit() {
+    if (_quit || _quitting) return;
+    _quitting = true;
+    ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
+    for (GameObject* root : Roots()) TearDown(*root);
+    _sceneRoots.clear();
+    _keptRoots.clear();
+    _components.clear();
+    _pendingStart.clear();
+    _destroyQueue.clear();
+    _scheduler.Clear();
+    _quit = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#pragma once
+// An ordered list of callbacks, raised synchronously in subscription order. Raising is safe while
+// handlers unsubscribe themselves or others (those are skipped from then on) or subscribe new ones
+// (those are first called by the next raise). Handlers bound to an owner object are skipped and
+// dropped once the owner is destroyed. Copying an event gives an empty one: subscriptions belong to
+// the original (cloned components start with no listeners).
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+namespace detail {
+struct EventState {
+    virtual ~EventState() = default;
+    virtual void Remove(uint64_t id) = 0;
+};
+}  // namespace detail
+
+// Names one subscription. Unsubscribing after the event is gone is harmless.
+class Connection {
+public:
+    Connection() = default;
+    Connection(std::weak_ptr<detail::EventState> state, uint64_t id) : _state(std::move(state)), _id(id) {}
+    void Disconnect() {
+        if (auto s = _state.lock()) s->Remove(_id);
+        _state.reset();
+        _id = 0;
+    }
+    bool connected() const { return _id != 0 && !_state.expired(); }
+
+private:
+    std::weak_ptr<detail::EventState> _state;
+    uint64_t _id = 0;
+};
+
+// Unsubscribes when it goes away, so a destroyed listener is never called.
+class ScopedConnection {
+public:
+    ScopedConnection() = default;
+    ScopedConnection(Connection c) : _c(std::move(c)) {}
+    ScopedConnection(ScopedConnection&& o) noexcept : _c(std::exchange(o._c, {})) {}
+    ScopedConnection& operator=(ScopedConnection&& o) noexcept {
+        if (this != &o) {
+            _c.Disconnect();
+            _c = std::exchange(o._c, {});
+        }
+        return *this;
+    }
+    // A copied owner (a clone) must not share the original's subscription.
+    ScopedConnection(const ScopedConnection&) {}
+    ScopedConnection& operator=(const ScopedConnection&) {
+        _c.Disconnect();
+        return *this;
+    }
+    ~ScopedConnection() { _c.Disconnect(); }
+    void Disconnect() { _c.Disconnect(); }
+
+private:
+    Connection _c;
+};
+
+template <class... Args>
+class Event {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    Event() : _state(std::make_shared<State>()) {}
+    Event(const Event&) : Event() {}
+    Event& operator=(const Event&) { return *this; }
+
+    Connection Subscribe(Handler handler) { return Add(std::move(handler), nullptr); }
+    // The handler is dropped once `owner` is destroyed.
+    Connection Subscribe(const Object& owner, Handler handler) {
+        return Add(std::move(handler), owner.token());
+    }
+    void Unsubscribe(Connection& connection) { connection.Disconnect(); }
+    void Clear() { _state->RemoveAll(); }
+    size_t Count() const { return _state->LiveCount(); }
+
+    void Raise(Args... args) {
+        // Keeps the state alive if a handler destroys the event's owner.
+        std::shared_ptr<State> state = _state;
+        state->depth++;
+        const size_t n = state->slots.size();
+        for (size_t i = 0; i < n; ++i) {
+            Slot& slot = state->slots[i];
+            if (slot.id == 0) continue;
+            if (slot.bound && (!slot.owner || !slot.owner->object)) {
+                slot.id = 0;
+                continue;
+            }
+            slot.handler(args...);
+        }
+        if (--state->depth == 0) state->Compact();
+    }
+    void operator()(Args... args) { Raise(args...); }
+
+private:
+    struct Slot {
+        uint64_t id;
+        Handler handler;
+        std::shared_ptr<ObjectToken> owner;
+        bool bound;
+    };
+    struct State : detail::EventState {
+        std::deque<Slot> slots;  // a deque keeps slots in place while handlers subscribe others
+        uint64_t nextId = 1;
+        int depth = 0;
+        void Remove(uint64_t id) override {
+            for (auto& s : slots)
+                if (s.id == id) {
+                    // The handler may be the one running now: it is released at compaction.
+                    s.id = 0;
+                    break;
+                }
+            if (depth == 0) Compact();
+        }
+        void RemoveAll() {
+            for (auto& s : slots) s.id = 0;
+            if (depth == 0) Compact();
+        }
+        size_t LiveCount() const {
+            size_t n = 0;
+            for (const auto& s : slots)
+                if (s.id != 0 && (!s.bound || (s.owner && s.owner->object))) ++n;
+            return n;
+        }
+        void Compact() {
+            std::erase_if(slots, [](const Slot& s) { return s.id == 0; });
+        }
+    };
+
+    Connection Add(Handler handler, std::shared_ptr<ObjectToken> owner) {
+        uint64_t id = _state->nextId++;
+        bool bound = owner != nullptr;
+        _state->slots.push_back(Slot{id, std::move(handler), std::move(owner), bound});
+        return Connection(_state, id);
+    }
+
+    std::shared_ptr<State> _state;
+};
+
+}  // namespace engine

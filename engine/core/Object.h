@@ -1,0 +1,42 @@
+#pragma once
+// Base of everything a scene holds (objects and components): an identity that weak references
+// follow, so a reference to a destroyed object reads as empty.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Object;
+
+// Shared between an object and every reference to it; cleared when the object is destroyed.
+struct ObjectToken {
+    Object* object = nullptr;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+
+    // Copying makes a new identity (cloning); within an Instantiate the identity is the one the
+    // clone pass reserved, so references inside the cloned tree follow the clones.
+    Object(const Object& other);
+    Object& operator=(const Object&) = delete;
+
+    const std::shared_ptr<ObjectToken>& token() const { return _token; }
+    // True once destruction has been requested (the object still lives until the end of the frame).
+    bool IsDestroying() const { return _destroying; }
+
+protected:
+    friend class Engine;
+    friend class GameObject;
+    // Clears the token: from now on every reference reads as empty.
+    void Invalidate();
+    bool _destroying = false;
+    bool _tornDown = false;  // destruction steps have run
+
+private:
+    std::shared_ptr<ObjectToken> _token;
+};
+
+}  // namespace engine

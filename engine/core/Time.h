@@ -1,0 +1,43 @@
+#pragma once
+// The engine's clocks. Game time and frame time follow the time scale; unscaled time does not.
+// A change of the time scale takes effect from the next frame.
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+public:
+    static constexpr float kFixedDeltaTime = 0.02f;
+    // A frame never advances game time by more than this (a stalled wall clock does not leap).
+    static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+
+    double time() const { return _inFixedStep ? _fixedTime : _time; }
+    // Inside a fixed step this is the fixed step, as a fixed-step callback expects.
+    float deltaTime() const { return _inFixedStep ? kFixedDeltaTime : _deltaTime; }
+    double unscaledTime() const { return _unscaledTime; }
+    float unscaledDeltaTime() const { return _unscaledDeltaTime; }
+    double fixedTime() const { return _fixedTime; }
+    float fixedDeltaTime() const { return kFixedDeltaTime; }
+    float timeScale() const { return _requestedScale; }
+    void SetTimeScale(float scale) { _requestedScale = scale < 0.0f ? 0.0f : scale; }
+    int64_t frameCount() const { return _frameCount; }
+    bool inFixedStep() const { return _inFixedStep; }
+
+private:
+    friend class Engine;
+    // Starts a frame that lasted `unscaledDelta` seconds of real time.
+    void BeginFrame(float unscaledDelta);
+
+    double _time = 0.0;
+    double _unscaledTime = 0.0;
+    double _fixedTime = 0.0;
+    double _fixedAccumulator = 0.0;
+    float _deltaTime = 0.0f;
+    float _unscaledDeltaTime = 0.0f;
+    float _scale = 1.0f;
+    float _requestedScale = 1.0f;
+    int64_t _frameCount = 0;
+    bool _inFixedStep = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,209 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "tests/engine/core/Recorder.h"
+
+using namespace engine;
+using namespace enginetest;
+using ::testing::ElementsAre;
+
+namespace {
+constexpr float kDt = 0.02f;
+
+struct LifecycleTest : ::testing::Test {
+    Journal journal;  // outlives the engine, whose shutdown still records
+    Engine engine;
+    Recorder* Make(const std::string& label, GameObject* parent = nullptr) {
+        GameObject* g = engine.CreateGameObject(label, parent);
+        return g->AddComponent<Recorder>(&journal, label);
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, FullLifeInFrameOrder) {
+    Recorder* r = Make("a");
+    engine.Step(kDt);
+    engine.Destroy(r->gameObject());
+    engine.Step(kDt);
+    EXPECT_THAT(StepsOf(journal, "a"),
+                ElementsAre("Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "FixedUpdate",
+                            "Update", "LateUpdate", "OnDisable", "OnDestroy"));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndRefsReadEmpty) {
+    Recorder* r = Make("a");
+    Ref<Recorder> ref(r);
+    Ref<GameObject> obj(r->gameObject());
+    Ref<Transform> tr(r->transform());
+    engine.Step(kDt);
+    r->onUpdate = [&](Recorder& self) {
+        self.engine()->Destroy(self.gameObject());
+        // Still there for the rest of the frame.
+        EXPECT_TRUE(ref);
+    };
+    engine.Step(kDt);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(obj);
+    EXPECT_FALSE(tr);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(engine.Find("a"), nullptr);
+}
+
+TEST_F(LifecycleTest, ObjectDestroyingItselfInsideItsOwnCallbacks) {
+    Recorder* r = Make("a");
+    r->onStart = [](Recorder& self) { self.engine()->Destroy(self.gameObject()); };
+    r->onDestroy = [](Recorder& self) { self.engine()->Destroy(self.gameObject()); };
+    engine.Step(kDt);
+    EXPECT_THAT(StepsOf(journal, "a"),
+                ElementsAre("Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "OnDisable",
+                            "OnDestroy"));
+    engine.Step(kDt);  // the second request finds nothing left
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
+    Recorder* r = Make("a");
+    Ref<Recorder> ref(r);
+    engine.Destroy(r->gameObject(), 0.1f);
+    for (int i = 0; i < 4; ++i) engine.Step(kDt);
+    EXPECT_TRUE(ref);
+    engine.Step(kDt);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, InactiveObjectGetsAwakeOnlyWhenActivated) {
+    GameObject* g = engine.CreateGameObject("a");
+    g->SetActive(false);
+    g->AddComponent<Recorder>(&journal, "a");
+    engine.Step(kDt);
+    EXPECT_TRUE(journal.empty());
+    g->SetActive(true);
+    EXPECT_THAT(StepsOf(journal, "a"), ElementsAre("Awake", "OnEnable"));
+    engine.Step(kDt);
+    EXPECT_EQ(StepsOf(journal, "a")[2], "Start");
+}
+
+TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndReactivatingReenables) {
+    Recorder* parent = Make("p");
+    Recorder* child = Make("c", parent->gameObject());
+    engine.Step(kDt);
+    journal.clear();
+    parent->gameObject()->SetActive(false);
+    EXPECT_FALSE(child->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(child->gameObject()->activeSelf());
+    engine.Step(kDt);
+    parent->gameObject()->SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("p:OnDisable", "c:OnDisable", "p:OnEnable", "c:OnEnable"));
+}
+
+TEST_F(LifecycleTest, DisabledComponentStillAwakensButStartsWhenEnabled) {
+    GameObject* g = engine.CreateGameObject("a");
+    engine.CreateInBatch([&] {
+        auto* r = g->AddComponent<Recorder>(&journal, "a");
+        r->SetEnabled(false);
+    });
+    engine.Step(kDt);
+    EXPECT_THAT(StepsOf(journal, "a"), ElementsAre("Awake"));
+    g->GetComponent<Recorder>()->SetEnabled(true);
+    engine.Step(kDt);
+    EXPECT_THAT(StepsOf(journal, "a"), ElementsAre("Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"));
+}
+
+TEST_F(LifecycleTest, ObjectsMadeDuringUpdateStartNextFrame) {
+    Recorder* a = Make("a");
+    engine.Step(kDt);
+    a->onUpdate = [this](Recorder& self) {
+        self.onUpdate = nullptr;
+        Make("b");
+    };
+    engine.Step(kDt);
+    EXPECT_THAT(StepsOf(journal, "b"), ElementsAre("Awake", "OnEnable"));
+    engine.Step(kDt);
+    EXPECT_THAT(StepsOf(journal, "b"),
+                ElementsAre("Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"));
+}
+
+namespace {
+struct Hub : Recorder {
+    using Recorder::Recorder;
+};
+struct Late : Recorder {
+    using Recorder::Recorder;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, SceneLoadRunsCreationStepsInExecutionOrderBeforeAnyStart) {
+    engine.executionOrder().Set<Hub>(-100);
+    engine.executionOrder().Set<Late>(100);
+    engine.LoadScene([&](Engine& e) {
+        e.CreateGameObject("late")->AddComponent<Late>(&journal, "late");
+        e.CreateGameObject("plain")->AddComponent<Recorder>(&journal, "plain");
+        e.CreateGameObject("hub")->AddComponent<Hub>(&journal, "hub");
+        EXPECT_TRUE(journal.empty()) << "objects are all made before any creation step";
+    });
+    EXPECT_THAT(journal, ElementsAre("hub:Awake", "hub:OnEnable", "plain:Awake", "plain:OnEnable", "late:Awake",
+                                     "late:OnEnable"));
+}
+
+TEST_F(LifecycleTest, SceneReloadDestroysSceneButKeepsPersistentRoots) {
+    Recorder* kept = Make("kept");
+    engine.DontDestroyOnLoad(kept->gameObject());
+    Recorder* gone = Make("gone");
+    Ref<Recorder> keptRef(kept), goneRef(gone);
+    engine.Step(kDt);
+    engine.LoadScene([&](Engine& e) { e.CreateGameObject("fresh"); });
+    EXPECT_TRUE(keptRef);
+    EXPECT_FALSE(goneRef);
+    EXPECT_NE(engine.Find("fresh"), nullptr);
+}
+
+TEST_F(LifecycleTest, QuitSendsQuitToAllThenDestroysEverything) {
+    Make("a");
+    Make("b");
+    engine.Step(kDt);
+    journal.clear();
+    engine.Quit();
+    EXPECT_THAT(journal, ElementsAre("a:Quit", "b:Quit", "a:OnDisable", "a:OnDestroy", "b:OnDisable",
+                                     "b:OnDestroy"));
+    EXPECT_TRUE(engine.hasQuit());
+}
+
+TEST_F(LifecycleTest, PauseIsAnnouncedAtEndOfFrame) {
+    Make("a");
+    engine.Step(kDt);
+    journal.clear();
+    engine.SetPaused(true);
+    engine.Step(kDt);
+    engine.SetPaused(false);
+    engine.Step(kDt);
+    EXPECT_THAT(journal, ElementsAre("a:FixedUpdate", "a:Update", "a:LateUpdate", "a:Pause", "a:FixedUpdate",
+                                     "a:Update", "a:LateUpdate", "a:Resume"));
+}
+
+TEST(FixedStep, StepsFollowGameTimeAndStopAtScaleZero) {
+    struct Case {
+        float dt, scale;
+        int fixedSteps;
+    } cases[] = {{0.02f, 1, 1}, {0.05f, 1, 2}, {0.01f, 1, 0}, {0.1f, 0, 0}, {0.04f, 0.5f, 1}, {0.2f, 1, 10}};
+    for (const Case& c : cases) {
+        Journal journal;
+        Engine engine;
+        engine.CreateGameObject("a")->AddComponent<Recorder>(&journal, "a");
+        engine.time().SetTimeScale(c.scale);
+        engine.Step(c.dt);
+        int fixed = 0;
+        for (const auto& e : journal) fixed += e == "a:FixedUpdate";
+        EXPECT_EQ(fixed, c.fixedSteps) << c.dt << " at scale " << c.scale;
+    }
+}
+
+TEST_F(LifecycleTest, TimeScaleChangeTakesEffectNextFrame) {
+    engine.Step(0.1f);
+    engine.time().SetTimeScale(0.5f);
+    EXPECT_FLOAT_EQ(engine.time().deltaTime(), 0.1f);
+    engine.Step(0.1f);
+    EXPECT_FLOAT_EQ(engine.time().deltaTime(), 0.05f);
+    EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime(), 0.1f);
+    EXPECT_NEAR(engine.time().time(), 0.15, 1e-6);
+    EXPECT_NEAR(engine.time().unscaledTime(), 0.2, 1e-6);
+}

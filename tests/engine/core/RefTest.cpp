@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "tests/engine/core/Recorder.h"
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+// A component whose fields point at other parts of its own tree and outside it.
+struct Linker : Component {
+    Ref<GameObject> child;
+    Ref<Linker> sibling;
+    Ref<GameObject> outside;
+    std::vector<Ref<Transform>> transforms;
+    int value = 0;
+};
+}  // namespace
+
+TEST(Ref, ReadsEmptyForChildrenAndComponentsOfDestroyedObject) {
+    Engine engine;
+    GameObject* root = engine.CreateGameObject("root");
+    GameObject* child = engine.CreateGameObject("child", root);
+    Ref<GameObject> childRef(child);
+    Ref<Linker> compRef(child->AddComponent<Linker>());
+    Ref<Component> asBase = compRef;
+    engine.Destroy(root);
+    EXPECT_TRUE(childRef && compRef && asBase);
+    engine.Step(0.02f);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(compRef);
+    EXPECT_FALSE(asBase);
+}
+
+TEST(Ref, DestroyingOnlyAComponentKeepsTheObject) {
+    Engine engine;
+    GameObject* g = engine.CreateGameObject("g");
+    Ref<Linker> comp(g->AddComponent<Linker>());
+    engine.Destroy(comp.get());
+    engine.Step(0.02f);
+    EXPECT_FALSE(comp);
+    EXPECT_EQ(g->GetComponent<Linker>(), nullptr);
+    EXPECT_NE(engine.Find("g"), nullptr);
+}
+
+TEST(Clone, CopiesTreeFieldValuesAndRetargetsInnerReferences) {
+    Engine engine;
+    GameObject* outside = engine.CreateGameObject("outside");
+    auto tpl = engine.CreateTemplate("tpl");
+    tpl->transform()->SetLocalPosition({1, 2, 3});
+    GameObject* tplChild = engine.CreateGameObject("child", tpl.get());
+    tplChild->SetActive(false);
+    Linker* a = tpl->AddComponent<Linker>();
+    Linker* b = tplChild->AddComponent<Linker>();
+    a->value = 7;
+    a->child = tplChild;
+    a->sibling = b;
+    a->outside = outside;
+    a->transforms = {tpl->transform(), tplChild->transform()};
+    b->sibling = a;
+
+    GameObject* clone = engine.Instantiate(*tpl);
+    ASSERT_NE(clone, nullptr);
+    auto* ca = clone->GetComponent<Linker>();
+    ASSERT_NE(ca, nullptr);
+    ASSERT_EQ(clone->transform()->childCount(), 1);
+    GameObject* cloneChild = clone->transform()->GetChild(0)->gameObject();
+    auto* cb = cloneChild->GetComponent<Linker>();
+    EXPECT_NE(ca, a);
+    EXPECT_EQ(ca->value, 7);
+    EXPECT_EQ(ca->child.get(), cloneChild);
+    EXPECT_EQ(ca->sibling.get(), cb);
+    EXPECT_EQ(cb->sibling.get(), ca);
+    EXPECT_EQ(ca->outside.get(), outside) << "references outside the tree stay";
+    EXPECT_EQ(ca->transforms[0].get(), clone->transform());
+    EXPECT_EQ(ca->transforms[1].get(), cloneChild->transform());
+    EXPECT_EQ(clone->name(), "tpl(Clone)");
+    EXPECT_EQ(cloneChild->name(), "child");
+    EXPECT_FALSE(cloneChild->activeSelf());
+    EXPECT_EQ(clone->transform()->localPosition(), Vector3(1, 2, 3));
+    EXPECT_TRUE(clone->isInScene());
+    EXPECT_FALSE(tpl->isInScene());
+    // The template itself is untouched.
+    EXPECT_EQ(a->child.get(), tplChild);
+    EXPECT_EQ(b->sibling.get(), a);
+}
+
+TEST(Clone, CloneGetsCreationStepsTemplateNever) {
+    Journal journal;
+    Engine engine;
+    auto tpl = engine.CreateTemplate("tpl");
+    tpl->AddComponent<Recorder>(&journal, "r");
+    EXPECT_TRUE(journal.empty());
+    GameObject* clone = engine.Instantiate(*tpl);
+    EXPECT_EQ(journal, (Journal{"r:Awake", "r:OnEnable"}));
+    engine.Destroy(clone);
+    engine.Step(0.02f);
+    EXPECT_EQ(StepsOf(journal, "r").back(), "OnDestroy");
+}
+
+TEST(Transform, WorldAndLocalFollowParent) {
+    Engine engine;
+    GameObject* parent = engine.CreateGameObject("p");
+    GameObject* child = engine.CreateGameObject("c", parent);
+    parent->transform()->SetPosition({10, 0, 0});
+    parent->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    parent->transform()->SetLocalScale({2, 2, 2});
+    child->transform()->SetLocalPosition({0, 0, 1});
+    EXPECT_EQ(child->transform()->position(), Vector3(12, 0, 0));
+    EXPECT_EQ(child->transform()->forward(), Vector3(1, 0, 0));
+    EXPECT_EQ(parent->transform()->InverseTransformPoint({12, 0, 0}), Vector3(0, 0, 1));
+    child->transform()->SetParent(nullptr, true);
+    EXPECT_EQ(child->transform()->position(), Vector3(12, 0, 0));
+    EXPECT_EQ(child->transform()->lossyScale(), Vector3(2, 2, 2));
+    child->transform()->SetParent(parent->transform(), false);
+    EXPECT_EQ(child->transform()->localPosition(), Vector3(12, 0, 0));
+}
+
+TEST(Transform, ReparentingUnderOwnDescendantIsRefused) {
+    Engine engine;
+    LogCapture log;
+    GameObject* a = engine.CreateGameObject("a");
+    GameObject* b = engine.CreateGameObject("b", a);
+    a->SetParent(b);
+    EXPECT_EQ(b->parent(), a);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "own descendant"));
+}
+
+TEST(Lookup, ComponentsInChildrenRespectInactiveFlag) {
+    Engine engine;
+    GameObject* root = engine.CreateGameObject("root");
+    GameObject* off = engine.CreateGameObject("off", root);
+    off->AddComponent<Linker>();
+    off->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Linker>(), nullptr);
+    EXPECT_NE(root->GetComponentInChildren<Linker>(true), nullptr);
+    EXPECT_EQ(root->GetComponentsInChildren<Linker>(true).size(), 1u);
+    EXPECT_EQ(off->GetComponentInParent<Transform>(), off->transform());
+    off->SetTag("Enemy");
+    EXPECT_EQ(engine.FindWithTag("Enemy"), nullptr) << "inactive objects are not found";
+    off->SetActive(true);
+    EXPECT_EQ(engine.FindWithTag("Enemy"), off);
+}
