@@ -1,0 +1,354 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "engine/log/Log.h"
+#include "engine/storage/StoreQuarantine.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kSchema =
+    "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+    "WITHOUT ROWID";
+constexpr std::string_view kUpsert =
+    "INSERT INTO entries (key, kind, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr std::string_view kSelect = "SELECT kind, value FROM entries WHERE key = ?1";
+constexpr std::string_view kDelete = "DELETE FROM entries WHERE key = ?1";
+constexpr std::string_view kDeleteAll = "DELETE FROM entries";
+constexpr std::string_view kNotANumber = "NaN";
+// Another process holding the file (a second copy of the game) may delay a write this long.
+constexpr int kBusyTimeoutMilliseconds = 200;
+
+bool IsDamage(int result) {
+    const int primary = result & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    // A null pointer would bind SQL NULL, not the empty text.
+    sqlite3_bind_text64(statement, index, text.data() != nullptr ? text.data() : "", text.size(),
+                        SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Runs a pragma that answers one text row; the SQLite result code, the row's text in text.
+int QueryText(sqlite3* db, const char* sql, std::string& text) {
+    SqliteStatement statement;
+    int result = statement.Prepare(db, sql);
+    if (result != SQLITE_OK) return result;
+    result = sqlite3_step(statement.Handle());
+    if (result != SQLITE_ROW) return result == SQLITE_DONE ? SQLITE_OK : result;
+    const unsigned char* value = sqlite3_column_text(statement.Handle(), 0);
+    text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
+    return SQLITE_OK;
+}
+
+// What is wrong with whatever sits at the store's path before SQLite sees it; empty when nothing is.
+std::string ProblemWithExistingFile(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status)) return {};
+    if (!std::filesystem::is_regular_file(status)) return "not a regular file";
+    // SQLite would take an empty file for a new database, but ours always has its header.
+    if (std::filesystem::file_size(file, error) == 0 && !error) return "empty file";
+    return {};
+}
+
+}  // namespace
+
+KeyValueStore::~KeyValueStore() {
+    Close();
+}
+
+bool KeyValueStore::Open(const std::filesystem::path& file) {
+    Close();
+    _file = file;
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    if (error) return FallBackToMemory("folder cannot be created: " + error.message());
+
+    std::string reason = ProblemWithExistingFile(file);
+    if (!reason.empty() && !MoveAsideDamaged(reason))
+        return FallBackToMemory("damaged file could not be moved aside");
+
+    OpenOutcome outcome = OpenFile(reason);
+    if (outcome == OpenOutcome::Damaged) {
+        CloseQuietly();
+        if (!MoveAsideDamaged(reason)) return FallBackToMemory("damaged file could not be moved aside");
+        outcome = OpenFile(reason);
+    }
+    if (outcome != OpenOutcome::Ready) return FallBackToMemory(reason);
+    _persistent = true;
+    return true;
+}
+
+KeyValueStore::OpenOutcome KeyValueStore::OpenFile(std::string& reason) {
+    std::error_code error;
+    const bool existed = std::filesystem::exists(_file, error);
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    const int result = sqlite3_open_v2(_file.c_str(), &_db, flags, nullptr);
+    if (result != SQLITE_OK) {
+        reason = std::string("cannot be opened: ") + sqlite3_errstr(result);
+        CloseQuietly();
+        return existed ? OpenOutcome::Damaged : OpenOutcome::Unwritable;
+    }
+    // Until the file is known to be sound, closing must not write the log back into it.
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (sqlite3_db_readonly(_db, "main") == 1) {
+        reason = "file is read-only";
+        CloseQuietly();
+        return OpenOutcome::Unwritable;
+    }
+    const OpenOutcome outcome = Configure(reason);
+    if (outcome != OpenOutcome::Ready) {
+        CloseQuietly();
+        return outcome;
+    }
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return OpenOutcome::Ready;
+}
+
+// The integrity check runs before anything is written, so a damaged file is moved aside unchanged.
+KeyValueStore::OpenOutcome KeyValueStore::Configure(std::string& reason) {
+    const auto fail = [&](int result, std::string what) {
+        reason = what + ": " + sqlite3_errstr(result);
+        return IsDamage(result) ? OpenOutcome::Damaged : OpenOutcome::Unwritable;
+    };
+    sqlite3_busy_timeout(_db, kBusyTimeoutMilliseconds);
+    std::string answer;
+    int result = QueryText(_db, "PRAGMA quick_check", answer);
+    if (result != SQLITE_OK) return fail(result, "integrity check failed");
+    if (answer != "ok") {
+        reason = "integrity check failed: " + answer;
+        return OpenOutcome::Damaged;
+    }
+    result = QueryText(_db, "PRAGMA journal_mode = WAL", answer);
+    if (result != SQLITE_OK) return fail(result, "write-ahead log unavailable");
+    if (answer != "wal") {
+        reason = "write-ahead log unavailable";
+        return OpenOutcome::Unwritable;
+    }
+    result = sqlite3_exec(_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK) return fail(result, "cannot be configured");
+    result = sqlite3_exec(_db, std::string(kSchema).c_str(), nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK) return fail(result, "table cannot be created");
+    // A sound database whose table is not ours cannot serve as the store.
+    if (!PrepareStatements(reason)) return OpenOutcome::Damaged;
+    return OpenOutcome::Ready;
+}
+
+bool KeyValueStore::PrepareStatements(std::string& reason) {
+    struct Entry {
+        SqliteStatement& statement;
+        std::string_view sql;
+    };
+    const Entry entries[] = {
+        {_upsert, kUpsert}, {_select, kSelect}, {_delete, kDelete}, {_deleteAll, kDeleteAll}};
+    for (const Entry& entry : entries) {
+        if (entry.statement.Prepare(_db, entry.sql) == SQLITE_OK) continue;
+        reason = std::string("not a key-value store: ") + sqlite3_errmsg(_db);
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::MoveAsideDamaged(const std::string& reason) {
+    const std::optional<std::filesystem::path> aside = StoreQuarantine::MoveAside(_file);
+    if (!aside) return false;
+    Log::Error("Key-value store damaged (" + reason + "): " + _file.string() + " moved aside to " +
+               aside->string() + "; starting with an empty store");
+    return true;
+}
+
+bool KeyValueStore::FallBackToMemory(const std::string& reason) {
+    CloseQuietly();
+    Log::Error("Key-value store cannot be written: " + _file.string() + " (" + reason +
+               "); entries are kept in memory for this run only");
+    OpenMemoryDatabase();
+    return false;
+}
+
+void KeyValueStore::OpenInMemory() {
+    Close();
+    _file.clear();
+    OpenMemoryDatabase();
+}
+
+void KeyValueStore::OpenMemoryDatabase() {
+    _persistent = false;
+    std::string reason;
+    const int result =
+        sqlite3_open_v2(":memory:", &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (result == SQLITE_OK &&
+        sqlite3_exec(_db, std::string(kSchema).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+        PrepareStatements(reason))
+        return;
+    Log::Error("Key-value store cannot start in memory; nothing will be stored");
+    CloseQuietly();
+}
+
+void KeyValueStore::Close() {
+    CloseQuietly();
+    _persistent = false;
+}
+
+void KeyValueStore::CloseQuietly() {
+    _upsert.Finalize();
+    _select.Finalize();
+    _delete.Finalize();
+    _deleteAll.Finalize();
+    sqlite3_close_v2(_db);
+    _db = nullptr;
+}
+
+template <typename Bind>
+void KeyValueStore::Write(std::string_view key, Kind kind, Bind bindValue) {
+    if (!IsOpen()) {
+        ReportNotOpen();
+        return;
+    }
+    int result = SQLITE_OK;
+    {
+        SqliteStatement::Use use(_upsert);
+        sqlite3_stmt* statement = _upsert.Handle();
+        BindText(statement, 1, key);
+        sqlite3_bind_int(statement, 2, static_cast<int>(kind));
+        bindValue(statement, 3);
+        result = sqlite3_step(statement);
+    }
+    if (result != SQLITE_DONE) ReportFailure(result, "write");
+}
+
+template <typename Extract>
+bool KeyValueStore::Read(std::string_view key, std::optional<Kind> kind, Extract extract) {
+    if (!IsOpen()) {
+        ReportNotOpen();
+        return false;
+    }
+    int result = SQLITE_OK;
+    {
+        SqliteStatement::Use use(_select);
+        sqlite3_stmt* statement = _select.Handle();
+        BindText(statement, 1, key);
+        result = sqlite3_step(statement);
+        if (result == SQLITE_ROW && (!kind || sqlite3_column_int(statement, 0) == static_cast<int>(*kind)))
+            extract(statement);
+    }
+    if (result == SQLITE_ROW) return true;
+    if (result != SQLITE_DONE) ReportFailure(result, "read");
+    return false;
+}
+
+void KeyValueStore::Execute(SqliteStatement& statement, std::string_view key, const char* action) {
+    if (!IsOpen()) {
+        ReportNotOpen();
+        return;
+    }
+    int result = SQLITE_OK;
+    {
+        SqliteStatement::Use use(statement);
+        if (sqlite3_bind_parameter_count(statement.Handle()) > 0) BindText(statement.Handle(), 1, key);
+        result = sqlite3_step(statement.Handle());
+    }
+    if (result != SQLITE_DONE) ReportFailure(result, action);
+}
+
+void KeyValueStore::ReportFailure(int result, const char* action) {
+    const std::string detail = sqlite3_errmsg(_db);
+    if (!IsDamage(result) || !_persistent) {
+        Log::Error(std::string("Key-value store ") + action + " failed: " + _file.string() + " (" + detail +
+                   ")");
+        return;
+    }
+    // Damage found while running: the same treatment as at open, so later writes are kept again.
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    CloseQuietly();
+    _persistent = false;
+    std::string reason = std::string(action) + " failed: " + detail;
+    if (!MoveAsideDamaged(reason)) {
+        FallBackToMemory("damaged file could not be moved aside");
+        return;
+    }
+    if (OpenFile(reason) != OpenOutcome::Ready) {
+        FallBackToMemory(reason);
+        return;
+    }
+    _persistent = true;
+}
+
+void KeyValueStore::ReportNotOpen() const {
+    Log::Error("Key-value store used before it was opened");
+}
+
+void KeyValueStore::SetInt(std::string_view key, int32_t value) {
+    Write(key, Kind::Int,
+          [value](sqlite3_stmt* statement, int index) { sqlite3_bind_int(statement, index, value); });
+}
+
+int32_t KeyValueStore::GetInt(std::string_view key, int32_t defaultValue) {
+    int32_t value = defaultValue;
+    Read(key, Kind::Int, [&](sqlite3_stmt* statement) { value = sqlite3_column_int(statement, 1); });
+    return value;
+}
+
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+    Write(key, Kind::Float, [value](sqlite3_stmt* statement, int index) {
+        // SQLite turns a NaN into NULL; keep it as text instead.
+        if (std::isnan(value)) {
+            BindText(statement, index, kNotANumber);
+            return;
+        }
+        sqlite3_bind_double(statement, index, static_cast<double>(value));
+    });
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float defaultValue) {
+    float value = defaultValue;
+    Read(key, Kind::Float, [&](sqlite3_stmt* statement) {
+        const bool isNaN = sqlite3_column_type(statement, 1) == SQLITE_TEXT;
+        value = isNaN ? std::numeric_limits<float>::quiet_NaN()
+                      : static_cast<float>(sqlite3_column_double(statement, 1));
+    });
+    return value;
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    Write(key, Kind::String,
+          [value](sqlite3_stmt* statement, int index) { BindText(statement, index, value); });
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) {
+    std::string value(defaultValue);
+    Read(key, Kind::String, [&](sqlite3_stmt* statement) {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, 1));
+        value.assign(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
+    });
+    return value;
+}
+
+bool KeyValueStore::HasKey(std::string_view key) {
+    return Read(key, std::nullopt, [](sqlite3_stmt*) {});
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    Execute(_delete, key, "delete");
+}
+
+void KeyValueStore::DeleteAll() {
+    Execute(_deleteAll, {}, "delete");
+}
+
+void KeyValueStore::Save() {
+    if (!IsOpen() || !_persistent) return;
+    const int result = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (result != SQLITE_OK) ReportFailure(result, "save");
+}
+
+}  // namespace engine

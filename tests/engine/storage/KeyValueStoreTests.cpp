@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/storage/KeyValueStore.h"
+#include "tests/engine/storage/TempDirectory.h"
+
+namespace engine {
+namespace {
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return _folder.Path() / "data" / "store.sqlite3"; }
+    void Reopen() {
+        _store.Close();
+        ASSERT_TRUE(_store.Open(File()));
+    }
+    void SetUp() override { ASSERT_TRUE(_store.Open(File())); }
+
+    test::TempDirectory _folder;
+    KeyValueStore _store;
+};
+
+TEST_F(KeyValueStoreTest, OpensInAFolderItCreatesAndKeepsEntriesAcrossReopening) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(File()));
+    EXPECT_TRUE(_store.IsPersistent());
+
+    const std::string big(1 << 20, 'b');
+    _store.SetInt("LEVEL1", 7);
+    _store.SetInt("NEGATIVE", std::numeric_limits<int32_t>::min());
+    _store.SetFloat("VOLUME", 0.1f);
+    _store.SetFloat("TINY", std::numeric_limits<float>::denorm_min());
+    _store.SetString("PSEUDO1", "Rex");
+    _store.SetString("BIG", big);
+    Reopen();
+
+    EXPECT_EQ(_store.GetInt("LEVEL1", 1), 7);
+    EXPECT_EQ(_store.GetInt("NEGATIVE", 0), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(_store.GetFloat("VOLUME", 1.0f), 0.1f);
+    EXPECT_EQ(_store.GetFloat("TINY", 1.0f), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(_store.GetString("PSEUDO1", "Player"), "Rex");
+    EXPECT_EQ(_store.GetString("BIG"), big);
+}
+
+TEST_F(KeyValueStoreTest, MissingKeysGiveTheCallersDefault) {
+    EXPECT_FALSE(_store.HasKey("LEVEL1"));
+    EXPECT_EQ(_store.GetInt("LEVEL1", 1), 1);
+    EXPECT_EQ(_store.GetFloat("VOLUME", 0.75f), 0.75f);
+    EXPECT_EQ(_store.GetString("PSEUDO1", "Player"), "Player");
+    EXPECT_EQ(_store.GetString("PSEUDO1"), "");
+}
+
+// The reference store answers a read of another type with the default; the entry itself stays.
+TEST_F(KeyValueStoreTest, ReadingAnEntryAsAnotherTypeGivesTheDefault) {
+    _store.SetInt("I", 5);
+    _store.SetFloat("F", 2.5f);
+    _store.SetString("S", "12");
+    EXPECT_EQ(_store.GetFloat("I", -1.0f), -1.0f);
+    EXPECT_EQ(_store.GetString("I", "d"), "d");
+    EXPECT_EQ(_store.GetInt("F", -1), -1);
+    EXPECT_EQ(_store.GetString("F", "d"), "d");
+    EXPECT_EQ(_store.GetInt("S", -1), -1);
+    EXPECT_EQ(_store.GetFloat("S", -1.0f), -1.0f);
+    EXPECT_TRUE(_store.HasKey("I") && _store.HasKey("F") && _store.HasKey("S"));
+    EXPECT_EQ(_store.GetInt("I", -1), 5);
+
+    _store.SetString("I", "now text");
+    EXPECT_EQ(_store.GetInt("I", -1), -1);
+    EXPECT_EQ(_store.GetString("I"), "now text");
+}
+
+TEST_F(KeyValueStoreTest, KeysAndValuesAreTakenLiterally) {
+    const std::string awkward[] = {
+        "",    "'; DROP TABLE entries; --",    "\" OR 1=1 --",
+        "?1",  std::string("nul\0inside", 10), "caf\xC3\xA9 \xF0\x9F\xA6\x96",
+        "%_*",
+    };
+    for (const std::string& text : awkward) _store.SetString(text, "value of " + text);
+    Reopen();
+    for (const std::string& text : awkward) {
+        EXPECT_EQ(_store.GetString(text, "missing"), "value of " + text) << text;
+        _store.SetString("v", text);
+        EXPECT_EQ(_store.GetString("v"), text);
+    }
+    EXPECT_FALSE(_store.HasKey("%"));
+    EXPECT_FALSE(_store.HasKey("nul"));
+}
+
+TEST_F(KeyValueStoreTest, NonFiniteFloatsAreKept) {
+    _store.SetFloat("INF", std::numeric_limits<float>::infinity());
+    _store.SetFloat("NEG", -0.0f);
+    _store.SetFloat("NAN", std::numeric_limits<float>::quiet_NaN());
+    Reopen();
+    EXPECT_EQ(_store.GetFloat("INF"), std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::signbit(_store.GetFloat("NEG", 1.0f)));
+    EXPECT_TRUE(std::isnan(_store.GetFloat("NAN", 3.0f)));
+}
+
+TEST_F(KeyValueStoreTest, DeletionsAreKept) {
+    _store.SetInt("A", 1);
+    _store.SetInt("B", 2);
+    _store.SetString("C", "c");
+    _store.DeleteKey("A");
+    _store.DeleteKey("never there");
+    Reopen();
+    EXPECT_FALSE(_store.HasKey("A"));
+    EXPECT_EQ(_store.GetInt("B", 0), 2);
+
+    _store.DeleteAll();
+    Reopen();
+    EXPECT_FALSE(_store.HasKey("B"));
+    EXPECT_FALSE(_store.HasKey("C"));
+}
+
+TEST_F(KeyValueStoreTest, SaveFoldsTheLogIntoTheFile) {
+    _store.SetString("K", std::string(64 * 1024, 'k'));
+    const std::filesystem::path wal = File().string() + "-wal";
+    ASSERT_GT(std::filesystem::file_size(wal), 0u);
+    _store.Save();
+    EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+    EXPECT_GT(std::filesystem::file_size(File()), 64u * 1024u);
+    EXPECT_EQ(_store.GetString("K").size(), 64u * 1024u);
+}
+
+TEST(KeyValueStore, AFolderThatCannotBeMadeRunsInMemory) {
+    test::TempDirectory folder;
+    const std::filesystem::path blocker = folder.Path() / "file";
+    test::WriteBytes(blocker, "not a folder");
+    const std::filesystem::path file = blocker / "velquin" / "store.sqlite3";
+
+    LogCapture log;
+    KeyValueStore store;
+    EXPECT_FALSE(store.Open(file));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Key-value store cannot be written: " + file.string()));
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_FALSE(store.IsPersistent());
+    store.SetInt("LEVEL1", 3);
+    EXPECT_EQ(store.GetInt("LEVEL1", 1), 3);
+    store.Save();
+    EXPECT_EQ(test::ReadBytes(blocker), "not a folder");
+}
+
+TEST(KeyValueStore, InMemoryStoresAreIndependentAndForgotten) {
+    KeyValueStore first;
+    KeyValueStore second;
+    first.OpenInMemory();
+    second.OpenInMemory();
+    first.SetInt("K", 1);
+    EXPECT_FALSE(second.HasKey("K"));
+    first.OpenInMemory();
+    EXPECT_FALSE(first.HasKey("K"));
+}
+
+TEST(KeyValueStore, UseBeforeOpeningIsLoggedAndHarmless) {
+    LogCapture log;
+    KeyValueStore store;
+    store.SetInt("K", 1);
+    EXPECT_EQ(store.GetInt("K", 9), 9);
+    EXPECT_FALSE(store.HasKey("K"));
+    store.DeleteAll();
+    store.Save();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Key-value store used before it was opened"));
+}
+
+}  // namespace
+}  // namespace engine
