@@ -9,6 +9,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/QueryString.h"
 #include "tests/engine/net/LocalHttpServer.h"
+#include "tests/engine/net/SelfSignedCertificate.h"
 
 namespace engine {
 namespace {
@@ -47,6 +48,18 @@ private:
     int _socket = -1;
     int _port = 0;
 };
+
+// Polls until the condition holds. The deadline only keeps a broken client from hanging the suite.
+template <class Condition>
+bool PollUntil(HttpClient& client, Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -102,16 +115,9 @@ protected:
         });
     }
 
-    // Polls until the condition holds. The deadline only keeps a broken client from hanging the suite.
     template <class Condition>
     bool PollUntil(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            _client.Poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return engine::PollUntil(_client, condition);
     }
 
     HttpResult SendAndWait(HttpRequestHandle handle) {
@@ -423,6 +429,29 @@ TEST_F(HttpClientTest, DestroyingTheClientWithRequestsInFlightCallsNothingBack) 
         client.Poll();
     }
     EXPECT_EQ(calls, 0);
+}
+
+TEST(HttpClientTlsTest, ServerWithAnUntrustedCertificateIsRefused) {
+    test::SelfSignedCertificate certificate;
+    ASSERT_TRUE(certificate.IsValid());
+    auto tls = std::make_unique<httplib::SSLServer>(certificate.Certificate(), certificate.Key());
+    ASSERT_TRUE(tls->is_valid());
+    LocalHttpServer server(std::move(tls), "https");
+    server.Routes().Get("/echo", [&](const httplib::Request& request, httplib::Response& response) {
+        server.Record(request);
+        response.set_content("ok", "text/plain");
+    });
+    ASSERT_TRUE(server.Start());
+    HttpClient client;
+
+    const HttpRequestHandle handle = client.Get(server.Url("/echo"));
+    ASSERT_TRUE(PollUntil(client, [&] { return client.IsDone(handle); }));
+
+    const HttpResult* result = client.Result(handle);
+    EXPECT_FALSE(result->success);
+    EXPECT_EQ(result->status, 0);
+    EXPECT_FALSE(result->error.empty());
+    EXPECT_TRUE(server.Received().empty());
 }
 
 }  // namespace

@@ -23,30 +23,33 @@ std::string ReceivedRequest::Param(const std::string& name) const {
     return found == params.end() ? std::string() : found->second;
 }
 
-LocalHttpServer::LocalHttpServer() {
+LocalHttpServer::LocalHttpServer() : LocalHttpServer(std::make_unique<httplib::Server>(), "http") {}
+
+LocalHttpServer::LocalHttpServer(std::unique_ptr<httplib::Server> server, std::string scheme)
+    : _server(std::move(server)), _scheme(std::move(scheme)) {
     // A client that hangs up on a held answer must not kill the test process.
     std::signal(SIGPIPE, SIG_IGN);
 }
 
 LocalHttpServer::~LocalHttpServer() {
     OpenGate();
-    _server.stop();
+    _server->stop();
     if (_thread.joinable()) _thread.join();
 }
 
 bool LocalHttpServer::Start() {
-    _port = _server.bind_to_any_port("127.0.0.1");
+    _port = _server->bind_to_any_port("127.0.0.1");
     if (_port <= 0) return false;
-    _thread = std::thread([this] { _server.listen_after_bind(); });
+    _thread = std::thread([this] { _server->listen_after_bind(); });
     // The socket listens from bind on, so requests queue even before the loop runs; this only avoids
     // stopping a server that has not started.
-    for (int i = 0; i < 1000 && !_server.is_running(); ++i)
+    for (int i = 0; i < 1000 && !_server->is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return _server.is_running();
+    return _server->is_running();
 }
 
 std::string LocalHttpServer::Url(std::string_view pathAndQuery) const {
-    return "http://127.0.0.1:" + std::to_string(_port) + std::string(pathAndQuery);
+    return _scheme + "://127.0.0.1:" + std::to_string(_port) + std::string(pathAndQuery);
 }
 
 void LocalHttpServer::Record(const httplib::Request& request) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -27,12 +28,14 @@ struct ReceivedRequest {
 class LocalHttpServer {
 public:
     LocalHttpServer();
+    // Serves through the given server instead (a TLS server answers https).
+    LocalHttpServer(std::unique_ptr<httplib::Server> server, std::string scheme);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     // Routes are added before Start().
-    httplib::Server& Routes() { return _server; }
+    httplib::Server& Routes() { return *_server; }
     bool Start();
 
     std::string Url(std::string_view pathAndQuery) const;
@@ -47,7 +50,8 @@ public:
     int ArrivedAtGate() const { return _arrivedAtGate.load(); }
 
 private:
-    httplib::Server _server;
+    std::unique_ptr<httplib::Server> _server;
+    std::string _scheme;
     std::thread _thread;
     int _port = -1;
     mutable std::mutex _mutex;
