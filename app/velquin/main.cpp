@@ -1,1 +1,25 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/velquin/HeadlessRunner.h"
+#include "app/velquin/Options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    velquin::ParseResult parsed = velquin::ParseOptions(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "velquin: %s\nTry 'velquin --help'.\n", parsed.error.c_str());
+        return 2;
+    }
+    const velquin::Options& options = *parsed.options;
+    if (options.help) {
+        std::fputs(velquin::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (!options.headless) {
+        std::fprintf(stderr, "velquin: the desktop window is not part of this build yet; run with --headless --frames N\n");
+        return 2;
+    }
+    return velquin::RunHeadless(options);
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/velquin/Options.h"
+
+using namespace velquin;
+
+TEST(Options, ParsesEveryOption) {
+    ParseResult r = ParseOptions({"--headless", "--frames", "600", "--dt", "0.02", "--seed", "42", "--data-dir",
+                                  "/tmp/d", "--content", "c", "--overlay", "o1", "--overlay", "o2", "--script",
+                                  "s.txt", "--scene", "Scenes/Test"});
+    ASSERT_TRUE(r.options) << r.error;
+    const Options& o = *r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.overlays, (std::vector<std::string>{"o1", "o2"}));
+    EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_EQ(o.scene, "Scenes/Test");
+}
+
+TEST(Options, BadOptionsAreRefusedWithAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--headless", "--frames"}, "--frames needs"},
+        {{"--headless", "--frames", "0"}, "at least 1"},
+        {{"--headless", "--frames", "12x"}, "whole number"},
+        {{"--headless", "--frames", "5", "--dt", "-1"}, "--dt expects"},
+        {{"--headless", "--frames", "5", "--dt", "nan"}, "--dt expects"},
+        {{"--headless", "--frames", "5", "--seed", "-3"}, "--seed expects"},
+        {{"--headless"}, "--headless needs --frames"},
+        {{"--data-dir"}, "--data-dir needs"},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = ParseOptions(c.args);
+        EXPECT_FALSE(r.options) << c.message;
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+    }
+}
+
+namespace {
+int RunVelquin(const std::string& args, std::string* output = nullptr) {
+    std::string cmd = std::string(VQ_BINARY_DIR) + "/app/velquin " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    std::string out;
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int status = pclose(p);
+    if (output) *output = out;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+TEST(Executable, HeadlessRunExitsZeroHelpListsOptionsBadOptionExitsTwo) {
+    std::string out;
+    EXPECT_EQ(RunVelquin("--headless --frames 600 --dt 0.02 --seed 7", &out), 0) << out;
+    EXPECT_EQ(RunVelquin("--help", &out), 0);
+    for (const char* opt : {"--headless", "--frames", "--dt", "--seed", "--data-dir", "--content", "--overlay",
+                            "--script"})
+        EXPECT_NE(out.find(opt), std::string::npos) << opt;
+    EXPECT_EQ(RunVelquin("--frames", &out), 2);
+    EXPECT_NE(out.find("Try 'velquin --help'"), std::string::npos);
+}

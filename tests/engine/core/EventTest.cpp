@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+
+using namespace engine;
+
+TEST(Event, RaisesInSubscriptionOrderWithArguments) {
+    Event<int, const std::string&> ev;
+    std::vector<std::string> seen;
+    ev.Subscribe([&](int n, const std::string& s) { seen.push_back("a" + std::to_string(n) + s); });
+    ev.Subscribe([&](int n, const std::string& s) { seen.push_back("b" + std::to_string(n) + s); });
+    ev.Raise(1, "x");
+    EXPECT_EQ(seen, (std::vector<std::string>{"a1x", "b1x"}));
+}
+
+TEST(Event, HandlerUnsubscribingItselfAndOthersDuringRaise) {
+    Event<> ev;
+    std::vector<char> seen;
+    Connection a, b, c;
+    a = ev.Subscribe([&] {
+        seen.push_back('a');
+        a.Disconnect();  // itself
+        c.Disconnect();  // a later one: skipped from now on
+    });
+    b = ev.Subscribe([&] { seen.push_back('b'); });
+    c = ev.Subscribe([&] { seen.push_back('c'); });
+    ev.Raise();
+    ev.Raise();
+    EXPECT_EQ(seen, (std::vector<char>{'a', 'b', 'b'}));
+    EXPECT_EQ(ev.Count(), 1u);
+}
+
+TEST(Event, HandlerAddedDuringRaiseIsCalledFromTheNextRaise) {
+    Event<> ev;
+    int added = 0;
+    bool once = false;
+    ev.Subscribe([&] {
+        if (once) return;
+        once = true;
+        for (int i = 0; i < 100; ++i) ev.Subscribe([&] { ++added; });  // enough to move storage
+    });
+    ev.Raise();
+    EXPECT_EQ(added, 0);
+    ev.Raise();
+    EXPECT_EQ(added, 100);
+}
+
+TEST(Event, NestedRaiseAndDestroyedOwnerIsNeverCalled) {
+    Engine engine;
+    struct Listener : Component {};
+    Listener* l = engine.CreateGameObject("l")->AddComponent<Listener>();
+    Event<int> ev;
+    int calls = 0, depth = 0;
+    ev.Subscribe(*l, [&](int) { ++calls; });
+    ev.Subscribe([&](int n) {
+        if (depth++ == 0) ev.Raise(n + 1);
+    });
+    ev.Raise(0);
+    EXPECT_EQ(calls, 2);
+    engine.Destroy(l->gameObject());
+    engine.Step(0.02f);
+    ev.Raise(0);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(Event, ScopedConnectionAndCopiesStartEmpty) {
+    Event<> ev;
+    int calls = 0;
+    {
+        ScopedConnection scoped = ev.Subscribe([&] { ++calls; });
+        Event<> copy = ev;
+        copy.Raise();
+        ev.Raise();
+    }
+    ev.Raise();
+    EXPECT_EQ(calls, 1);
+    Connection late;
+    {
+        Event<> shortLived;
+        late = shortLived.Subscribe([] {});
+    }
+    late.Disconnect();  // the event is gone: harmless
+    EXPECT_FALSE(late.connected());
+}
