@@ -49,6 +49,15 @@ int QueryText(sqlite3* db, const char* sql, std::string& text) {
     return SQLITE_OK;
 }
 
+// A sound database made by something else is left as it is: empty, or holding our table.
+bool IsOurs(sqlite3* db) {
+    std::string objects;
+    if (QueryText(db, "SELECT count(*) FROM sqlite_schema", objects) != SQLITE_OK) return false;
+    if (objects == "0") return true;
+    SqliteStatement probe;
+    return probe.Prepare(db, "SELECT key, kind, value FROM entries") == SQLITE_OK;
+}
+
 // What is wrong with whatever sits at the store's path before SQLite sees it; empty when nothing is.
 std::string ProblemWithExistingFile(const std::filesystem::path& file) {
     std::error_code error;
@@ -129,6 +138,10 @@ KeyValueStore::OpenOutcome KeyValueStore::Configure(std::string& reason) {
         reason = "integrity check failed: " + answer;
         return OpenOutcome::Damaged;
     }
+    if (!IsOurs(_db)) {
+        reason = "not a key-value store";
+        return OpenOutcome::Damaged;
+    }
     result = QueryText(_db, "PRAGMA journal_mode = WAL", answer);
     if (result != SQLITE_OK) return fail(result, "write-ahead log unavailable");
     if (answer != "wal") {
@@ -139,7 +152,6 @@ KeyValueStore::OpenOutcome KeyValueStore::Configure(std::string& reason) {
     if (result != SQLITE_OK) return fail(result, "cannot be configured");
     result = sqlite3_exec(_db, std::string(kSchema).c_str(), nullptr, nullptr, nullptr);
     if (result != SQLITE_OK) return fail(result, "table cannot be created");
-    // A sound database whose table is not ours cannot serve as the store.
     if (!PrepareStatements(reason)) return OpenOutcome::Damaged;
     return OpenOutcome::Ready;
 }
