@@ -31,6 +31,7 @@
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 
@@ -48,6 +49,8 @@ public:
     Scheduler& scheduler() { return _scheduler; }
     Random& random() { return _random; }
     ExecutionOrder& executionOrder() { return _executionOrder; }
+    Screen& screen() { return _screen; }
+    const Screen& screen() const { return _screen; }
 
     // --- objects
     // A new active object in the running scene, under `parent` when given (a child of a template
@@ -171,6 +174,7 @@ private:
     Scheduler _scheduler;
     Random _random;
     ExecutionOrder _executionOrder;
+    Screen _screen;
 
     std::vector<std::unique_ptr<GameObject>> _sceneRoots;
     std::vector<std::unique_ptr<GameObject>> _keptRoots;
