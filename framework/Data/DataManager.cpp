@@ -1,0 +1,57 @@
+#include "framework/Data/DataManager.h"
+
+#include <algorithm>
+
+namespace Velquin {
+
+DataManager* VQBehaviour::dataManager() const { return DATAMANAGER.get(); }
+void VQBehaviour::SetDataManager(DataManager* d) { DATAMANAGER = d; }
+
+void DataManager::Awake() {
+    ADataManager::Awake();
+    SetDataManager(this);
+}
+
+void DataManager::OnApplicationQuit() {
+    _onSave.Raise();
+    ADataManager::OnApplicationQuit();
+}
+
+void DataManager::OnApplicationPause(bool paused) {
+    if (paused) _onSave.Raise();
+}
+
+int DataManager::GetLevel() { return GetInt(LEVEL, DEFAULT_LEVEL); }
+
+int DataManager::NextLevel() {
+    int level = GetLevel() + 1;
+    SetInt(LEVEL, level);
+    return level;
+}
+
+int DataManager::PrevLevel() {
+    int level = std::max(GetLevel() - 1, DEFAULT_LEVEL);
+    SetInt(LEVEL, level);
+    return level;
+}
+
+std::string DataManager::GetPseudo() { return GetString(PSEUDO, "Player"); }
+void DataManager::SetPseudo(const std::string& pseudo) { SetString(PSEUDO, pseudo); }
+int DataManager::GetNumCharacter() { return GetInt(NUMCHARACTER, -1); }
+void DataManager::SetNumCharacter(int num) { SetInt(NUMCHARACTER, num); }
+void DataManager::UnlockNumCharacter(int num) { SetInt(std::string(NUMCHARACTER) + std::to_string(num), 1); }
+
+bool DataManager::IsUnlockNumCharacter(int num) {
+    UnlockNumCharacter(0);
+    return GetInt(std::string(NUMCHARACTER) + std::to_string(num), 0) == 1;
+}
+
+bool DataManager::GetDinosaurTypeUnlocked(PlayerDinosaurType dinosaurType) {
+    return GetBool(std::string(DINO_TYPE) + std::string(ToString(dinosaurType)), false);
+}
+
+void DataManager::SetDinosaurTypeUnlocked(PlayerDinosaurType dinosaurType) {
+    SetBool(std::string(DINO_TYPE) + std::string(ToString(dinosaurType)), true);
+}
+
+}  // namespace Velquin
