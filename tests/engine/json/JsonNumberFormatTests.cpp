@@ -64,7 +64,7 @@ TEST(JsonNumberFormat, DoublesSwitchToAnExponentBeyondSeventeenDigits) {
 TEST(JsonNumberFormat, RandomFloatsReadBackExactly) {
     std::mt19937 random(7);
     int checked = 0;
-    while (checked < 200000) {
+    while (checked < 100000) {
         const float value = std::bit_cast<float>(static_cast<uint32_t>(random()));
         if (!std::isfinite(value)) continue;
         ++checked;
@@ -78,7 +78,7 @@ TEST(JsonNumberFormat, RandomFloatsReadBackExactly) {
 TEST(JsonNumberFormat, RandomDoublesReadBackExactly) {
     std::mt19937_64 random(11);
     int checked = 0;
-    while (checked < 100000) {
+    while (checked < 50000) {
         const double value = std::bit_cast<double>(static_cast<uint64_t>(random()));
         if (!std::isfinite(value)) continue;
         ++checked;

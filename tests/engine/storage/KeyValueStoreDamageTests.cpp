@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -164,6 +165,37 @@ TEST(KeyValueStore, RepeatedDamageKeepsEveryMovedAsideFile) {
     std::erase_if(aside, IsCompanion);
     EXPECT_EQ(aside.size(), 3u);
     EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+}
+
+// Damage that appears while the game runs gets the same treatment as damage found at open.
+TEST(KeyValueStore, DamageFoundWhileRunningIsMovedAsideAndTheStoreGoesOn) {
+    test::TempDirectory folder;
+    const std::filesystem::path file = folder.Path() / "store.sqlite3";
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    // More than SQLite keeps cached, so reading the first entries again goes to the file.
+    for (int i = 0; i < 3000; ++i) store.SetString("KEY" + std::to_string(i), std::string(1000, 'v'));
+    store.Save();
+    {
+        std::fstream damage(file, std::ios::binary | std::ios::in | std::ios::out);
+        damage.seekp(static_cast<std::streamoff>(kPageSize));
+        const std::string garbage(std::filesystem::file_size(file) - 2 * kPageSize, '\x5A');
+        damage.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+
+    LogCapture log;
+    for (int i = 0; i < 3000 && log.entries().empty(); ++i) store.GetString("KEY" + std::to_string(i));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Key-value store damaged (read failed"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, file.string() + " moved aside to "));
+    EXPECT_TRUE(store.IsPersistent());
+    store.SetInt("LEVEL1", 4);
+    store.Close();
+
+    LogCapture reopenLog;
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_EQ(reopenLog.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(store.GetInt("LEVEL1", 1), 4);
+    EXPECT_FALSE(store.HasKey("KEY0"));
 }
 
 TEST(StoreQuarantine, AsideNamesCarryTheTimeAndNeverReuseATakenName) {

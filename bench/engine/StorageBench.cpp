@@ -1,0 +1,70 @@
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/storage/KeyValueStore.h"
+
+namespace {
+
+// A store in a fresh folder on the temporary file system's disk, removed afterwards.
+class BenchStore {
+public:
+    BenchStore() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vq-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) _folder = pattern;
+        _store.Open(_folder / "store.sqlite3");
+    }
+    ~BenchStore() {
+        _store.Close();
+        std::error_code error;
+        std::filesystem::remove_all(_folder, error);
+    }
+    engine::KeyValueStore& Store() { return _store; }
+
+private:
+    std::filesystem::path _folder;
+    engine::KeyValueStore _store;
+};
+
+const std::string kFourKilobytes(4096, 's');
+
+void BM_StoreWrite4KString(benchmark::State& state) {
+    BenchStore bench;
+    for (auto _ : state) bench.Store().SetString("GRID_SAVE1", kFourKilobytes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4096);
+}
+BENCHMARK(BM_StoreWrite4KString)->Unit(benchmark::kMicrosecond);
+
+void BM_StoreRead4KString(benchmark::State& state) {
+    BenchStore bench;
+    bench.Store().SetString("GRID_SAVE1", kFourKilobytes);
+    for (auto _ : state) benchmark::DoNotOptimize(bench.Store().GetString("GRID_SAVE1"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4096);
+}
+BENCHMARK(BM_StoreRead4KString)->Unit(benchmark::kMicrosecond);
+
+void BM_StoreWriteAndRead4KString(benchmark::State& state) {
+    BenchStore bench;
+    for (auto _ : state) {
+        bench.Store().SetString("GRID_SAVE1", kFourKilobytes);
+        benchmark::DoNotOptimize(bench.Store().GetString("GRID_SAVE1"));
+    }
+}
+BENCHMARK(BM_StoreWriteAndRead4KString)->Unit(benchmark::kMicrosecond);
+
+void BM_Store1000IntWrites(benchmark::State& state) {
+    BenchStore bench;
+    std::string keys[1000];
+    for (int i = 0; i < 1000; ++i) keys[i] = "COUNTER" + std::to_string(i);
+    int value = 0;
+    for (auto _ : state) {
+        for (const std::string& key : keys) bench.Store().SetInt(key, ++value);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1000);
+}
+BENCHMARK(BM_Store1000IntWrites)->Unit(benchmark::kMillisecond);
+
+}  // namespace
