@@ -16,7 +16,7 @@ std::filesystem::path DataDirectory::Resolve(std::string_view explicitDir) {
 
 std::filesystem::path DataDirectory::Resolve(std::string_view explicitDir, const Environment& environment) {
     if (!explicitDir.empty()) return std::filesystem::path(explicitDir);
-    // The base directory specification ignores relative values.
+    // XDG base directories ignore relative values.
     const std::optional<std::string> dataHome = environment("XDG_DATA_HOME");
     if (dataHome && std::filesystem::path(*dataHome).is_absolute())
         return std::filesystem::path(*dataHome) / kAppFolder;
