@@ -1,0 +1,50 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kSmallestScale = 1e-4f;
+
+float Positive(float value) {
+    return std::isfinite(value) && value > kSmallestScale ? value : kSmallestScale;
+}
+
+}  // namespace
+
+Vector2 Canvas::ScreenSize() const {
+    const Engine* e = engine();
+    const Screen screen = e ? e->screen() : Screen{};
+    return {static_cast<float>(std::max(1, screen.width)), static_cast<float>(std::max(1, screen.height))};
+}
+
+float Canvas::scaleFactor() const {
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return Positive(constantScaleFactor);
+    const Vector2 screen = ScreenSize();
+    const float logWidth = std::log2(screen.x / Positive(referenceResolution.x));
+    const float logHeight = std::log2(screen.y / Positive(referenceResolution.y));
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return Positive(std::exp2(logWidth + (logHeight - logWidth) * match));
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const GameObject* g = gameObject()->parent(); g; g = g->parent())
+        if (g->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+LayoutFrame Canvas::RootFrame() const {
+    const float scale = scaleFactor();
+    const Vector2 screen = ScreenSize();
+    LayoutFrame frame;
+    frame.rect = Rect(0.0f, 0.0f, screen.x / scale, screen.y / scale);
+    frame.scale = {scale, scale};
+    return frame;
+}
+
+}  // namespace engine

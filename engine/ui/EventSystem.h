@@ -1,0 +1,61 @@
+#pragma once
+// The interface event system: finds the widgets under a screen point and turns the primary
+// pointer into presses, clicks, drags and hover on them.
+//
+// It runs in the engine's input step, right after the input system has latched the frame, and
+// replays that frame's pointer events in order: a press goes to the front-most widget hit (or its
+// nearest parent that takes pointer input); a release on the same widget is a click when it is
+// still interactable and active; a held press drags a slider; a click flips a toggle. Only the
+// front-most hit counts, so an image over a button blocks it. The scene set-up makes it once with
+// engine.GetSystem<EventSystem>() (widgets do not make it themselves). World-space canvases are not
+// hit. Main thread only.
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/input/InputEvent.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RaycastResult.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+struct LayoutFrame;
+
+class EventSystem final : public EngineSystem {
+public:
+    // Widgets under the point that are ray cast targets, active and enabled, on active overlay
+    // canvases, front to back: higher canvas sorting order first, then what is drawn later
+    // (later siblings and children over earlier ones and their parents).
+    std::vector<RaycastResult> RaycastAll(Vector2 screenPoint) const;
+    void RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const;
+    // True while the pointer's current position is over a widget that is a ray cast target.
+    bool IsPointerOverGameObject() const;
+
+    // The widget the current press started on, and the one under the pointer (empty when none).
+    Selectable* pressedSelectable() const { return _pressed.get(); }
+    Selectable* hoveredSelectable() const { return _hovered.get(); }
+
+protected:
+    void OnInput() override;
+    void OnSceneUnload() override;
+
+private:
+    void Collect(const GameObject& object, const LayoutFrame& parentFrame, Vector2 point, int sortingOrder,
+                 int& depth, std::vector<RaycastResult>& hits) const;
+    Selectable* HandlerAt(Vector2 screenPoint) const;
+    void HandlePointerEvent(const InputEvent& e);
+    void PointerDown(Vector2 position);
+    void PointerMove(Vector2 position);
+    void PointerUp(Vector2 position);
+    void UpdateHover(Vector2 position);
+
+    Ref<Selectable> _pressed;
+    Ref<Selectable> _hovered;
+    PointerEventData _data;
+};
+
+}  // namespace engine

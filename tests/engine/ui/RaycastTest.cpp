@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+using engine::test::UiFixture;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<RaycastResult>& hits) {
+    std::vector<std::string> names;
+    for (const RaycastResult& hit : hits) names.push_back(hit.gameObject->name());
+    return names;
+}
+
+}  // namespace
+
+struct RaycastTest : UiFixture {
+    // Background panel with a button (and its label) and a later sibling overlapping the button.
+    Image* panel = PlaceWidget<Image>("panel", nullptr, 0, 0, 1248, 1000);
+    Image* button = PlaceWidget<Image>("button", panel->gameObject(), 100, 100, 400, 200);
+    Text* label = PlaceWidget<Text>("label", button->gameObject(), 0, 0, 400, 200);
+    Image* badge = PlaceWidget<Image>("badge", panel->gameObject(), 450, 250, 100, 100);
+};
+
+TEST_F(RaycastTest, HitsAreListedFrontToBack) {
+    EXPECT_EQ(Names(events.RaycastAll({200, 150})), (std::vector<std::string>{"label", "button", "panel"}));
+    // The badge is a later sibling of the button: drawn over it, and over the button's child.
+    EXPECT_EQ(Names(events.RaycastAll({475, 275})),
+              (std::vector<std::string>{"badge", "label", "button", "panel"}));
+    EXPECT_EQ(Names(events.RaycastAll({1000, 900})), (std::vector<std::string>{"panel"}));
+    EXPECT_TRUE(events.RaycastAll({1000, 1500}).empty());
+}
+
+TEST_F(RaycastTest, HigherSortingOrderCanvasesComeFirstWhateverTheirSceneOrder) {
+    Canvas* popup = MakeCanvas("Popup", 5);
+    PlaceWidget<Image>("dialog", popup->gameObject(), 0, 0, 1248, 2688);
+    Canvas* below = MakeCanvas("Below", -1);
+    PlaceWidget<Image>("backdrop", below->gameObject(), 0, 0, 1248, 2688);
+    EXPECT_EQ(Names(events.RaycastAll({1000, 900})),
+              (std::vector<std::string>{"dialog", "panel", "backdrop"}));
+    popup->sortingOrder = -5;
+    EXPECT_EQ(Names(events.RaycastAll({1000, 900})),
+              (std::vector<std::string>{"panel", "backdrop", "dialog"}));
+}
+
+TEST_F(RaycastTest, SkipsWidgetsThatAreNoTargetsInactiveOrDisabled) {
+    struct Case {
+        const char* name;
+        void (*change)(RaycastTest&);
+        std::vector<std::string> hits;
+    };
+    const Case cases[] = {
+        {"label is no ray cast target",
+         [](RaycastTest& t) { t.label->raycastTarget = false; },
+         {"badge", "button", "panel"}},
+        {"label disabled", [](RaycastTest& t) { t.label->SetEnabled(false); }, {"badge", "button", "panel"}},
+        {"button object inactive",
+         [](RaycastTest& t) { t.button->gameObject()->SetActive(false); },
+         {"badge", "panel"}},
+        {"canvas disabled", [](RaycastTest& t) { t.canvas->SetEnabled(false); }, {}},
+        {"world-space canvas",
+         [](RaycastTest& t) { t.canvas->renderMode = CanvasRenderMode::WorldSpace; },
+         {}},
+        {"badge scaled to nothing",
+         [](RaycastTest& t) { t.badge->transform()->SetLocalScale(Vector3::zero()); },
+         {"label", "button", "panel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        label->raycastTarget = true;
+        label->SetEnabled(true);
+        button->gameObject()->SetActive(true);
+        canvas->SetEnabled(true);
+        canvas->renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+        badge->transform()->SetLocalScale(Vector3::one());
+        c.change(*this);
+        EXPECT_EQ(Names(events.RaycastAll({475, 275})), c.hits);
+    }
+}
+
+TEST_F(RaycastTest, ResultsCarryTheObjectsLayer) {
+    button->gameObject()->SetLayer(5);
+    std::vector<RaycastResult> hits;
+    PointerEventData data;
+    data.position = {200, 150};
+    events.RaycastAll(data, hits);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[1].graphic.get(), button);
+    EXPECT_EQ(hits[1].layer, 5);
+    EXPECT_EQ(hits[0].layer, 0);
+    EXPECT_GT(hits[0].depth, hits[1].depth);
+}
+
+TEST_F(RaycastTest, PointerOverAWidgetIsReported) {
+    input.QueuePointerMove({1000, 1500});
+    Frame();
+    EXPECT_FALSE(events.IsPointerOverGameObject());
+    input.QueuePointerMove({1000, 900});
+    Frame();
+    EXPECT_TRUE(events.IsPointerOverGameObject());
+    panel->raycastTarget = false;
+    EXPECT_FALSE(events.IsPointerOverGameObject());
+}
