@@ -1,0 +1,48 @@
+#pragma once
+// The local ids of one document: which object (by its place in the document, depth first) or which
+// component of it an id names, and the component types of every object, so a reference can be
+// checked against the field's type before anything is built.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class TypeInfo;
+
+// component -1: the object itself; 0: its transform; k >= 1: its k-th component after the transform.
+struct LocalTarget {
+    int object = -1;
+    int component = -1;
+};
+
+class LocalIds {
+public:
+    // A new object; returns its ordinal.
+    int AddObject() {
+        _components.emplace_back();
+        return static_cast<int>(_components.size()) - 1;
+    }
+    void AddComponent(int object, const TypeInfo* type) {
+        _components[static_cast<size_t>(object)].push_back(type);
+    }
+    // False when the id is already taken.
+    bool Name(const std::string& id, LocalTarget target) { return _ids.emplace(id, target).second; }
+
+    const LocalTarget* Find(const std::string& id) const {
+        auto it = _ids.find(id);
+        return it == _ids.end() ? nullptr : &it->second;
+    }
+    // Types of the components after the transform, in order.
+    const std::vector<const TypeInfo*>& ComponentsOf(int object) const {
+        return _components[static_cast<size_t>(object)];
+    }
+    size_t objectCount() const { return _components.size(); }
+
+private:
+    std::unordered_map<std::string, LocalTarget> _ids;
+    std::vector<std::vector<const TypeInfo*>> _components;
+};
+
+}  // namespace engine
