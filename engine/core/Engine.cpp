@@ -330,6 +330,11 @@ void Engine::RunStarts() {
     }
 }
 
+void Engine::ForEachSystem(void (EngineSystem::*hook)()) {
+    // By index: a hook may make another system (it joins the walk at the end).
+    for (size_t i = 0; i < _systems.size(); ++i) (_systems[i].get()->*hook)();
+}
+
 template <class Fn>
 void Engine::ForEachComponent(Fn&& fn) {
     const size_t n = _components.size();
@@ -443,7 +448,7 @@ void Engine::LoadScene(std::function<void(Engine&)> build) {
         _pendingScene = std::move(build);
         return;
     }
-    for (auto& s : _systems) s->OnSceneUnload();
+    ForEachSystem(&EngineSystem::OnSceneUnload);
     UnloadScene();
     CompactComponents();
     CreateInBatch([&] { build(*this); });
@@ -456,7 +461,7 @@ void Engine::Step(float unscaledDelta) {
     _inFrame = true;
     _time.BeginFrame(unscaledDelta);
 
-    for (auto& s : _systems) s->OnInput();
+    ForEachSystem(&EngineSystem::OnInput);
     RunStarts();
 
     if (_time._scale > 0.0f) {
@@ -468,7 +473,7 @@ void Engine::Step(float unscaledDelta) {
             ForEachComponent([](Component& c) {
                 if (c._started && c._enableCalled) c.FixedUpdate();
             });
-            for (auto& s : _systems) s->OnFixedStep();
+            ForEachSystem(&EngineSystem::OnFixedStep);
             _time._inFixedStep = false;
         }
     }
@@ -477,11 +482,11 @@ void Engine::Step(float unscaledDelta) {
         if (c._started && c._enableCalled) c.Update();
     });
     _scheduler.Resume();
-    for (auto& s : _systems) s->OnAfterRoutines();
+    ForEachSystem(&EngineSystem::OnAfterRoutines);
     ForEachComponent([](Component& c) {
         if (c._started && c._enableCalled) c.LateUpdate();
     });
-    for (auto& s : _systems) s->OnAfterLateUpdate();
+    ForEachSystem(&EngineSystem::OnAfterLateUpdate);
 
     if (_pauseChanged) {
         _pauseChanged = false;
@@ -499,7 +504,7 @@ void Engine::Step(float unscaledDelta) {
     }
     CompactComponents();
 
-    for (auto& s : _systems) s->OnRender();
+    ForEachSystem(&EngineSystem::OnRender);
     _inFrame = false;
 }
 

@@ -162,6 +162,7 @@ private:
     void RunStarts();
     template <class Fn>
     void ForEachComponent(Fn&& fn);
+    void ForEachSystem(void (EngineSystem::*hook)());
 
     void ProcessDestroyQueue();
     void DestroyNow(Object& object);

@@ -83,11 +83,19 @@ void Input::LatchFrame() {
     std::vector<InputEvent> waiting;
     // Once one event of a finger waits, the later ones of that finger wait too, to keep their order.
     std::unordered_set<int> waitingFingers;
+    // A release queued in the frame of its press waits for the next frame, so that a quick tap reads as
+    // a press (held for one frame) and then a release to everything that polls press, hold or release.
+    bool pointerWaits = false;
     for (InputEvent& e : _queue) {
         switch (e.kind) {
             case InputEventKind::PointerDown:
             case InputEventKind::PointerMove:
             case InputEventKind::PointerUp:
+                if (!pointerWaits && e.kind == InputEventKind::PointerUp && _pointerDown) pointerWaits = true;
+                if (pointerWaits) {
+                    waiting.push_back(std::move(e));
+                    break;
+                }
                 ApplyPointer(e);
                 break;
             case InputEventKind::KeyDown:

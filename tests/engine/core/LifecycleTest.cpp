@@ -207,3 +207,22 @@ TEST_F(LifecycleTest, TimeScaleChangeTakesEffectNextFrame) {
     EXPECT_NEAR(engine.time().time(), 0.15, 1e-6);
     EXPECT_NEAR(engine.time().unscaledTime(), 0.2, 1e-6);
 }
+
+namespace {
+struct LateSystem : EngineSystem {
+    int inputs = 0;
+    void OnInput() override { ++inputs; }
+};
+struct Maker : EngineSystem {
+    void OnInput() override { engine().GetSystem<LateSystem>(); }
+};
+}  // namespace
+
+TEST(EngineSystems, SystemMadeInsideAHookJoinsSafely) {
+    Engine engine;
+    engine.GetSystem<Maker>();
+    engine.Step(0.02f);
+    engine.Step(0.02f);
+    ASSERT_NE(engine.FindSystem<LateSystem>(), nullptr);
+    EXPECT_EQ(engine.FindSystem<LateSystem>()->inputs, 2);
+}

@@ -34,20 +34,24 @@ protected:
 
 }  // namespace
 
-TEST_F(InputFixture, PointerDownAndUpQueuedForOneFrameBothShow) {
+TEST_F(InputFixture, TapQueuedWithinOneFrameReadsAsPressThenRelease) {
     input.QueuePointerDown({10, 20});
     input.QueuePointerUp({30, 40});
     Frame();
     EXPECT_TRUE(input.GetPointerDown());
-    EXPECT_TRUE(input.GetPointerUp());
-    EXPECT_FALSE(input.GetPointer());
-    EXPECT_EQ(input.pointerPosition(), Vector2(30, 40));
-    ASSERT_EQ(input.pointerEvents().size(), 2u);
+    EXPECT_TRUE(input.GetPointer());
+    EXPECT_FALSE(input.GetPointerUp());
+    EXPECT_EQ(input.pointerPosition(), Vector2(10, 20));
+    ASSERT_EQ(input.pointerEvents().size(), 1u);
     EXPECT_EQ(input.pointerEvents()[0].kind, InputEventKind::PointerDown);
-    EXPECT_EQ(input.pointerEvents()[0].position, Vector2(10, 20));
 
     Frame();
     EXPECT_FALSE(input.GetPointerDown());
+    EXPECT_FALSE(input.GetPointer());
+    EXPECT_TRUE(input.GetPointerUp());
+    EXPECT_EQ(input.pointerPosition(), Vector2(30, 40));
+
+    Frame();
     EXPECT_FALSE(input.GetPointerUp());
     EXPECT_TRUE(input.pointerEvents().empty());
 }
