@@ -1,0 +1,83 @@
+#include "framework/Toolbox/VqGameObjectExtensions.h"
+
+#include "engine/log/Log.h"
+
+namespace Velquin {
+namespace {
+
+using engine::GameObject;
+
+GameObject* Reported(const GameObject& object, std::string_view name, bool assert, GameObject* found) {
+    if (!found && assert) engine::Log::Error(object.name() + " do not have object " + std::string(name));
+    return found;
+}
+
+GameObject* FindDepthFirst(const GameObject& object, std::string_view name) {
+    for (const auto& child : object.children()) {
+        if (child->name() == name) return child.get();
+        if (GameObject* below = FindDepthFirst(*child, name)) return below;
+    }
+    return nullptr;
+}
+
+void CollectByName(const GameObject& object, std::string_view name, std::vector<GameObject*>& out) {
+    for (const auto& child : object.children()) {
+        if (child->name() == name) out.push_back(child.get());
+        CollectByName(*child, name, out);
+    }
+}
+
+}  // namespace
+
+GameObject* VqGameObjectExtensions::GetChildGameObjectByName(const GameObject& object, std::string_view name,
+                                                             bool assert) {
+    GameObject* found = nullptr;
+    for (const auto& child : object.children()) {
+        if (child->name() != name) continue;
+        found = child.get();
+        break;
+    }
+    return Reported(object, name, assert, found);
+}
+
+GameObject* VqGameObjectExtensions::GetChildGameObjectByNameRec(const GameObject& object,
+                                                                std::string_view name, bool assert) {
+    return Reported(object, name, assert, FindDepthFirst(object, name));
+}
+
+std::vector<GameObject*> VqGameObjectExtensions::GetChildGameObjectsByNameRec(const GameObject& object,
+                                                                              std::string_view name,
+                                                                              bool assert) {
+    std::vector<GameObject*> found;
+    CollectByName(object, name, found);
+    if (found.empty()) Reported(object, name, assert, nullptr);
+    return found;
+}
+
+GameObject* VqGameObjectExtensions::GetChildGameObjectByNameStart(const GameObject& object,
+                                                                  std::string_view prefix, bool assert) {
+    GameObject* found = nullptr;
+    for (const auto& child : object.children()) {
+        if (!child->name().starts_with(prefix)) continue;
+        found = child.get();
+        break;
+    }
+    return Reported(object, prefix, assert, found);
+}
+
+GameObject* VqGameObjectExtensions::AddGameObject(GameObject& object, std::string name) {
+    engine::Engine* engine = object.engine();
+    if (!engine) return nullptr;
+    return engine->CreateGameObject(std::move(name), &object);
+}
+
+void VqGameObjectExtensions::SetLayerRec(GameObject& object, int layer) {
+    object.SetLayer(layer);
+    for (const auto& child : object.children()) SetLayerRec(*child, layer);
+}
+
+void VqGameObjectExtensions::LogMissingComponent(const GameObject& object) {
+    engine::Log::Error(object.name() + " do not have component");
+}
+
+}  // namespace Velquin
