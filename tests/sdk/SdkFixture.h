@@ -1,0 +1,31 @@
+#pragma once
+// An engine with the SDK host, stepped frame by frame on a fixed real-time step, and a journal the
+// tests' handlers write to, so the order of callbacks can be checked.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "sdk/SdkHost.h"
+
+namespace sdktest {
+
+class SdkFixture : public ::testing::Test {
+protected:
+    static constexpr float kDt = 0.1f;
+
+    engine::Engine engine;
+    sdk::SdkHost& host = engine.GetSystem<sdk::SdkHost>();
+    std::vector<std::string> journal;
+
+    // Steps whole frames covering `seconds` of real time.
+    void Run(double seconds) {
+        const int frames = static_cast<int>(seconds / kDt + 0.5);
+        for (int i = 0; i < frames; ++i) engine.Step(kDt);
+    }
+    void Frame() { engine.Step(kDt); }
+    void Note(std::string entry) { journal.push_back(std::move(entry)); }
+};
+
+}  // namespace sdktest
