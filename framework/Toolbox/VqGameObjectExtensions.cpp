@@ -1,6 +1,11 @@
 #include "framework/Toolbox/VqGameObjectExtensions.h"
 
 #include "engine/log/Log.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/Toolbox/Render/Renderer.h"
+#include "framework/Toolbox/VqRendererExtensions.h"
 
 namespace Velquin {
 namespace {
@@ -74,6 +79,36 @@ GameObject* VqGameObjectExtensions::AddGameObject(GameObject& object, std::strin
 void VqGameObjectExtensions::SetLayerRec(GameObject& object, int layer) {
     object.SetLayer(layer);
     for (const auto& child : object.children()) SetLayerRec(*child, layer);
+}
+
+engine::RectLayout* VqGameObjectExtensions::AddGameObjectRT(GameObject& object, std::string name, float x,
+                                                            float y) {
+    GameObject* child = AddGameObject(object, std::move(name));
+    if (!child) return nullptr;
+    child->transform()->SetLocalPosition(engine::Vector3::zero());
+    child->transform()->SetLocalScale(engine::Vector3::one());
+    auto* rect = child->AddComponent<engine::RectLayout>();
+    rect->sizeDelta = {x, y};
+    return rect;
+}
+
+void VqGameObjectExtensions::ChangeAllMaterial(GameObject& object,
+                                               const std::shared_ptr<Material>& material) {
+    for (Renderer* renderer : object.GetComponentsInChildren<Renderer>())
+        VqRendererExtensions::ChangeAllMaterial(*renderer, material);
+}
+
+void VqGameObjectExtensions::FadeAll(GameObject& object, float fade, float time) {
+    for (engine::Graphic* graphic : object.GetComponentsInChildren<engine::Graphic>()) {
+        if (!dynamic_cast<engine::Image*>(graphic) && !dynamic_cast<engine::Text*>(graphic)) continue;
+        engine::Tweens::KillTweensOf(*graphic);
+        const engine::Ref<engine::Graphic> target = graphic;
+        auto get = [target] { return target ? target->color : engine::Color(); };
+        auto set = [target](engine::Color c) {
+            if (target) target->color = c;
+        };
+        engine::Tweens::Fade(*graphic, get, set, fade, time);
+    }
 }
 
 void VqGameObjectExtensions::LogMissingComponent(const GameObject& object) {

@@ -1,12 +1,16 @@
 #pragma once
 // Finding child objects by name, component lookups that complain when they find nothing, adding
-// child objects, and layers set over a whole subtree.
+// child objects, and changes over a whole subtree (layers, materials, interface fades).
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectLayout.h"
+#include "framework/Toolbox/Render/Material.h"
 
 namespace Velquin {
 
@@ -47,7 +51,21 @@ public:
         return child ? child->AddComponent<T>() : nullptr;
     }
 
+    // A new interface child: local position zero, local scale one, a rectangle of size (x, y).
+    static engine::RectLayout* AddGameObjectRT(engine::GameObject& object, std::string name, float x,
+                                               float y);
+    template <class T>
+    static T* AddGameObjectRT(engine::GameObject& object, std::string name, float x, float y) {
+        engine::RectLayout* rect = AddGameObjectRT(object, std::move(name), x, y);
+        return rect ? rect->gameObject()->AddComponent<T>() : nullptr;
+    }
+
     static void SetLayerRec(engine::GameObject& object, int layer);
+    // Every renderer of the object and its active descendants now shares `material` in every slot.
+    static void ChangeAllMaterial(engine::GameObject& object, const std::shared_ptr<Material>& material);
+    // Fades every interface image and text of the object and its active descendants to alpha `fade`
+    // over `time` seconds, ending their running tweens first so fades never fight.
+    static void FadeAll(engine::GameObject& object, float fade, float time);
 
 private:
     template <class T>
