@@ -4,18 +4,49 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/resources/SceneAsset.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/PersistentStore.h"
 
 namespace velquin {
+namespace {
+
+void OpenStore(engine::Engine& engine, const Options& options) {
+    const auto dataDir = engine::DataDirectory::Resolve(options.dataDir);
+    // Without a writable folder the store runs in memory: the game still starts.
+    if (engine::DataDirectory::Prepare(dataDir))
+        engine.GetSystem<engine::PersistentStore>().Open(engine::DataDirectory::StoreFile(dataDir));
+}
+
+bool SetUpContent(engine::Engine& engine, const Options& options) {
+    auto& store = engine.GetSystem<engine::ResourceStore>();
+    std::filesystem::path root = options.contentDir.empty() ? engine::ResourceStore::FindDefaultContentRoot()
+                                                            : std::filesystem::path(options.contentDir);
+    if (root.empty() || !std::filesystem::is_directory(root)) {
+        engine::Log::Error("velquin: no content folder found" +
+                           (root.empty() ? std::string() : " at " + root.string()));
+        return false;
+    }
+    store.SetContentRoot(root);
+    for (const std::string& overlay : options.overlays) store.AddOverlay(overlay);
+    return true;
+}
+
+}  // namespace
 
 int RunHeadless(const Options& options) {
     engine::Engine engine;
     if (options.seedGiven) engine.random().Seed(options.seed);
-    const auto dataDir = engine::DataDirectory::Resolve(options.dataDir);
-    if (engine::DataDirectory::Prepare(dataDir))
-        engine.GetSystem<engine::PersistentStore>().Open(engine::DataDirectory::StoreFile(dataDir));
-    engine.LoadScene([](engine::Engine&) {});
+    OpenStore(engine, options);
+    if (!SetUpContent(engine, options)) return 1;
+
+    auto scene = engine.GetSystem<engine::ResourceStore>().Load<engine::SceneAsset>(options.scene);
+    if (!scene) {
+        engine::Log::Error("velquin: the scene " + options.scene + " cannot be loaded");
+        return 1;
+    }
+    scene->Load(engine);
     engine.RunFrames(options.frames, options.dt);
     engine.Quit();
     engine::Log::Info("velquin: ran " + std::to_string(options.frames) + " frames headless");

@@ -68,12 +68,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return {std::nullopt, "--dt expects seconds above 0 and at most 1, got '" + v + "'"};
         } else if (a == "--seed") {
             if (!value(v)) return {std::nullopt, "--seed needs a number"};
-            if (!ParseNumber(v, o.seed)) return {std::nullopt, "--seed expects an unsigned integer, got '" + v + "'"};
+            if (!ParseNumber(v, o.seed))
+                return {std::nullopt, "--seed expects an unsigned integer, got '" + v + "'"};
             o.seedGiven = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return {std::nullopt, "--data-dir needs a folder"};
         } else if (a == "--content") {
-            if (!value(o.contentDir) || o.contentDir.empty()) return {std::nullopt, "--content needs a folder"};
+            if (!value(o.contentDir) || o.contentDir.empty())
+                return {std::nullopt, "--content needs a folder"};
         } else if (a == "--overlay") {
             if (!value(v) || v.empty()) return {std::nullopt, "--overlay needs a folder"};
             o.overlays.push_back(v);

@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.headless) {
-        std::fprintf(stderr, "velquin: the desktop window is not part of this build yet; run with --headless --frames N\n");
+        std::fprintf(
+            stderr,
+            "velquin: the desktop window is not part of this build yet; run with --headless --frames N\n");
         return 2;
     }
     return velquin::RunHeadless(options);
