@@ -1,0 +1,392 @@
+#include "merge/Grid/MergeGrid.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "framework/Data/DataManager.h"
+#include "merge/Data/SO_MergeDatas.h"
+#include "merge/Grid/MergeGridSaveReader.h"
+#include "merge/Grid/MergeGridSlot.h"
+#include "merge/Objects/MergeGridObject.h"
+#include "merge/Objects/MergeGridObjectMergeable.h"
+
+namespace Velquin {
+
+VQ_REGISTER_COMPONENT(MergeGrid, field(&MergeGrid::_canChangeSaveKey, "_canChangeSaveKey"),
+                      field(&MergeGrid::saveKey, "saveKey"), field(&MergeGrid::_saveKey, "_saveKey"),
+                      field(&MergeGrid::_gridSize, "_gridSize"),
+                      field(&MergeGrid::_gridParent, "_gridParent"),
+                      field(&MergeGrid::_shouldAutoUpdateSlotPos, "_shouldAutoUpdateSlotPos"),
+                      field(&MergeGrid::_shouldAutoSave, "_shouldAutoSave"),
+                      field(&MergeGrid::_shouldAutoLoad, "_shouldAutoLoad"),
+                      field(&MergeGrid::_cellSize, "_cellSize"), field(&MergeGrid::_cellScale, "_cellScale"),
+                      field(&MergeGrid::_prefabGridSlot, "_prefabGridSlot"))
+
+std::weak_ptr<SO_MergeDatas> MergeGrid::_mergeDatas;
+
+namespace {
+std::string Cell(int x, int y) {
+    return std::to_string(x) + ";" + std::to_string(y);
+}
+// Truncation toward zero, as a float-to-int cast does (-0.5 becomes 0).
+int Truncate(float value) {
+    return static_cast<int>(std::trunc(value));
+}
+}  // namespace
+
+std::shared_ptr<SO_MergeDatas> MergeGrid::mergeData(engine::Engine& engine) {
+    if (auto cached = _mergeDatas.lock()) return cached;
+    std::shared_ptr<SO_MergeDatas> loaded = SO_MergeDatas::Instance(engine);
+    _mergeDatas = loaded;
+    return loaded;
+}
+
+// ---------------------------------------------------------------- start-up and frame
+
+void MergeGrid::Awake() {
+    VQBehaviour::Awake();
+    if (!_gridParent) CreateGridParent();
+    ComputePlane();
+    Init();
+    if (_shouldAutoLoad) Load(saveKey);
+    if (_shouldAutoSave) onIsDirty.Subscribe(*this, [](MergeGrid* grid) { grid->Save(); });
+}
+
+void MergeGrid::LateUpdate() {
+    if (_isDirty) {
+        onIsDirty.Raise(this);
+        _isDirty = false;
+        _hasObjectsChanged = false;
+    }
+    if (!_gridParent) CreateGridParent();
+    // A moved or turned board is followed.
+    ComputePlane();
+}
+
+void MergeGrid::OnValidate() {
+    saveKey = _saveKey;
+    ComputePlane();
+    if (_shouldAutoUpdateSlotPos) UpdateCellsPosition();
+}
+
+engine::Transform* MergeGrid::gridParent() {
+    if (!_gridParent) CreateGridParent();
+    return _gridParent.get();
+}
+
+void MergeGrid::CreateGridParent() {
+    DebugLogWarning("CreateGridParent");
+    engine::GameObject* node = engine()->CreateGameObject("gridParent", gameObject());
+    node->transform()->SetLocalPosition(engine::Vector3::zero());
+    _gridParent = node->transform();
+}
+
+void MergeGrid::ComputePlane() {
+    engine::Transform* parent = _gridParent.get();
+    if (!parent) return;
+    _plane = engine::Plane(-parent->up(), parent->position());
+}
+
+// ---------------------------------------------------------------- slots
+
+void MergeGrid::Init() {
+    if (_hasInit) return;
+    if (_shouldAutoBake && NeedsBaking()) {
+        BakeGrid();
+        // Without an editor nothing lays a run-time bake out, so the grid does it here.
+        if (_shouldAutoUpdateSlotPos) UpdateCellsPosition();
+    } else if (_list2DSlots) {
+        SlotMatrix& matrix = *_list2DSlots;
+        for (int y = 0; y < matrix.Count(); ++y)
+            for (int x = 0; x < matrix[y].Count(); ++x)
+                if (MergeGridSlot* slot = GetSlot(x, y, false)) ListenToSlot(*slot);
+    }
+    _hasInit = true;
+}
+
+bool MergeGrid::NeedsBaking() const {
+    if (!_list2DSlots) return true;
+    const SlotMatrix& matrix = *_list2DSlots;
+    if (matrix.Count() != _gridSize.y) return true;
+    if (matrix.Count() == 0) return _gridSize.x != 0;
+    // Only the first row's length is compared.
+    return matrix[0].Count() != _gridSize.x;
+}
+
+void MergeGrid::BakeGrid() {
+    if (_list2DSlots) _list2DSlots->Clear();
+    if (engine::Transform* parent = _gridParent.get()) {
+        for (int i = parent->childCount() - 1; i >= 0; --i) {
+            engine::GameObject* child = parent->GetChild(i)->gameObject();
+            if (child->GetComponent<MergeGridSlot>()) engine()->Destroy(child);
+        }
+    }
+    MakeSlots();
+}
+
+void MergeGrid::MakeSlots() {
+    _list2DSlots = SlotMatrix();
+    for (int y = 0; y < _gridSize.y; ++y) {
+        _list2DSlots->Add({});
+        for (int x = 0; x < _gridSize.x; ++x) {
+            MergeGridSlot* slot = MakeSlot();
+            if (slot) slot->SetCellPos({x, y});
+            (*_list2DSlots)[y].Add(engine::Ref<MergeGridSlot>(slot));
+        }
+    }
+}
+
+MergeGridSlot* MergeGrid::MakeSlot() {
+    engine::GameObject* parent = gridParent()->gameObject();
+    MergeGridSlot* slot = nullptr;
+    if (_prefabGridSlot) {
+        slot = MergeTemplates::Instantiate<MergeGridSlot>(_prefabGridSlot, parent);
+    }
+    if (!slot) {
+        if (_prefabGridSlot) DebugLogError("MergeGrid : the slot template has no MergeGridSlot");
+        slot = engine()->CreateGameObject("MergeGridSlot", parent)->AddComponent<MergeGridSlot>();
+    }
+    if (!slot) return nullptr;
+    ListenToSlot(*slot);
+    slot->gridParent = this;
+    return slot;
+}
+
+void MergeGrid::ListenToSlot(MergeGridSlot& slot) {
+    slot.onIsDirty.Subscribe(*this, [this] { _isDirty = true; });
+}
+
+void MergeGrid::UpdateCellsPosition() {
+    if (!_list2DSlots) return;
+    for (int y = 0; y < _list2DSlots->Count(); ++y) {
+        for (int x = 0; x < (*_list2DSlots)[y].Count(); ++x) {
+            MergeGridSlot* slot = GetSlot(x, y, true);
+            if (!slot) {
+                DebugLogWarning("GridBase2D : You cell is null (" + Cell(x, y) + ")");
+                break;
+            }
+            engine::Transform* t = slot->transform();
+            t->SetLocalScale(_cellScale);
+            t->SetLocalPosition({static_cast<float>(x) * _cellSize.x * _cellScale.x, 0.0f,
+                                 static_cast<float>(y) * _cellSize.y * _cellScale.y});
+        }
+    }
+}
+
+MergeGridSlot* MergeGrid::GetSlot(int x, int y, bool checkBounds) {
+    if (checkBounds && !IsInsideBounds(x, y)) {
+        DebugLogError("MergeGrid : You tried to get a MergeGridSlot outside of the Grid bounds. " +
+                      Cell(x, y));
+        return nullptr;
+    }
+    // Unchecked reads still stay inside the matrix: a cell it lacks reads as no slot.
+    if (!_list2DSlots || !_list2DSlots->Contains(y, x)) return nullptr;
+    return (*_list2DSlots)(y, x).get();
+}
+
+MergeGridSlot* MergeGrid::GetSlot(engine::Vector2 pos) {
+    return GetSlot(Truncate(pos.x), Truncate(pos.y), true);
+}
+
+bool MergeGrid::IsInsideBounds(int x, int y) const {
+    return x >= 0 && x < _gridSize.x && y >= 0 && y < _gridSize.y;
+}
+
+bool MergeGrid::IsInsideBounds(engine::Vector2 pos) const {
+    return IsInsideBounds(Truncate(pos.x), Truncate(pos.y));
+}
+
+bool MergeGrid::IsSlotEmpty(int x, int y) {
+    if (!IsInsideBounds(x, y)) {
+        DebugLogWarning("MergeGrid : You tried to get a GridSot outside of the Grid bounds. " + Cell(x, y));
+        return false;
+    }
+    MergeGridSlot* slot = GetSlot(x, y, false);
+    if (!slot) {
+        DebugLogError("MergeGrid : GridSlot null at pos : " + Cell(x, y));
+        return false;
+    }
+    return slot->IsEmpty();
+}
+
+bool MergeGrid::HasFreeSpace() {
+    return _GetEmptyGridSlot(false) != nullptr;
+}
+
+MergeGridSlot* MergeGrid::_GetEmptyGridSlot(bool allowLockedSlots) {
+    if (!_list2DSlots) return nullptr;
+    for (int y = 0; y < _list2DSlots->Count(); ++y) {
+        for (int x = 0; x < (*_list2DSlots)[y].Count(); ++x) {
+            MergeGridSlot* slot = GetSlot(x, y, false);
+            if (slot && slot->IsEmpty() && (allowLockedSlots || !slot->isLocked)) return slot;
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- adding
+
+void MergeGrid::LogNoEmptySlot(MergeFamily familly, int tier) const {
+    DebugLogWarning(gameObject()->name() + " : No empty slot available. Cant add " + ToString(familly) +
+                    std::to_string(tier));
+}
+
+MergeGridObject* MergeGrid::Add(MergeFamily familly, int tier) {
+    MergeGridSlot* slot = _GetEmptyGridSlot(false);
+    if (!slot) {
+        LogNoEmptySlot(familly, tier);
+        return nullptr;
+    }
+    return Add(familly, tier, slot->cellPos().x, slot->cellPos().y);
+}
+
+MergeGridObject* MergeGrid::Add(MergeFamily familly, int tier, int x, int y) {
+    MergeGridSlot* slot = GetSlot(x, y, true);
+    if (!slot) {
+        DebugLogError("MergeGrid : You tried to get a GridSlot but its null. " + Cell(x, y));
+        return nullptr;
+    }
+    MergeGridObject* object = _CreateObject(familly, tier);
+    Add(object, slot);
+    return object;
+}
+
+MergeGridObject* MergeGrid::Add(MergeGridObject* gridObject) {
+    MergeGridSlot* slot = _GetEmptyGridSlot(false);
+    if (!slot) {
+        if (gridObject)
+            LogNoEmptySlot(gridObject->family(), gridObject->tier());
+        else
+            LogNoEmptySlot(MergeFamily::None, 0);
+        return nullptr;
+    }
+    return Add(gridObject, slot->cellPos().x, slot->cellPos().y);
+}
+
+MergeGridObject* MergeGrid::Add(MergeGridObject* gridObject, int x, int y) {
+    MergeGridSlot* slot = GetSlot(x, y, true);
+    if (!slot) {
+        DebugLogError("MergeGrid : You tried to get a GridSlot but its null. " + Cell(x, y));
+        return nullptr;
+    }
+    return Add(gridObject, slot);
+}
+
+MergeGridObject* MergeGrid::Add(MergeGridObject* gridObject, MergeGridSlot* slot) {
+    if (!slot) {
+        const std::string text = gridObject ? gridObject->gameObject()->name() : std::string();
+        DebugLogError("MergeGrid : You gave a  --> slot null <--  to insert the object " + text);
+        return nullptr;
+    }
+    slot->SetGridObject(gridObject, true, true);
+    if (auto* mergeable = dynamic_cast<MergeGridObjectMergeable*>(gridObject)) {
+        mergeable->onMergeReceive.Subscribe(
+            *this,
+            [this](MergeGridObjectMergeable*, MergeGridObjectMergeable*) { _hasObjectsChanged = true; });
+    }
+    onAddObject.Raise(this, gridObject);
+    return gridObject;
+}
+
+MergeGridObject* MergeGrid::_CreateObject(MergeFamily familly, int tier) {
+    return SO_MergeDatas::CreateGridObject(*engine(), familly, tier);
+}
+
+// ---------------------------------------------------------------- saving and loading
+
+void MergeGrid::Save() {
+    Save(saveKey);
+}
+
+void MergeGrid::Save(const std::string& key) {
+    DataManager* store = DATAMANAGER.get();
+    if (!store) {
+        DebugLogError("MergeGrid : no DataManager to save " + key + " into");
+        return;
+    }
+    store->SetObject(key, _CreateSave());
+}
+
+bool MergeGrid::HasSave() {
+    DataManager* store = DATAMANAGER.get();
+    return store && store->HasKey(saveKey);
+}
+
+void MergeGrid::Load() {
+    Load(saveKey);
+}
+
+void MergeGrid::Load(const std::string& key) {
+    if (_list2DSlots)
+        _ClearGridSlots();
+    else
+        MakeSlots();
+    _Load(key);
+}
+
+void MergeGrid::_ClearGridSlots() {
+    if (!_list2DSlots) return;
+    for (int y = 0; y < _list2DSlots->Count(); ++y)
+        for (int x = 0; x < (*_list2DSlots)[y].Count(); ++x)
+            if (MergeGridSlot* slot = GetSlot(x, y, false)) slot->UnsetGridObject(true);
+}
+
+std::optional<MergeGridSave> MergeGrid::_GetSave(const std::string& key) {
+    DataManager* store = DATAMANAGER.get();
+    if (!store || !store->HasKey(key)) return std::nullopt;
+    MergeGridSaveReader reader(store->GetString(key, ""));
+    if (!reader.problem().empty())
+        DebugLogError("MergeGrid : the save " + key + " of " + gameObject()->name() + " is damaged (" +
+                      reader.problem() + "); what could not be read stays empty");
+    return reader.save();
+}
+
+bool MergeGrid::_Load(const std::string& key) {
+    std::optional<MergeGridSave> save = _GetSave(key);
+    if (!save) return false;
+    ApplySave(*save, key);
+    return true;
+}
+
+void MergeGrid::ApplySave(const MergeGridSave& save, const std::string& key) {
+    const Matrix2D<MergeSlotSave>& cells = save.matrixSave;
+    bool missingCells = false;
+    for (int y = 0; y < _list2DSlots->Count(); ++y) {
+        for (int x = 0; x < (*_list2DSlots)[y].Count(); ++x) {
+            MergeGridSlot* slot = GetSlot(x, y, true);
+            if (!slot) continue;
+            if (!slot->IsEmpty()) {
+                DebugLog("GridSlot _Load() : Found an existing grid slot that wasn't empty " + Cell(x, y));
+                slot->UnsetGridObject(true);
+            }
+            if (!cells.Contains(y, x)) {
+                missingCells = true;
+                continue;
+            }
+            const MergeSlotSave& cell = cells(y, x);
+            if (cell.isEmpty || cell.objectSave.famillyType == MergeFamily::None) continue;
+            Add(_CreateObject(cell.objectSave.famillyType, cell.objectSave.tier), slot);
+        }
+    }
+    if (missingCells)
+        DebugLogError("MergeGrid : the save " + key + " of " + gameObject()->name() +
+                      " has fewer cells than the grid; the missing cells stay empty");
+}
+
+MergeGridSave MergeGrid::_CreateSave() {
+    MergeGridSave save;
+    if (!_list2DSlots) return save;
+    for (int y = 0; y < _list2DSlots->Count(); ++y) {
+        save.matrixSave.Add({});
+        ListSerializable<MergeSlotSave>& row = save.matrixSave[y];
+        row.listCells.reserve(static_cast<size_t>((*_list2DSlots)[y].Count()));
+        for (int x = 0; x < (*_list2DSlots)[y].Count(); ++x) {
+            MergeGridSlot* slot = GetSlot(x, y, true);
+            row.Add(slot ? slot->CreateSave() : MergeSlotSave{});
+        }
+    }
+    return save;
+}
+
+}  // namespace Velquin
