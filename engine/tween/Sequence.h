@@ -6,6 +6,7 @@
 // A sequence counts as a tween of every target of its nested tweens (KillTweensOf ends it), and
 // the destruction of any of those targets ends it silently.
 #include <functional>
+#include <utility>
 
 #include "engine/tween/Tween.h"
 
@@ -27,11 +28,30 @@ public:
     Sequence AppendCallback(std::function<void()> callback) const;
     Sequence InsertCallback(float at, std::function<void()> callback) const;
 
+    // The tween setters, returning the sequence so that building can go on in the same chain.
+    Sequence SetDelay(float seconds) const { return Same(Tween::SetDelay(seconds)); }
+    Sequence SetEase(Ease ease) const { return Same(Tween::SetEase(ease)); }
+    Sequence SetLoops(int count, LoopType type = LoopType::Restart) const {
+        return Same(Tween::SetLoops(count, type));
+    }
+    Sequence SetUpdate(bool ignoreTimeScale) const { return Same(Tween::SetUpdate(ignoreTimeScale)); }
+    Sequence SetTarget(const Object& target) const { return Same(Tween::SetTarget(target)); }
+    Sequence OnStart(std::function<void()> callback) const {
+        return Same(Tween::OnStart(std::move(callback)));
+    }
+    Sequence OnComplete(std::function<void()> callback) const {
+        return Same(Tween::OnComplete(std::move(callback)));
+    }
+    Sequence OnUpdate(std::function<void()> callback) const {
+        return Same(Tween::OnUpdate(std::move(callback)));
+    }
+
 private:
     friend class TweenManager;
     Sequence(TweenManager* manager, uint32_t slot, uint32_t generation) : Tween(manager, slot, generation) {}
     // The sequence's state when it can still take items, otherwise null (with a warning).
     detail::TweenRecord* editableRecord(const char* operation) const;
+    Sequence Same(const Tween&) const { return *this; }
 };
 
 }  // namespace engine

@@ -66,10 +66,7 @@ Tween Tween::SetRelative(bool relative) const {
 }
 
 Tween Tween::SetTarget(const Object& target) const {
-    if (detail::TweenRecord* r = record()) {
-        r->hasTarget = true;
-        r->target = target.token();
-    }
+    if (detail::TweenRecord* r = record()) _manager->SetTarget(*r, target);
     return *this;
 }
 

@@ -88,6 +88,7 @@ void TweenManager::Reclaim() {
     _pending.erase(std::remove_if(_pending.begin(), _pending.end(), dead), _pending.end());
     for (uint32_t slot : _reclaim) {
         TweenRecord& r = *_slots[slot];
+        Unindex(r);
         const uint32_t generation = r.generation;
         r = TweenRecord{};
         r.slot = slot;
@@ -102,10 +103,7 @@ Tween TweenManager::Create(std::unique_ptr<detail::TweenDriver> driver, float du
     TweenRecord& r = Allocate();
     r.driver = std::move(driver);
     r.duration = std::max(0.0f, duration);
-    if (target) {
-        r.hasTarget = true;
-        r.target = target->token();
-    }
+    if (target) SetTarget(r, *target);
     return Tween(this, r.slot, r.generation);
 }
 
@@ -223,7 +221,8 @@ bool TweenManager::MoveTimeline(TweenRecord& r, double to, bool fire) {
     for (size_t j = 0; j < n; ++j) {
         const SequenceEntry& e = r.entries[forward ? j : n - 1 - j];
         if (e.callback) {
-            const bool crossed = forward ? (from < e.at && e.at <= to) : (to < e.at && e.at <= from);
+            const bool crossed = forward ? (from + kTimeEpsilon < e.at && e.at <= to + kTimeEpsilon)
+                                         : (to + kTimeEpsilon < e.at && e.at <= from + kTimeEpsilon);
             if (!crossed || !fire) continue;
             Call(e.callback);
             if (r.generation != generation) return false;
@@ -256,7 +255,7 @@ bool TweenManager::GotoChild(TweenRecord& c, double local, bool fire) {
     c.lastPos = local;
     if (!c.started && !Begin(c, fire)) return false;
     const double total = c.Total();
-    c.elapsed = std::min(pos, total);
+    c.elapsed = pos + kTimeEpsilon >= total ? total : pos;
     if (!Goto(c, c.elapsed, fire)) return false;
     if (fire) Call(c.onUpdate);
     if (c.generation != generation) return false;
@@ -279,6 +278,7 @@ bool TweenManager::Nest(TweenRecord& sequence, const Tween& child, double at) {
     // A sequence needs an end: an endless tween plays once inside it.
     if (c->loops < 0) c->loops = 1;
     c->nested = true;
+    c->parentSlot = sequence.slot;
     c->lastPos = -1.0;
     const double span = static_cast<double>(c->delay) + c->Total();
     sequence.entries.push_back({at, span, c->slot, c->generation, {}});
@@ -322,25 +322,37 @@ bool TweenManager::TargetsAlive(const TweenRecord& r) const {
     return true;
 }
 
-bool TweenManager::HasTarget(const TweenRecord& r, const ObjectToken* token) const {
-    if (r.hasTarget && r.target.get() == token) return true;
-    for (const SequenceEntry& e : r.entries) {
-        if (e.callback) continue;
-        if (const TweenRecord* child = Find(e.slot, e.generation); child && HasTarget(*child, token))
-            return true;
+void TweenManager::SetTarget(TweenRecord& r, const Object& target) {
+    Unindex(r);
+    r.hasTarget = true;
+    r.target = target.token();
+    _byTarget[r.target.get()].push_back(r.slot);
+}
+
+void TweenManager::Unindex(const TweenRecord& r) {
+    if (!r.hasTarget) return;
+    auto it = _byTarget.find(r.target.get());
+    if (it == _byTarget.end()) return;
+    std::vector<uint32_t>& slots = it->second;
+    auto pos = std::find(slots.begin(), slots.end(), r.slot);
+    if (pos != slots.end()) {
+        *pos = slots.back();
+        slots.pop_back();
     }
-    return false;
+    if (slots.empty()) _byTarget.erase(it);
 }
 
 std::vector<Tween> TweenManager::RootsOf(const Object& target) const {
     std::vector<Tween> found;
-    const ObjectToken* token = target.token().get();
-    for (const auto* list : {&_active, &_pending})
-        for (uint32_t slot : *list) {
-            const TweenRecord& r = *_slots[slot];
-            if (r.alive && !r.nested && HasTarget(r, token))
-                found.push_back(Tween(const_cast<TweenManager*>(this), slot, r.generation));
-        }
+    auto it = _byTarget.find(target.token().get());
+    if (it == _byTarget.end()) return found;
+    for (uint32_t slot : it->second) {
+        const TweenRecord* r = _slots[slot].get();
+        while (r->alive && r->nested) r = _slots[r->parentSlot].get();
+        if (!r->alive) continue;
+        const Tween root(const_cast<TweenManager*>(this), r->slot, r->generation);
+        if (std::find(found.begin(), found.end(), root) == found.end()) found.push_back(root);
+    }
     return found;
 }
 

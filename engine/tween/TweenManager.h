@@ -6,6 +6,7 @@
 // Factories for the usual tweens are in Tweens.h; this is the place to kill tweens by target.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -66,7 +67,9 @@ private:
     void KillRecord(Record& r, bool complete);
 
     bool TargetsAlive(const Record& r) const;
-    bool HasTarget(const Record& r, const ObjectToken* token) const;
+    void SetTarget(Record& r, const Object& target);
+    void Unindex(const Record& r);
+    // The live root tweens (sequences for nested ones) of `target`, each once.
     std::vector<Tween> RootsOf(const Object& target) const;
 
     // Sequence building, called through Sequence handles.
@@ -78,7 +81,9 @@ private:
     std::vector<uint32_t> _active;   // root tweens advanced this frame
     std::vector<uint32_t> _pending;  // made since the last tween phase began
     std::vector<uint32_t> _reclaim;  // released, reusable after the tween phase
-    int _suppressStart = 0;          // completing: start callbacks stay silent
+    // Slots by target, so killing by target does not walk every tween; entries leave on reclaim.
+    std::unordered_map<const ObjectToken*, std::vector<uint32_t>> _byTarget;
+    int _suppressStart = 0;  // completing: start callbacks stay silent
 };
 
 }  // namespace engine

@@ -41,6 +41,7 @@ struct TweenRecord {
     bool ignoreTimeScale = false;
     bool relative = false;
     bool nested = false;         // inside a sequence, which drives it
+    uint32_t parentSlot = 0;     // nested: the sequence
     bool completeFired = false;  // nested: completion sent for the current pass
 
     float delay = 0.0f;
