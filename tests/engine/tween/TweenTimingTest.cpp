@@ -48,6 +48,16 @@ TEST_F(ValueTweenTest, StartCallbackFiresWhenTheDelayEndsAndStartValuesAreReadTh
     EXPECT_FLOAT_EQ(value, 10.0f);
 }
 
+TEST_F(ValueTweenTest, StartValuesAreReadBeforeTheStartCallbackRuns) {
+    // As in the reference library: a value set in the start callback is overwritten by the tween,
+    // which goes on from the value read just before.
+    Tweens::Scale(*t, 2.0f, 1).SetEase(Ease::Linear).SetDelay(0.1f).OnStart([this] {
+        t->SetLocalScale({0.2f, 0.2f, 0.2f});
+    });
+    Run(0.6f);
+    ExpectVector(t->localScale(), {1.5f, 1.5f, 1.5f});
+}
+
 TEST_F(ValueTweenTest, TweenMadeDuringUpdatesAdvancesInTheSameFrame) {
     obj->AddComponent<Starter>()->onUpdate = [this] { MakeValueTween(); };
     engine.Step(kDt);  // Start and Update of the component make the tween; the tween phase follows
