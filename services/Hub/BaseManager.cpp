@@ -9,10 +9,16 @@ namespace Velquin::GameUtils {
 engine::Ref<VQManager> BaseManager::VQMANAGER;
 engine::Ref<Ads> BaseManager::CROSSPROMO;
 
-bool BaseManager::IsInit() { return VQMANAGER && CROSSPROMO; }
+bool BaseManager::IsInit() {
+    return VQMANAGER && CROSSPROMO;
+}
 
-VQManager* BaseManager::vqManager() const { return VQMANAGER.get(); }
-Ads* BaseManager::crossPromo() const { return CROSSPROMO.get(); }
+VQManager* BaseManager::vqManager() const {
+    return VQMANAGER.get();
+}
+Ads* BaseManager::crossPromo() const {
+    return CROSSPROMO.get();
+}
 
 void BaseManager::Awake() {
     if (IsInit()) return;

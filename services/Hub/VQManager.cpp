@@ -1,10 +1,36 @@
 #include "services/Hub/VQManager.h"
 
+#include <chrono>
+
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Registration.h"
+#include "engine/storage/PersistentStore.h"
+#include "services/Ads/AdsManager.h"
+#include "services/Analytics/AnalyticsManager.h"
+#include "services/Analytics/RequestManager.h"
+#include "services/Data/VQDataManager.h"
+#include "services/Gdpr/GdprManager.h"
+#include "services/Hub/ShortDate.h"
+#include "services/Hub/VQConfig.h"
+#include "services/Mmp/MmpManager.h"
+#include "services/Mmp/RateManager.h"
+#include "services/Sound/SoundManager.h"
 
 namespace Velquin::GameUtils {
 
 engine::Ref<VQManager> VQManager::instance;
+
+VQ_REGISTER_COMPONENT(VQManager, field(&VQManager::vqConfig, "vqConfig"))
+
+namespace {
+constexpr const char* kNoDate = "NoDate";
+
+template <class T>
+void FindUnder(const engine::GameObject& root, engine::Ref<T>& field, bool includeInactive = false) {
+    field = root.GetComponentInChildren<T>(includeInactive);
+}
+}  // namespace
 
 void VQManager::Awake() {
     if (instance) {
@@ -14,6 +40,93 @@ void VQManager::Awake() {
     instance = this;
     BaseManager::Awake();
     engine()->DontDestroyOnLoad(gameObject());
+    GatherManagers();
+    CountLaunch();
+    ScheduleLaunchMilestone();
+    ScheduleRetention(1);
+    SilenceReleaseLogs();
+    engine::Log::Info("[GameUtils] VQManager : Initialize !");
+}
+
+void VQManager::GatherManagers() {
+    const engine::GameObject& root = *gameObject();
+    FindUnder(root, _dataManager);
+    FindUnder(root, _adsManager);
+    FindUnder(root, _analyticsManager);
+    FindUnder(root, _gdprManager);
+    FindUnder(root, _mmpManager);
+    FindUnder(root, _rateManager);
+    FindUnder(root, _requestManager);
+    FindUnder(root, _soundManager);
+}
+
+engine::KeyValueStore& VQManager::Store() const {
+    return engine()->GetSystem<engine::PersistentStore>().store();
+}
+
+void VQManager::CountLaunch() {
+    Store().SetInt(PLAYER_LAUNCH_COUNT, GetPlayerLaunchCount() + 1);
+}
+
+bool VQManager::IsFirstTimeAppLaunched() {
+    return GetPlayerLaunchCount() == 1;
+}
+int VQManager::GetPlayerLaunchCount() {
+    return Store().GetInt(PLAYER_LAUNCH_COUNT, 0);
+}
+
+void VQManager::SendOnMmpsInit(std::string eventName) {
+    if (!_mmpManager) return;
+    _mmpManager->OnMmpsInit.Subscribe(*this, [this, eventName = std::move(eventName)] {
+        if (_mmpManager) _mmpManager->SendEvent(eventName);
+    });
+}
+
+void VQManager::ScheduleLaunchMilestone() {
+    if (GetPlayerLaunchCount() == 20) SendOnMmpsInit("20_game_launch");
+}
+
+void VQManager::ScheduleRetention(int day) {
+    const std::string dayKey = PLAYER_RETENTION_D + std::to_string(day);
+    if (Store().GetInt(dayKey, 0) == 1) return;
+    const ShortDate dates(DeviceCulture());
+    const std::string today = dates.Format(ShortDate::TodayUtc());
+    std::string firstDay = Store().GetString(PLAYER_FIRST_DAY, kNoDate);
+    if (firstDay == kNoDate) {
+        firstDay = today;
+        Store().SetString(PLAYER_FIRST_DAY, firstDay);
+    }
+    // A text written under another culture may not read back; that launch is not the retention day.
+    const auto first = dates.Parse(firstDay);
+    if (!first) return;
+    const auto target = std::chrono::year_month_day(std::chrono::sys_days(*first) + std::chrono::days(day));
+    if (dates.Format(target) != today) return;
+    SendOnMmpsInit("retention_d" + std::to_string(day));
+    Store().SetInt(dayKey, 1);
+}
+
+std::string VQManager::DeviceCulture() const {
+    return "en-US";
+}
+
+void VQManager::SilenceReleaseLogs() {
+    if (engine::IsTestBuild() || !vqConfig) return;
+    vqConfig->activeLogs = VQLogCategories::None;
+    vqConfig->ABDebugLog = false;
+}
+
+void VQManager::OnGameStarted(int level) {
+    if (_hasGameStarted) return;
+    _hasGameStarted = true;
+    if (_analyticsManager) _analyticsManager->OnGameStarted(level);
+    Store().SetInt(PLAYER_GAME_COUNT, Store().GetInt(PLAYER_GAME_COUNT, 0) + 1);
+}
+
+void VQManager::OnGameFinished(bool levelComplete, float score) {
+    if (!_hasGameStarted) return;
+    _hasGameStarted = false;
+    if (_analyticsManager) _analyticsManager->OnGameFinished(levelComplete, score);
+    if (_dataManager) _dataManager->IncrementLevelPlayed(levelComplete);
 }
 
 }  // namespace Velquin::GameUtils
