@@ -48,7 +48,7 @@ TEST(ConvertFloat, ShortensByThousandsCuttingTheDecimalTowardsMinusInfinity) {
 TEST(ConvertFloat, SmallFractionsNegativesAndNonFiniteValuesKeepTheirOwnForm) {
     const FloatText cases[] = {
         {899.5f, "899.5"},
-        {899.96f, "900.0"},  // one decimal after the thousands test, as the reference does
+        {899.96f, "900.0"},  // under 900, so no suffix, then rounded to one decimal
         {12.34f, "12.3"},
         {0.25f, "0.2"},  // exact halves go to the even digit
         {0.75f, "0.8"},
