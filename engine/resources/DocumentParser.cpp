@@ -22,7 +22,7 @@ public:
     Reader(const std::string& file, ResourceStore& store) : _file(file), _store(store) {}
 
     bool ReadStructure(const JsonValue& json, ObjectDef& def, const std::string& parentPath, bool sceneRoot) {
-        if (!json.is_object()) return Fail("expected an object", parentPath.empty() ? "(root)" : parentPath);
+        if (!json.is_object()) return Fail("expected an object", parentPath);
         std::string name = "GameObject";
         if (const JsonValue* n = Member(json, "name")) {
             if (!n->is_string())
