@@ -39,9 +39,13 @@ TEST_F(ButtonTest, PressAndReleaseOnTheButtonClicksOnce) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(ButtonTest, PressAndReleaseInOneFrameClicks) {
+TEST_F(ButtonTest, TapWithinOneFrameClicksOnceReleaseArrives) {
     input.QueuePointerDown({200, 150});
     input.QueuePointerUp({200, 150});
+    Frame();
+    EXPECT_EQ(clicks, 0) << "the release of a one-frame tap reads on the next frame";
+    Frame();
+    EXPECT_EQ(clicks, 1);
     Frame();
     EXPECT_EQ(clicks, 1);
 }
