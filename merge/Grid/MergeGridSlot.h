@@ -34,6 +34,9 @@ public:
     // Where the slot's object sits: the authored holder, or the slot itself when it has none.
     engine::Transform* objectParent() const;
     bool isDirty() const { return _isDirty; }
+    // The holders are normally authored in the slot's template.
+    void SetObjectParent(engine::Transform* holder) { _objectParent = holder; }
+    void SetVisualSelf(engine::Transform* visual) { _visualSelf = visual; }
 
     bool IsEmpty() const;
     // Puts the object in (taking it out of any other slot); an empty object empties the slot.
