@@ -69,7 +69,10 @@ void BM_Load50ObjectTemplate(benchmark::State& state) {
     for (auto _ : state) {
         store.SetContentRoot(content.dir());
         auto board = store.Load<engine::TemplateAsset>("Templates/Board");
-        if (!board) state.SkipWithError("template refused");
+        if (!board) {
+            state.SkipWithError("template refused");
+            break;
+        }
         benchmark::DoNotOptimize(board);
     }
 }

@@ -77,8 +77,10 @@ public:
         static_assert(!std::is_const_v<V>, "registered fields cannot be const");
         if constexpr (codec_detail::CustomDecoder<V>) {
             V value{};
-            if (!VqDecodeField(json, context, value))
-                return context.failed() || context.Fail("value refused");
+            if (!VqDecodeField(json, context, value)) {
+                if (!context.failed()) context.Fail("value refused");
+                return false;
+            }
             out = Assign(std::move(value));
             return true;
         } else if constexpr (codec_detail::IsRef<V>::value) {

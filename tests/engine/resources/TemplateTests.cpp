@@ -208,3 +208,24 @@ TEST_F(TemplateTest, AlternativeValueFormsDecodeToTheSameValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TemplateTest, FieldTypesWithTheirOwnDecoderAreDecodedAndRefusedLikeOthers) {
+    Write("Templates/Range.json", R"({"components": [{"type": "Ranged", "fields": {"range": "1.5..4"}}]})");
+    auto t = store().Load<TemplateAsset>("Templates/Range");
+    ASSERT_NE(t, nullptr);
+    EXPECT_FLOAT_EQ(t->GetComponent<restest::Ranged>()->range.min, 1.5f);
+    EXPECT_FLOAT_EQ(t->GetComponent<restest::Ranged>()->range.max, 4.0f);
+
+    Write("Templates/BadRange.json", R"({"components": [{"type": "Ranged", "fields": {"range": 3}}]})");
+    Write("Templates/NoDots.json", R"({"components": [{"type": "Ranged", "fields": {"range": "3"}}]})");
+    engine::LogCapture log;
+    EXPECT_EQ(store().Load<TemplateAsset>("Templates/BadRange"), nullptr);
+    EXPECT_EQ(store().Load<TemplateAsset>("Templates/NoDots"), nullptr);
+    EXPECT_TRUE(
+        log.Contains("Templates/BadRange.json: component Ranged: field range: expected \"min..max\""));
+    EXPECT_TRUE(log.Contains("Templates/NoDots.json: component Ranged: field range: value refused"));
+}
+
+}  // namespace

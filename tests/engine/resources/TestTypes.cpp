@@ -36,6 +36,19 @@ VQ_REGISTER_COMPONENT(LateRecorder, base<Recorder>())
 VQ_REGISTER_COMPONENT(Base, field(&Base::baseValue, "baseValue"))
 VQ_REGISTER_COMPONENT(Derived, base<Base>(), field(&Derived::derivedValue, "derivedValue"))
 
+bool VqDecodeField(const engine::JsonValue& json, engine::DecodeContext& context, Range& out) {
+    if (!json.is_string()) return context.Fail("expected \"min..max\"");
+    const std::string& text = json.get_ref<const std::string&>();
+    size_t dots = text.find("..");
+    // Fails without a reason of its own: the codec supplies one.
+    if (dots == std::string::npos) return false;
+    out.min = std::stof(text.substr(0, dots));
+    out.max = std::stof(text.substr(dots + 2));
+    return true;
+}
+
+VQ_REGISTER_COMPONENT(Ranged, field(&Ranged::range, "range"))
+
 VQ_REGISTER_DATA_ASSET(Catalogue, field(&Catalogue::families, "families"),
                        field(&Catalogue::prefab, "prefab"), field(&Catalogue::family, "family"),
                        field(&Catalogue::conditions, "conditions"))

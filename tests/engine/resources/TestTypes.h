@@ -111,6 +111,18 @@ public:
     float derivedValue = 0.0f;
 };
 
+// A field type of its own, written "min..max" in documents.
+struct Range {
+    float min = 0.0f;
+    float max = 0.0f;
+};
+bool VqDecodeField(const engine::JsonValue& json, engine::DecodeContext& context, Range& out);
+
+class Ranged : public engine::Component {
+public:
+    Range range;
+};
+
 class Catalogue : public engine::DataAsset {
 public:
     std::vector<std::shared_ptr<Catalogue>> families;
