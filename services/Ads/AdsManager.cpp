@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
+#include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
 #include "sdk/ads/LocalAdMediation.h"
 #include "services/Analytics/AnalyticsManager.h"
@@ -81,7 +82,7 @@ void AdsManager::StartSdk() {
     mediation->onSdkInitialized.Subscribe(
         *this, [this](const sdk::SdkConfiguration& configuration) { OnSdkInitialized(configuration); });
     mediation->SetSdkKey(SDK_KEY());
-    mediation->SetUserId(Config() ? Config()->deviceKey() : "");
+    mediation->SetUserId(Config() ? Config()->deviceKey(*engine()) : "");
     mediation->SetVerboseLogging(Config() && HasFlag(Config()->activeLogs, VQLogCategories::ApplovinMax));
     mediation->InitializeSdk();
 }
@@ -356,7 +357,9 @@ void AdsManager::AddRevenue(sdk::AdFormat format, const std::string& adUnit, con
 
 // ---------------------------------------------------------------- consent
 
-void AdsManager::OpenPrivacyPage() {}
+void AdsManager::OpenPrivacyPage() {
+    engine()->GetSystem<engine::Platform>().browser().Open(DATA_PRIVACY_URL());
+}
 
 void AdsManager::DisplayGDPR() {
     if (!_hasDataPrivacy) {

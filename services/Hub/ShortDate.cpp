@@ -63,6 +63,34 @@ bool ReadNumber(std::string_view text, size_t& pos, size_t minDigits, size_t max
 
 ShortDate::ShortDate(std::string_view culture) : _pattern(PatternOf(culture)) {}
 
+ShortDate ShortDate::ForLanguage(engine::SystemLanguage language) {
+    using engine::SystemLanguage;
+    switch (language) {
+        case SystemLanguage::English:
+            return ShortDate("en-US");
+        case SystemLanguage::French:
+            return ShortDate("fr-FR");
+        case SystemLanguage::German:
+            return ShortDate("de-DE");
+        case SystemLanguage::Spanish:
+            return ShortDate("es-ES");
+        case SystemLanguage::Italian:
+            return ShortDate("it-IT");
+        case SystemLanguage::Portuguese:
+            return ShortDate("pt-PT");
+        case SystemLanguage::Russian:
+            return ShortDate("ru-RU");
+        case SystemLanguage::Japanese:
+            return ShortDate("ja-JP");
+        case SystemLanguage::Chinese:
+        case SystemLanguage::ChineseSimplified:
+        case SystemLanguage::ChineseTraditional:
+            return ShortDate("zh-CN");
+        default:
+            return ShortDate("");
+    }
+}
+
 std::string ShortDate::Format(std::chrono::year_month_day date) const {
     std::string out;
     for (size_t i = 0; i < _pattern.size();) {

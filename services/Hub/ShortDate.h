@@ -6,12 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/SystemLanguage.h"
+
 namespace Velquin::GameUtils {
 
 class ShortDate {
 public:
     // `culture` is a locale name such as "en-US", "fr_FR" or "de"; unknown ones use the invariant form.
     explicit ShortDate(std::string_view culture);
+
+    // The culture a device set to `language` uses; the invariant form for the languages not listed.
+    static ShortDate ForLanguage(engine::SystemLanguage language);
 
     const std::string& pattern() const { return _pattern; }
     std::string Format(std::chrono::year_month_day date) const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
 #include "engine/resources/ResourceStore.h"
 
@@ -27,8 +28,8 @@ VQ_REGISTER_DATA_ASSET(
     field(&VQConfig::AndroidRewarded, "AndroidRewarded"), field(&VQConfig::AndroidBanner, "AndroidBanner"),
     field(&VQConfig::AdsSdkKey, "AdsSdkKey"), field(&VQConfig::DataPrivacyUrl, "DataPrivacyUrl"))
 
-std::string VQConfig::deviceKey() const {
-    return "";
+std::string VQConfig::deviceKey(engine::Engine& engine) const {
+    return engine.GetSystem<engine::Platform>().deviceUniqueIdentifier();
 }
 
 void VQConfig::LogWarning(const std::string& msg) {

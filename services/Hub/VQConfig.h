@@ -46,7 +46,7 @@ public:
     std::string DataPrivacyUrl;
 
     // The device's unique identifier as the platform reports it.
-    std::string deviceKey() const;
+    std::string deviceKey(engine::Engine& engine) const;
 
     // Writes the warning "[GameUtils][CONFIG]" + msg.
     static void LogWarning(const std::string& msg);

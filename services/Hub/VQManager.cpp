@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
 #include "engine/storage/PersistentStore.h"
 #include "services/Ads/AdsManager.h"
@@ -89,7 +90,7 @@ void VQManager::ScheduleLaunchMilestone() {
 void VQManager::ScheduleRetention(int day) {
     const std::string dayKey = PLAYER_RETENTION_D + std::to_string(day);
     if (Store().GetInt(dayKey, 0) == 1) return;
-    const ShortDate dates(DeviceCulture());
+    const ShortDate dates = DeviceDates();
     const std::string today = dates.Format(ShortDate::TodayUtc());
     std::string firstDay = Store().GetString(PLAYER_FIRST_DAY, kNoDate);
     if (firstDay == kNoDate) {
@@ -105,12 +106,13 @@ void VQManager::ScheduleRetention(int day) {
     Store().SetInt(dayKey, 1);
 }
 
-std::string VQManager::DeviceCulture() const {
-    return "en-US";
+ShortDate VQManager::DeviceDates() const {
+    return ShortDate::ForLanguage(engine()->GetSystem<engine::Platform>().systemLanguage());
 }
 
 void VQManager::SilenceReleaseLogs() {
-    if (engine::IsTestBuild() || !vqConfig) return;
+    if (engine()->GetSystem<engine::Platform>().buildKind() != engine::BuildKind::Release || !vqConfig)
+        return;
     vqConfig->activeLogs = VQLogCategories::None;
     vqConfig->ABDebugLog = false;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "services/Hub/BaseManager.h"
+#include "services/Hub/ShortDate.h"
 
 namespace engine {
 class KeyValueStore;
@@ -84,8 +85,8 @@ private:
     // Sends the attribution event once the attribution SDKs are initialised.
     void SendOnMmpsInit(std::string eventName);
     void SilenceReleaseLogs();
-    // The device's culture, which decides the short date text.
-    std::string DeviceCulture() const;
+    // The short date text of the device's culture.
+    ShortDate DeviceDates() const;
     engine::KeyValueStore& Store() const;
 
     bool _hasGameStarted = false;

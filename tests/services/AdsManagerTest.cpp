@@ -48,6 +48,8 @@ protected:
 }  // namespace
 
 TEST_F(AdsFlow, StartsTheNetworkWithItsSettingsAndTheStoredConsent) {
+    EXPECT_EQ(network().userId(), scene->engine.GetSystem<engine::Platform>().deviceUniqueIdentifier());
+    EXPECT_FALSE(network().userId().empty());
     EXPECT_TRUE(network().IsInitialized());
     EXPECT_EQ(network().initializeCalls(), 1);
     EXPECT_EQ(network().sdkKey(), "test-sdk-key");
@@ -278,8 +280,10 @@ TEST_F(AdsFlow, PaidImpressionsLandInTheSessionListOfTheirFormat) {
     EXPECT_TRUE(record.creative_id.HasValue());
 }
 
-TEST_F(AdsFlow, DisplayGdprOutsideTheConsentRulesLeavesTheBannerAndConsentScreenAlone) {
+TEST_F(AdsFlow, DisplayGdprOutsideTheConsentRulesOpensOnlyThePrivacyPage) {
     ads().DisplayGDPR();
+    EXPECT_EQ(scene->browserCalls,
+              (std::vector<std::vector<std::string>>{{"xdg-open", "https://privacy.test/policy"}}));
     EXPECT_FALSE(scene->gdpr->open());
     EXPECT_TRUE(network().IsBannerVisible("test-banner"));
 }
@@ -290,6 +294,7 @@ TEST_F(AdsWithConsentRules, DisplayGdprOpensTheConsentScreenAndPassesTheNewConse
     EXPECT_FALSE(network().IsBannerVisible("test-banner")) << "the banner makes room for the screen";
     scene->data->SetGdprAds(false);
     scene->gdpr->Close();
+    EXPECT_TRUE(scene->browserCalls.empty());
     EXPECT_EQ(network().hasUserConsent(), false);
     EXPECT_TRUE(network().IsBannerVisible("test-banner"));
 }

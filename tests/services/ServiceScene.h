@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
 #include "engine/storage/PersistentStore.h"
 #include "framework/Core/ExecutionOrderTable.h"
 #include "sdk/ads/LocalAdMediation.h"
@@ -78,6 +79,7 @@ inline std::shared_ptr<VQConfig> AdsConfig() {
     config->AndroidRewarded = "test-rewarded";
     config->AndroidBanner = "test-banner";
     config->AdsSdkKey = "test-sdk-key";
+    config->DataPrivacyUrl = "https://privacy.test/policy";
     return config;
 }
 
@@ -98,6 +100,8 @@ struct SceneSetup {
     // Runs on the store before the scene is made (what earlier launches left).
     std::function<void(engine::KeyValueStore&)> seed;
     bool applyExecutionOrder = true;
+    engine::SystemLanguage language = engine::SystemLanguage::English;
+    engine::BuildKind buildKind = engine::BuildKind::Developer;
 };
 
 class ServiceScene {
@@ -107,6 +111,15 @@ public:
         auto& store = engine.GetSystem<engine::PersistentStore>();
         if (!setup.storeFile.empty()) store.Open(setup.storeFile);
         if (setup.seed) setup.seed(store.store());
+        auto& platform = engine.GetSystem<engine::Platform>();
+        engine::PlatformSettings settings;
+        settings.application.buildKind = setup.buildKind;
+        platform.Configure(settings);
+        platform.SetSystemLanguage(setup.language);
+        platform.browser().SetLauncher([this](const std::vector<std::string>& argv) {
+            browserCalls.push_back(argv);
+            return true;
+        });
         if (setup.applyExecutionOrder) {
             Velquin::ApplyExecutionOrder(engine.executionOrder());
             // The table goes by exact type: the test's attribution hub takes the real one's place.
@@ -124,6 +137,8 @@ public:
 
     engine::Engine engine;
     std::shared_ptr<sdk::LocalAdMediation> mediation;
+    // What the browser was asked to open.
+    std::vector<std::vector<std::string>> browserCalls;
     engine::GameObject* root = nullptr;
     VQManager* hub = nullptr;
     VQDataManager* data = nullptr;

@@ -128,6 +128,28 @@ TEST_F(HubLaunches, WithoutAdUnitsTheAttributionSdksNeverStartAndNoMilestoneGoes
     EXPECT_TRUE(scene->attribution->events.empty());
 }
 
+TEST_F(HubLaunches, TheFirstDayIsWrittenInTheDeviceCulture) {
+    SceneSetup setup;
+    setup.language = engine::SystemLanguage::French;
+    ServiceScene scene(std::move(setup));
+    EXPECT_EQ(scene.store().GetString("VQ_PLAYER_FIRST_DAY"),
+              ShortDate("fr-FR").Format(ShortDate::TodayUtc()));
+}
+
+TEST(Hub, AReleaseBuildSilencesTheConfiguredDebugLogs) {
+    for (engine::BuildKind kind : {engine::BuildKind::Developer, engine::BuildKind::Release}) {
+        const bool release = kind == engine::BuildKind::Release;
+        SCOPED_TRACE(release ? "release" : "developer");
+        SceneSetup setup;
+        setup.buildKind = kind;
+        setup.config->activeLogs = VQLogCategories::GURequests | VQLogCategories::ApplovinMax;
+        ServiceScene scene(std::move(setup));
+        EXPECT_EQ(scene.hub->vqConfig->activeLogs == VQLogCategories::None, release);
+        EXPECT_EQ(scene.hub->vqConfig->ABDebugLog, !release);
+        EXPECT_EQ(scene.mediation->verboseLogging(), !release) << "the ad SDK's own logging follows";
+    }
+}
+
 TEST(Hub, LevelStartsAndEndsAreReportedOncePerLevel) {
     ServiceScene scene;
     scene.StartAds();
