@@ -1,0 +1,236 @@
+#include "services/Analytics/AnalyticsManager.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "services/Analytics/RequestManager.h"
+#include "services/Analytics/Uuid.h"
+
+namespace Velquin::GameUtils {
+
+bool AnalyticsManager::SHOW_DEBUG = false;
+
+namespace {
+
+constexpr int kCustomEventCount = 16;
+
+template <class T>
+T Read(const std::function<T()>& source, T fallback = T{}) {
+    return source ? source() : fallback;
+}
+
+}  // namespace
+
+int AnalyticsManager::RoundToInt(double value) {
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= std::numeric_limits<int>::min()))
+        return std::isnan(rounded) ? 0 : std::numeric_limits<int>::min();
+    if (rounded > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(rounded);
+}
+
+float AnalyticsManager::Rate(int frames, double seconds) {
+    if (frames == 0 || seconds == 0.0) return 0.0f;
+    return static_cast<float>(RoundToInt(frames / seconds));
+}
+
+void AnalyticsManager::SetRequestManager(RequestManager* requestManager) {
+    _requestManager = requestManager;
+}
+
+double AnalyticsManager::Now() const {
+    return engine()->time().time();
+}
+
+int AnalyticsManager::GetPlaytime(double t) const {
+    const double ms = (Now() - t) * 1000.0;
+    if (ms >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(ms);
+}
+
+float AnalyticsManager::GetFps() const {
+    return Rate(_fpsNoAdsNb + _fpsAdsNb, _fpsNoAdsTime + _fpsAdsTime);
+}
+float AnalyticsManager::GetFpsNoAds() const {
+    return Rate(_fpsNoAdsNb, _fpsNoAdsTime);
+}
+float AnalyticsManager::GetFpsAds() const {
+    return Rate(_fpsAdsNb, _fpsAdsTime);
+}
+
+std::string AnalyticsManager::GetMMP() const {
+    if (Read(_sources.mmpAdjust)) return "ADJUST";
+    if (Read(_sources.mmpTenjin)) return "TENJIN";
+    return "";
+}
+
+std::string AnalyticsManager::GetAppJson() const {
+    return engine::ToJson(_appData);
+}
+
+std::string AnalyticsManager::GetSessionJson() const {
+    return engine::ToJson(_appData.session);
+}
+
+std::string AnalyticsManager::GetUrlEmpty(std::string_view action) const {
+    return RequestManager::GetUrlEmptyStatic("analytics/" + std::string(action));
+}
+
+void AnalyticsManager::Start() {
+    FillAppData();
+    SessionStart();
+    _onStart = true;
+}
+
+void AnalyticsManager::FillAppData() {
+    if (RequestManager* requests = _requestManager.get()) {
+        _appData.device_key = requests->GetDeviceKey();
+        _appData.device_platform = requests->GetDevicePlatform();
+        _appData.device_advertising_id = requests->GetDeviceAdvertisingId();
+        _appData.game_key = requests->GetGameKey();
+        _appData.game_version = requests->GetGameVersion();
+        _appData.game_ab_testing = requests->GetGameAbTesting();
+    } else {
+        engine::Log::Error("[GameUtils] AnalyticsManager : no request manager under the hub");
+    }
+    const DeviceDetails device = Read(_sources.device);
+    _appData.device_model = device.model;
+    _appData.device_os_version = device.osVersion;
+    _appData.device_memory_size = device.memoryMb;
+    _appData.device_processor_count = device.processorCount;
+    _appData.device_processor_frequency = device.processorFrequencyMhz;
+    _appData.device_processor_type = device.processorType;
+    _appData.sdk_version = std::string(kSdkVersion);
+}
+
+SessionData& AnalyticsManager::GetSession() {
+    if (!_appData.session) {
+        SessionData session;
+        _sessionPlaytime = Now();
+        session.key = Uuid::NewV4();
+        session.bundleID = Read(_sources.bundleId);
+        session.mmp = GetMMP();
+        session.mediation = "APPLOVIN";
+        session.installerName = Read(_sources.installerName);
+        _appData.session = std::move(session);
+    }
+    SessionData& session = *_appData.session;
+    session.tenjin = SharedRecord<TenjinData>(Read(_sources.tenjin));
+    return session;
+}
+
+void AnalyticsManager::SessionStart() {
+    if (_appData.session) return;
+    GetSession();
+    DebugSession();
+}
+
+void AnalyticsManager::Update() {
+    const double d = engine()->time().unscaledDeltaTime();
+    if (_timeNb < TIME_LOAD_NB) {
+        _timeLoad += d;
+        ++_timeNb;
+        return;
+    }
+    if (Read(_sources.fullScreenAdVisible)) {
+        _fpsAdsTime += d;
+        ++_fpsAdsNb;
+        return;
+    }
+    _fpsNoAdsTime += d;
+    ++_fpsNoAdsNb;
+}
+
+void AnalyticsManager::OnGameStarted(int level) {
+    SessionData& session = GetSession();
+    if (_gameD) session.games[*_gameD].playtime = GetPlaytime(_gamePlaytime);
+    _gamePlaytime = Now();
+    session.games.push_back(GameData{level, 0.0f, "START", 0});
+    _gameD = session.games.size() - 1;
+    ++session.nb_start;
+    DebugSession();
+}
+
+void AnalyticsManager::OnGameFinished(bool win, float score) {
+    if (!_gameD) return;
+    SessionData& session = GetSession();
+    GameData& game = session.games[*_gameD];
+    game.score = score;
+    game.playtime = GetPlaytime(_gamePlaytime);
+    --session.nb_start;
+    if (win) {
+        game.status = "WIN";
+        ++session.nb_win;
+    } else {
+        game.status = "LOSE";
+        ++session.nb_lose;
+    }
+    _gameD.reset();
+    DebugSession();
+}
+
+void AnalyticsManager::AddEvent(const std::string& key, int amount) {
+    GetSession().events.Add(key, amount);
+    DebugSession();
+}
+
+void AnalyticsManager::AddCustomEvent(int key, int amount) {
+    if (key < 0 || key >= kCustomEventCount) return;
+    AddEvent("custom_event_" + std::to_string(key), amount);
+}
+
+void AnalyticsManager::FillClosingMembers(SessionData& session) {
+    session.is_first = Read(_sources.isFirstTimeAppLaunched);
+    session.is_consent_flow_shown = Read(_sources.isConsentFlowShown);
+    session.consent_flow_status = Read(_sources.consentFlowStatus);
+    session.playtime = GetPlaytime(_sessionPlaytime);
+    session.time_load = RoundToInt(_timeLoad);
+    session.time_ads = RoundToInt(_fpsAdsTime);
+    session.time_no_ads = RoundToInt(_fpsNoAdsTime);
+    session.fps = static_cast<int>(GetFps());
+    session.fps_ads = static_cast<int>(GetFpsAds());
+    session.fps_no_ads = static_cast<int>(GetFpsNoAds());
+    session.app_tracking_status = Read(_sources.appTrackingStatus);
+    session.push_notif_status = Read(_sources.pushNotifStatus);
+}
+
+void AnalyticsManager::SessionEnd() {
+    if (!_appData.session) return;
+    RequestManager* requests = _requestManager.get();
+    if (requests) _appData.device_advertising_id = requests->GetDeviceAdvertisingId();
+    SessionData& session = *_appData.session;
+    FillClosingMembers(session);
+    if (!session.games.empty() && session.games.back().playtime == 0)
+        session.games.back().playtime = GetPlaytime(_gamePlaytime);
+    if (requests) {
+        requests->SendPost(GetUrlEmpty("session"), GetAppJson());
+    } else {
+        engine::Log::Error("[GameUtils] AnalyticsManager : no request manager under the hub");
+    }
+    DebugSession();
+    _appData.session.Reset();
+    _gameD.reset();
+}
+
+void AnalyticsManager::OnApplicationPause(bool paused) {
+    if (!_onStart) return;
+    if (paused) {
+        SessionEnd();
+        return;
+    }
+    SessionStart();
+}
+
+void AnalyticsManager::OnApplicationQuit() {
+    BaseManager::OnApplicationQuit();
+    SessionEnd();
+}
+
+void AnalyticsManager::DebugSession() const {
+    if (!SHOW_DEBUG) return;
+    engine::Log::Info("DebugSession " + GetSessionJson());
+}
+
+}  // namespace Velquin::GameUtils

@@ -1,0 +1,95 @@
+#pragma once
+// The games API client of the service layer: builds the API's addresses with the standard query,
+// sends GET and POST requests and hands each finished answer to its callback, at most one per frame.
+// Also fetches the advertising identifier at start-up into the settings store.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/net/HttpClient.h"
+#include "services/Analytics/RequestSettings.h"
+#include "services/Analytics/RequestSources.h"
+#include "services/Hub/BaseManager.h"
+
+namespace engine {
+class ResourceStore;
+}
+
+namespace Velquin::GameUtils {
+
+class RequestManager : public BaseManager {
+public:
+    // The answer's text, or nothing when the request failed (network error or HTTP error status).
+    using OnComplete = std::function<void(const std::optional<std::string>& answer)>;
+
+    // Base addresses of the API, read from the settings asset (see RequestSettings).
+    static std::string URL_PROD;
+    static std::string URL_DEV;
+    static constexpr int VERSION = 6;
+    static bool DEV_MODE;
+    // Type name shown in the request error log line.
+    static constexpr std::string_view kRequestTypeName = "HttpRequest";
+    // Longest wait at quit for requests still on their way (the last session post).
+    static constexpr double kQuitFlushSeconds = 2.0;
+
+    static void UseSettings(const RequestSettings& settings);
+    // Reads the settings asset through the resource store (overlays win); false, with the addresses
+    // left as they were, when it is missing or broken.
+    static bool LoadSettings(const engine::ResourceStore& store);
+
+    RequestManager();
+    // A clone gets a client of its own and no requests in flight.
+    RequestManager(const RequestManager& other);
+    ~RequestManager() override;
+
+    // The base (URL_DEV when DEV_MODE is set and prod is false, else URL_PROD), VERSION, "/", path.
+    static std::string GetUrlEmptyStatic(std::string_view path, bool prod = false);
+    std::string GetUrlEmpty(std::string_view path) const { return GetUrlEmptyStatic(path, false); }
+    // GetUrlEmpty(path), "?", the standard query (values percent-encoded), then gets unchanged.
+    std::string GetUrl(std::string_view path, std::string_view gets = "") const;
+    std::string StandardQuery() const;
+
+    void SendGet(const std::string& uri, OnComplete action = {});
+    void SendPost(const std::string& uri, const std::string& data, OnComplete action = {});
+
+    std::string GetGameKey() const;
+    std::string GetGameVersion() const;
+    std::string GetGameAbTesting() const;
+    int GetDevicePlatform() const { return 2; }
+    std::string GetDeviceKey() const;
+    std::string GetDeviceAdvertisingId() const;
+
+    void SetSources(RequestSources sources) { _sources = std::move(sources); }
+    engine::HttpClient& client() { return *_client; }
+    // Requests with a callback that has not been delivered yet.
+    size_t PendingCount() const { return _requests.size(); }
+
+protected:
+    // Creation step: reads the API's addresses from the content.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    struct PendingRequest {
+        engine::HttpRequestHandle handle;
+        std::string uri;
+        OnComplete action;
+    };
+
+    void Track(engine::HttpRequestHandle handle, const std::string& uri, OnComplete action);
+    void DeliverOne();
+    void FlushBeforeQuit();
+    void RequestLog(std::string_view message, bool isError = false) const;
+    static std::string Read(const std::function<std::string()>& source);
+
+    std::unique_ptr<engine::HttpClient> _client;
+    std::vector<PendingRequest> _requests;
+    RequestSources _sources;
+};
+
+}  // namespace Velquin::GameUtils

@@ -1,0 +1,92 @@
+#include "services/CrossPromo/Ads.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "services/CrossPromo/UtilsAds.h"
+
+namespace Velquin::GameUtils {
+
+namespace {
+
+bool IsWebAddress(const std::string& url) {
+    return url.starts_with("https://") || url.starts_with("http://");
+}
+
+}  // namespace
+
+void Ads::Awake() {
+    BaseManager::Awake();
+    transform()->SetLocalPosition(engine::Vector3(kOffScreenX, 0.0f, 0.0f));
+}
+
+void Ads::Start() {
+    if (button) _tapConnection = button->onClick.Subscribe(*this, [this] { OnTapped(); });
+    RequestAd();
+}
+
+void Ads::OnTapped() {
+    if (utilsAds) utilsAds->ClickAd();
+    if (!_ad) return;
+    // The link comes from the server: only web pages are handed to the browser.
+    if (!IsWebAddress(_ad->link)) {
+        engine::Log::Warning("[GameUtils] Ads : the ad link is not a web address");
+        return;
+    }
+    if (_openUrl) _openUrl(_ad->link);
+}
+
+void Ads::RequestAd() {
+    if (!_needRequesting) return;
+    _needRequesting = false;
+    if (!utilsAds) {
+        engine::Log::Error("[GameUtils] Ads : no UtilsAds assigned");
+        return;
+    }
+    engine::Ref<Ads> self(this);
+    utilsAds->RequestAd([self](const std::optional<AdJson>& ad) {
+        if (self) self->OnAdArrived(ad);
+    });
+}
+
+void Ads::OnAdArrived(const std::optional<AdJson>& ad) {
+    if (!ad) {
+        _needRequesting = true;
+        Invoke("RequestAd", kRetryDelay, [this] { RequestAd(); });
+        return;
+    }
+    _ad = ad;
+    if (nameGame) nameGame->text = ad->name;
+    if (!videoPlayer) return;
+    videoPlayer->SetUrl(ad->video);
+    videoPlayer->Prepare();
+}
+
+void Ads::Show() {
+    _willShow = true;
+}
+
+void Ads::Hide() {
+    if (IsInUse()) RequestAd();
+    _willShow = false;
+    transform()->SetLocalPosition(engine::Vector3(kOffScreenX, 0.0f, 0.0f));
+}
+
+void Ads::Play() {
+    transform()->SetLocalPosition(engine::Vector3::zero());
+    if (utilsAds) utilsAds->DisplayAd();
+    if (videoPlayer) videoPlayer->Play();
+    _willShow = false;
+    _needRequesting = true;
+}
+
+void Ads::Update() {
+    if (_willShow && videoPlayer && videoPlayer->IsPrepared()) Play();
+    if (IsInUse() && view && videoPlayer) view->frame = videoPlayer->CurrentFrame();
+}
+
+bool Ads::IsInUse() const {
+    return button && button->gameObject()->activeInHierarchy();
+}
+
+}  // namespace Velquin::GameUtils

@@ -1,0 +1,13 @@
+#pragma once
+// The surface of the cross-promotion box that shows the video: holds the last frame copied into it.
+#include "engine/core/Component.h"
+#include "sdk/video/VideoFrame.h"
+
+namespace Velquin::GameUtils {
+
+class VideoView : public engine::Component {
+public:
+    sdk::VideoFrame frame;
+};
+
+}  // namespace Velquin::GameUtils
