@@ -94,8 +94,7 @@ void MergeGrid::Init() {
     if (_hasInit) return;
     if (_shouldAutoBake && NeedsBaking()) {
         BakeGrid();
-        // Without an editor nothing lays a run-time bake out, so the grid does it here.
-        if (_shouldAutoUpdateSlotPos) UpdateCellsPosition();
+        LayOutRuntimeSlots();
     } else if (_list2DSlots) {
         SlotMatrix& matrix = *_list2DSlots;
         for (int y = 0; y < matrix.Count(); ++y)
@@ -103,6 +102,11 @@ void MergeGrid::Init() {
                 if (MergeGridSlot* slot = GetSlot(x, y, false)) ListenToSlot(*slot);
     }
     _hasInit = true;
+}
+
+void MergeGrid::LayOutRuntimeSlots() {
+    // Without an editor nothing lays slots made at run time out, so the grid does it itself.
+    if (_shouldAutoUpdateSlotPos) UpdateCellsPosition();
 }
 
 bool MergeGrid::NeedsBaking() const {
@@ -318,10 +322,12 @@ void MergeGrid::Load() {
 }
 
 void MergeGrid::Load(const std::string& key) {
-    if (_list2DSlots)
+    if (_list2DSlots) {
         _ClearGridSlots();
-    else
+    } else {
         MakeSlots();
+        LayOutRuntimeSlots();
+    }
     _Load(key);
 }
 

@@ -107,6 +107,7 @@ private:
     void ComputePlane();
     bool NeedsBaking() const;
     void MakeSlots();
+    void LayOutRuntimeSlots();
     MergeGridSlot* MakeSlot();
     void ListenToSlot(MergeGridSlot& slot);
     void LogNoEmptySlot(MergeFamily familly, int tier) const;
