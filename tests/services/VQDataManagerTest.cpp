@@ -50,30 +50,30 @@ TEST(SettingsStoreRun, ALaterRunKeepsTheInstallTime) {
 TEST_F(SettingsStore, SwitchesAreOnExactlyWhenTheyHoldOne) {
     struct Switch {
         const char* key;
-        bool (VQDataManager::*get)();
-        void (VQDataManager::*set)(bool);
-        void (VQDataManager::*toggle)();
+        std::function<bool()> get;
+        std::function<void(bool)> set;
+        std::function<void()> toggle;
     };
     const Switch switches[] = {
-        {"VIBRATION1", &VQDataManager::GetVibration, &VQDataManager::SetVibration,
-         &VQDataManager::ToggleVibration},
-        {"SOUNDEFFECT1", &VQDataManager::GetSoundEffect, &VQDataManager::SetSoundEffect,
-         &VQDataManager::ToggleSoundEffect},
-        {"SOUNDMUSIC1", &VQDataManager::GetSoundMusic, &VQDataManager::SetSoundMusic,
-         &VQDataManager::ToggleSoundMusic},
+        {"VIBRATION1", [&] { return data.GetVibration(); }, [&](bool on) { data.SetVibration(on); },
+         [&] { data.ToggleVibration(); }},
+        {"SOUNDEFFECT1", [&] { return data.GetSoundEffect(); }, [&](bool on) { data.SetSoundEffect(on); },
+         [&] { data.ToggleSoundEffect(); }},
+        {"SOUNDMUSIC1", [&] { return data.GetSoundMusic(); }, [&](bool on) { data.SetSoundMusic(on); },
+         [&] { data.ToggleSoundMusic(); }},
     };
     for (const Switch& s : switches) {
         SCOPED_TRACE(s.key);
-        (data.*s.toggle)();
+        s.toggle();
         EXPECT_EQ(scene.store().GetInt(s.key, -1), 0);
-        (data.*s.toggle)();
+        s.toggle();
         EXPECT_EQ(scene.store().GetInt(s.key, -1), 1);
-        EXPECT_TRUE((data.*s.get)());
+        EXPECT_TRUE(s.get());
         scene.store().SetInt(s.key, 2);
-        EXPECT_FALSE((data.*s.get)()) << "a value other than 1 reads as off";
-        (data.*s.toggle)();
+        EXPECT_FALSE(s.get()) << "a value other than 1 reads as off";
+        s.toggle();
         EXPECT_EQ(scene.store().GetInt(s.key, -1), 1);
-        (data.*s.set)(false);
+        s.set(false);
         EXPECT_EQ(scene.store().GetInt(s.key, -1), 0);
     }
 }
