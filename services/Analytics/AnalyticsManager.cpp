@@ -5,10 +5,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Registration.h"
 #include "services/Analytics/RequestManager.h"
 #include "services/Analytics/Uuid.h"
 
 namespace Velquin::GameUtils {
+
+VQ_REGISTER_COMPONENT(AnalyticsManager)
 
 bool AnalyticsManager::SHOW_DEBUG = false;
 

@@ -7,9 +7,12 @@
 #include "engine/core/Ref.h"
 #include "engine/log/Log.h"
 #include "engine/net/UrlEncode.h"
+#include "engine/resources/Registration.h"
 #include "engine/resources/ResourceStore.h"
 
 namespace Velquin::GameUtils {
+
+VQ_REGISTER_COMPONENT(RequestManager)
 
 std::string RequestManager::URL_PROD;
 std::string RequestManager::URL_DEV;

@@ -3,9 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Registration.h"
 #include "services/CrossPromo/UtilsAds.h"
 
 namespace Velquin::GameUtils {
+
+VQ_REGISTER_COMPONENT(Ads, field(&Ads::utilsAds, "utilsAds"), field(&Ads::view, "view"),
+                      field(&Ads::nameGame, "nameGame"), field(&Ads::button, "button"))
 
 namespace {
 
@@ -82,7 +86,7 @@ void Ads::Play() {
 
 void Ads::Update() {
     if (_willShow && videoPlayer && videoPlayer->IsPrepared()) Play();
-    if (IsInUse() && view && videoPlayer) view->frame = videoPlayer->CurrentFrame();
+    if (IsInUse() && view && videoPlayer) view->Show(videoPlayer->CurrentFrame());
 }
 
 bool Ads::IsInUse() const {

@@ -2,11 +2,14 @@
 
 #include "engine/log/Log.h"
 #include "engine/net/UrlEncode.h"
+#include "engine/resources/Registration.h"
 #include "services/Analytics/RequestManager.h"
 #include "services/CrossPromo/Ads.h"
 #include "services/CrossPromo/ObjectJson.h"
 
 namespace Velquin::GameUtils {
+
+VQ_REGISTER_COMPONENT(UtilsAds)
 
 void UtilsAds::SetRequestManager(RequestManager* requestManager) {
     _requestManager = requestManager;

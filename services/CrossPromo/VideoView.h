@@ -7,7 +7,11 @@ namespace Velquin::GameUtils {
 
 class VideoView : public engine::Component {
 public:
-    sdk::VideoFrame frame;
+    void Show(const sdk::VideoFrame& picture);
+    const sdk::VideoFrame& frame() const { return _frame; }
+
+private:
+    sdk::VideoFrame _frame;
 };
 
 }  // namespace Velquin::GameUtils

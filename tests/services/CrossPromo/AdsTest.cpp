@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/resources/TemplateAsset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "sdk/video/LocalVideoPlayer.h"
@@ -153,13 +157,13 @@ struct CrossPromoTest : ::testing::Test {
         const double end = engine.time().time() + seconds;
         while (engine.time().time() < end - 1e-9) Step();
     }
+    // Steps frames until the condition holds; the video downloads on real time, so the guard is too.
     bool StepUntil(const std::function<bool()>& condition) {
-        for (int i = 0; i < 2000; ++i) {
+        return test::WaitFor([&] {
             if (condition()) return true;
             Step();
-            test::WaitFor([] { return true; });
-        }
-        return condition();
+            return false;
+        });
     }
     std::vector<ReceivedRequest> Received(const std::string& path) const {
         std::vector<ReceivedRequest> out;
@@ -287,9 +291,9 @@ TEST_F(CrossPromoTest, ShowWaitsForThePreparedVideoAndTheDisplayReportNamesTheAd
     ASSERT_TRUE(StepUntil([&] { return Received("/v6/ads/display").size() == 1; }));
     ExpectStandardQuery(Received("/v6/ads/display")[0]);
     ExpectAdQuery(Received("/v6/ads/display")[0]);
-    ASSERT_TRUE(StepUntil([&] { return view->frame.index >= 0; }));
-    EXPECT_EQ(view->frame.index, player->CurrentFrame().index);
-    EXPECT_EQ(view->frame.rgba, player->CurrentFrame().rgba) << "the view shows the video's frame";
+    ASSERT_TRUE(StepUntil([&] { return view->frame().index >= 0; }));
+    EXPECT_EQ(view->frame().index, player->CurrentFrame().index);
+    EXPECT_EQ(view->frame().rgba, player->CurrentFrame().rgba) << "the view shows the video's frame";
 }
 
 TEST_F(CrossPromoTest, TapReportsTheClickBeforeOpeningTheLink) {
@@ -342,4 +346,25 @@ TEST_F(CrossPromoTest, HidingABoxInUseAsksForTheNextAdWithTheCurrentOnesIds) {
     box->Hide();
     RunFor(6.0);
     EXPECT_EQ(Received("/v6/ads/request").size(), 2u) << "a box not in use asks for nothing";
+}
+
+TEST(CrossPromoContent, BoxIsBuiltFromATemplateWithItsReferencesResolved) {
+    engine::Engine engine;
+    test::ApiOverlay overlay("http://127.0.0.1:1/v", "http://127.0.0.1:2/v");
+    overlay.Apply(engine);
+    const std::filesystem::path file = overlay.folder() / "Templates" / "CrossPromoBox.json";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"name": "crossPromo",
+        "components": [{"type": "UtilsAds", "id": "utils"},
+                       {"type": "Ads", "fields": {"utilsAds": "utils", "view": "view"}}],
+        "children": [{"name": "surface", "components": [{"type": "VideoView", "id": "view"}]}]})";
+    auto asset =
+        engine.GetSystem<engine::ResourceStore>().Load<engine::TemplateAsset>("Templates/CrossPromoBox");
+    ASSERT_TRUE(asset);
+    engine::GameObject* clone = asset->Instantiate();
+    Ads* box = clone->GetComponent<Ads>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->utilsAds.get(), clone->GetComponent<UtilsAds>());
+    EXPECT_EQ(box->view.get(), clone->GetComponentInChildren<VideoView>());
+    EXPECT_EQ(clone->transform()->localPosition().x, Ads::kOffScreenX);
 }
