@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
 #include "engine/storage/PersistentStore.h"
+#include "services/ABTesting/ABTestingManager.h"
 #include "services/Ads/AdsManager.h"
 #include "services/Analytics/AnalyticsManager.h"
 #include "services/Analytics/RequestManager.h"
@@ -14,6 +15,7 @@
 #include "services/Gdpr/GdprManager.h"
 #include "services/Hub/ShortDate.h"
 #include "services/Hub/VQConfig.h"
+#include "services/I18n/I18nManager.h"
 #include "services/Mmp/MmpManager.h"
 #include "services/Mmp/RateManager.h"
 #include "services/Sound/SoundManager.h"
@@ -52,9 +54,11 @@ void VQManager::Awake() {
 void VQManager::GatherManagers() {
     const engine::GameObject& root = *gameObject();
     FindUnder(root, _dataManager);
+    FindUnder(root, _abTestingManager);
     FindUnder(root, _adsManager);
     FindUnder(root, _analyticsManager);
     FindUnder(root, _gdprManager);
+    FindUnder(root, _i18nManager);
     FindUnder(root, _mmpManager);
     FindUnder(root, _rateManager);
     FindUnder(root, _requestManager);
