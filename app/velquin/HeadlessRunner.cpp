@@ -8,6 +8,7 @@
 #include "engine/resources/SceneAsset.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/PersistentStore.h"
+#include "framework/Core/ExecutionOrderTable.h"
 
 namespace velquin {
 namespace {
@@ -38,6 +39,7 @@ bool SetUpContent(engine::Engine& engine, const Options& options) {
 int RunHeadless(const Options& options) {
     engine::Engine engine;
     if (options.seedGiven) engine.random().Seed(options.seed);
+    Velquin::ApplyExecutionOrder(engine.executionOrder());
     OpenStore(engine, options);
     if (!SetUpContent(engine, options)) return 1;
 
