@@ -5,6 +5,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
+#include "sdk/SdkHost.h"
 #include "sdk/ads/LocalAdMediation.h"
 #include "services/Analytics/AnalyticsManager.h"
 #include "services/Analytics/RequestManager.h"
@@ -78,7 +79,13 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::StartSdk() {
-    if (!mediation) mediation = std::make_shared<sdk::LocalAdMediation>();
+    if (!mediation) {
+        // The engine's SDK host owns and advances the network; a network handed in is ours to advance.
+        sdk::AdMediation& shared = engine()->GetSystem<sdk::SdkHost>().adMediation();
+        mediation = std::shared_ptr<sdk::AdMediation>(std::shared_ptr<void>(), &shared);
+    } else {
+        _drivesMediation = true;
+    }
     mediation->onSdkInitialized.Subscribe(
         *this, [this](const sdk::SdkConfiguration& configuration) { OnSdkInitialized(configuration); });
     mediation->SetSdkKey(SDK_KEY());
@@ -381,8 +388,9 @@ void AdsManager::DisplayGDPR() {
 // ---------------------------------------------------------------- per frame
 
 void AdsManager::Update() {
-    if (auto* local = dynamic_cast<sdk::LocalAdMediation*>(mediation.get()))
-        local->Update(engine()->time().unscaledDeltaTime());
+    if (_drivesMediation)
+        if (auto* local = dynamic_cast<sdk::LocalAdMediation*>(mediation.get()))
+            local->Update(engine()->time().unscaledDeltaTime());
     if (iLoader)
         iLoader->transform()->Rotate(
             engine::Vector3(0.0f, 0.0f, kLoaderDegreesPerSecond * engine()->time().deltaTime()));

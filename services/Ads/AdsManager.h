@@ -95,6 +95,7 @@ private:
     // Appends the record to the open session's list of that format.
     void AddRevenue(sdk::AdFormat format, const std::string& adUnit, const sdk::AdInfo& info);
 
+    bool _drivesMediation = false;
     bool _rewardedVisible = false;
     bool _interstitialVisible = false;
     bool _finishRewarded = false;
