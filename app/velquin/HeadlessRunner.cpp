@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/SceneAsset.h"
@@ -34,6 +36,16 @@ bool SetUpContent(engine::Engine& engine, const Options& options) {
     return true;
 }
 
+// Plays the --script file's timed input; bad lines are reported and skipped.
+bool PlayScript(engine::Engine& engine, const Options& options) {
+    if (options.scriptFile.empty()) return true;
+    engine::InputScriptParseResult parsed = engine::InputScript::LoadFile(options.scriptFile);
+    for (const std::string& error : parsed.errors) engine::Log::Error("velquin: " + options.scriptFile + ": " + error);
+    if (!parsed.ok() && parsed.script.events().empty()) return false;
+    engine.GetSystem<engine::Input>().PlayScript(std::move(parsed.script));
+    return true;
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
@@ -49,6 +61,7 @@ int RunHeadless(const Options& options) {
         return 1;
     }
     scene->Load(engine);
+    if (!PlayScript(engine, options)) return 1;
     engine.RunFrames(options.frames, options.dt);
     engine.Quit();
     engine::Log::Info("velquin: ran " + std::to_string(options.frames) + " frames headless");
