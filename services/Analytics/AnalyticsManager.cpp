@@ -5,9 +5,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
+#include "services/Ads/AdsManager.h"
 #include "services/Analytics/RequestManager.h"
 #include "services/Analytics/Uuid.h"
+#include "services/Hub/VQConfig.h"
+#include "services/Hub/VQManager.h"
 
 namespace Velquin::GameUtils {
 
@@ -19,9 +23,10 @@ namespace {
 
 constexpr int kCustomEventCount = 16;
 
-template <class T>
-T Read(const std::function<T()>& source, T fallback = T{}) {
-    return source ? source() : fallback;
+// The source's value when one is set, else what the fallback reads from the hub or the platform.
+template <class T, class Fallback>
+T Read(const std::function<T()>& source, Fallback fallback) {
+    return source ? source() : fallback();
 }
 
 }  // namespace
@@ -41,6 +46,32 @@ float AnalyticsManager::Rate(int frames, double seconds) {
 
 void AnalyticsManager::SetRequestManager(RequestManager* requestManager) {
     _requestManager = requestManager;
+}
+
+const VQConfig* AnalyticsManager::Config() const {
+    const VQManager* hub = vqManager();
+    return hub ? hub->vqConfig.get() : nullptr;
+}
+
+const AdsManager* AnalyticsManager::HubAds() const {
+    const VQManager* hub = vqManager();
+    return hub ? hub->adsManager().get() : nullptr;
+}
+
+engine::Platform& AnalyticsManager::Platform() const {
+    return engine()->GetSystem<engine::Platform>();
+}
+
+DeviceDetails AnalyticsManager::PlatformDevice() const {
+    const engine::DeviceInfo& device = Platform().deviceInfo();
+    return DeviceDetails{device.model,          device.operatingSystem,       device.memoryMB,
+                         device.processorCount, device.processorFrequencyMHz, device.processorType};
+}
+
+RequestManager* AnalyticsManager::Requests() const {
+    if (RequestManager* requests = _requestManager.get()) return requests;
+    const VQManager* hub = vqManager();
+    return hub ? hub->requestManager().get() : nullptr;
 }
 
 double AnalyticsManager::Now() const {
@@ -64,8 +95,8 @@ float AnalyticsManager::GetFpsAds() const {
 }
 
 std::string AnalyticsManager::GetMMP() const {
-    if (Read(_sources.mmpAdjust)) return "ADJUST";
-    if (Read(_sources.mmpTenjin)) return "TENJIN";
+    if (Read(_sources.mmpAdjust, [this] { return Config() && Config()->MmpAdjust; })) return "ADJUST";
+    if (Read(_sources.mmpTenjin, [this] { return Config() && Config()->MmpTenjin; })) return "TENJIN";
     return "";
 }
 
@@ -88,7 +119,7 @@ void AnalyticsManager::Start() {
 }
 
 void AnalyticsManager::FillAppData() {
-    if (RequestManager* requests = _requestManager.get()) {
+    if (RequestManager* requests = Requests()) {
         _appData.device_key = requests->GetDeviceKey();
         _appData.device_platform = requests->GetDevicePlatform();
         _appData.device_advertising_id = requests->GetDeviceAdvertisingId();
@@ -98,7 +129,7 @@ void AnalyticsManager::FillAppData() {
     } else {
         engine::Log::Error("[GameUtils] AnalyticsManager : no request manager under the hub");
     }
-    const DeviceDetails device = Read(_sources.device);
+    const DeviceDetails device = Read(_sources.device, [this] { return PlatformDevice(); });
     _appData.device_model = device.model;
     _appData.device_os_version = device.osVersion;
     _appData.device_memory_size = device.memoryMb;
@@ -113,14 +144,16 @@ SessionData& AnalyticsManager::GetSession() {
         SessionData session;
         _sessionPlaytime = Now();
         session.key = Uuid::NewV4();
-        session.bundleID = Read(_sources.bundleId);
+        session.bundleID = Read(_sources.bundleId, [this] { return Platform().application().identifier; });
         session.mmp = GetMMP();
         session.mediation = "APPLOVIN";
-        session.installerName = Read(_sources.installerName);
+        session.installerName =
+            Read(_sources.installerName, [this] { return Platform().application().installerName; });
         _appData.session = std::move(session);
     }
     SessionData& session = *_appData.session;
-    session.tenjin = SharedRecord<TenjinData>(Read(_sources.tenjin));
+    session.tenjin =
+        SharedRecord<TenjinData>(Read(_sources.tenjin, [] { return std::shared_ptr<TenjinData>(); }));
     return session;
 }
 
@@ -137,7 +170,8 @@ void AnalyticsManager::Update() {
         ++_timeNb;
         return;
     }
-    if (Read(_sources.fullScreenAdVisible)) {
+    if (Read(_sources.fullScreenAdVisible,
+             [this] { return HubAds() && HubAds()->IsInterstitialOrRewardedVisible(); })) {
         _fpsAdsTime += d;
         ++_fpsAdsNb;
         return;
@@ -185,9 +219,12 @@ void AnalyticsManager::AddCustomEvent(int key, int amount) {
 }
 
 void AnalyticsManager::FillClosingMembers(SessionData& session) {
-    session.is_first = Read(_sources.isFirstTimeAppLaunched);
-    session.is_consent_flow_shown = Read(_sources.isConsentFlowShown);
-    session.consent_flow_status = Read(_sources.consentFlowStatus);
+    session.is_first = Read(_sources.isFirstTimeAppLaunched,
+                            [this] { return vqManager() && vqManager()->IsFirstTimeAppLaunched(); });
+    session.is_consent_flow_shown =
+        Read(_sources.isConsentFlowShown, [this] { return HubAds() && HubAds()->isConsentFlowShown; });
+    session.consent_flow_status =
+        Read(_sources.consentFlowStatus, [this] { return HubAds() ? HubAds()->consentFlowStatus : 0; });
     session.playtime = GetPlaytime(_sessionPlaytime);
     session.time_load = RoundToInt(_timeLoad);
     session.time_ads = RoundToInt(_fpsAdsTime);
@@ -195,13 +232,15 @@ void AnalyticsManager::FillClosingMembers(SessionData& session) {
     session.fps = static_cast<int>(GetFps());
     session.fps_ads = static_cast<int>(GetFpsAds());
     session.fps_no_ads = static_cast<int>(GetFpsNoAds());
-    session.app_tracking_status = Read(_sources.appTrackingStatus);
-    session.push_notif_status = Read(_sources.pushNotifStatus);
+    session.app_tracking_status = Read(_sources.appTrackingStatus, [this] {
+        return HubAds() ? HubAds()->GetAppTrackingStatus() : std::string();
+    });
+    session.push_notif_status = Read(_sources.pushNotifStatus, [] { return std::string(); });
 }
 
 void AnalyticsManager::SessionEnd() {
     if (!_appData.session) return;
-    RequestManager* requests = _requestManager.get();
+    RequestManager* requests = Requests();
     if (requests) _appData.device_advertising_id = requests->GetDeviceAdvertisingId();
     SessionData& session = *_appData.session;
     FillClosingMembers(session);

@@ -15,9 +15,15 @@
 #include "services/Analytics/TenjinData.h"
 #include "services/Hub/BaseManager.h"
 
+namespace engine {
+class Platform;
+}
+
 namespace Velquin::GameUtils {
 
+class AdsManager;
 class RequestManager;
+class VQConfig;
 
 class AnalyticsManager : public BaseManager {
 public:
@@ -62,7 +68,11 @@ public:
 
     const AppData& appData() const { return _appData; }
 
+    // Each source set here replaces what is otherwise read from the hub, its ads manager and
+    // configuration, or the platform (there is no fallback yet for the push status and the
+    // attribution record).
     void SetSources(AnalyticsSources sources) { _sources = std::move(sources); }
+    // Replaces the hub's request manager.
     void SetRequestManager(RequestManager* requestManager);
 
     // Rounds to the nearest integer, halves to the even neighbour, into 32 bits.
@@ -79,6 +89,11 @@ private:
     void FillClosingMembers(SessionData& session);
     void DebugSession() const;
     double Now() const;
+    RequestManager* Requests() const;
+    const VQConfig* Config() const;
+    const AdsManager* HubAds() const;
+    engine::Platform& Platform() const;
+    DeviceDetails PlatformDevice() const;
     static float Rate(int frames, double seconds);
 
     bool _onStart = false;

@@ -7,8 +7,12 @@
 #include "engine/core/Ref.h"
 #include "engine/log/Log.h"
 #include "engine/net/UrlEncode.h"
+#include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
 #include "engine/resources/ResourceStore.h"
+#include "services/Data/VQDataManager.h"
+#include "services/Hub/VQConfig.h"
+#include "services/Hub/VQManager.h"
 
 namespace Velquin::GameUtils {
 
@@ -96,24 +100,58 @@ void RequestManager::Track(engine::HttpRequestHandle handle, const std::string& 
     _requests.push_back({handle, uri, std::move(action)});
 }
 
-std::string RequestManager::Read(const std::function<std::string()>& source) {
-    return source ? source() : "";
+const VQConfig* RequestManager::Config() const {
+    const VQManager* hub = vqManager();
+    return hub ? hub->vqConfig.get() : nullptr;
+}
+
+VQDataManager* RequestManager::DataManager() const {
+    const VQManager* hub = vqManager();
+    return hub ? hub->dataManager().get() : nullptr;
+}
+
+engine::Platform& RequestManager::Platform() const {
+    return engine()->GetSystem<engine::Platform>();
 }
 
 std::string RequestManager::GetGameKey() const {
-    return Read(_sources.gameKey);
+    if (_sources.gameKey) return _sources.gameKey();
+    const VQConfig* config = Config();
+    return config ? config->gameVqId : "";
 }
+
 std::string RequestManager::GetGameVersion() const {
-    return Read(_sources.gameVersion);
+    if (_sources.gameVersion) return _sources.gameVersion();
+    return Platform().application().version;
 }
+
 std::string RequestManager::GetGameAbTesting() const {
-    return Read(_sources.abSample);
+    return _sources.abSample ? _sources.abSample() : "";
 }
+
 std::string RequestManager::GetDeviceKey() const {
-    return Read(_sources.deviceKey);
+    if (_sources.deviceKey) return _sources.deviceKey();
+    return Platform().deviceUniqueIdentifier();
 }
+
 std::string RequestManager::GetDeviceAdvertisingId() const {
-    return Read(_sources.advertisingId);
+    if (_sources.advertisingId) return _sources.advertisingId();
+    VQDataManager* data = DataManager();
+    return data ? data->GetAdvertisingId() : "";
+}
+
+void RequestManager::StoreAdvertisingId(const std::string& advertisingId) {
+    if (_sources.storeAdvertisingId) {
+        _sources.storeAdvertisingId(advertisingId);
+        return;
+    }
+    if (VQDataManager* data = DataManager()) data->SetAdvertisingId(advertisingId);
+}
+
+bool RequestManager::RequestLogsOn() const {
+    if (_sources.requestLogs) return _sources.requestLogs();
+    const VQConfig* config = Config();
+    return config && HasFlag(config->activeLogs, VQLogCategories::GURequests);
 }
 
 void RequestManager::Awake() {
@@ -122,12 +160,16 @@ void RequestManager::Awake() {
 }
 
 void RequestManager::Start() {
-    if (!_sources.requestAdvertisingId) return;
     engine::Ref<RequestManager> self(this);
-    _sources.requestAdvertisingId([self](const std::string& advertisingId, bool, const std::string&) {
-        if (!self || advertisingId.empty() || !self->_sources.storeAdvertisingId) return;
-        self->_sources.storeAdvertisingId(advertisingId);
-    });
+    const RequestSources::AdvertisingIdAnswer answer = [self](const std::string& advertisingId, bool,
+                                                              const std::string&) {
+        if (self && !advertisingId.empty()) self->StoreAdvertisingId(advertisingId);
+    };
+    if (_sources.requestAdvertisingId) {
+        _sources.requestAdvertisingId(answer);
+        return;
+    }
+    Platform().advertisingIdentifier().Request(answer);
 }
 
 void RequestManager::Update() {
@@ -169,7 +211,7 @@ void RequestManager::FlushBeforeQuit() {
 }
 
 void RequestManager::RequestLog(std::string_view message, bool isError) const {
-    if (!_sources.requestLogs || !_sources.requestLogs()) return;
+    if (!RequestLogsOn()) return;
     const std::string line = std::string(kLogPrefix) + std::string(message);
     if (isError) {
         engine::Log::Warning(line);

@@ -15,10 +15,14 @@
 #include "services/Hub/BaseManager.h"
 
 namespace engine {
+class Platform;
 class ResourceStore;
-}
+}  // namespace engine
 
 namespace Velquin::GameUtils {
+
+class VQConfig;
+class VQDataManager;
 
 class RequestManager : public BaseManager {
 public:
@@ -55,6 +59,8 @@ public:
     void SendGet(const std::string& uri, OnComplete action = {});
     void SendPost(const std::string& uri, const std::string& data, OnComplete action = {});
 
+    // Each reads its source when one is set, else the hub, its configuration, the settings store or
+    // the platform (the A/B sample has no fallback yet).
     std::string GetGameKey() const;
     std::string GetGameVersion() const;
     std::string GetGameAbTesting() const;
@@ -62,6 +68,7 @@ public:
     std::string GetDeviceKey() const;
     std::string GetDeviceAdvertisingId() const;
 
+    // Replaces the hub and platform as the source of what is set (tests, or a hub without them).
     void SetSources(RequestSources sources) { _sources = std::move(sources); }
     engine::HttpClient& client() { return *_client; }
     // Requests with a callback that has not been delivered yet.
@@ -85,7 +92,11 @@ private:
     void DeliverOne();
     void FlushBeforeQuit();
     void RequestLog(std::string_view message, bool isError = false) const;
-    static std::string Read(const std::function<std::string()>& source);
+    bool RequestLogsOn() const;
+    void StoreAdvertisingId(const std::string& advertisingId);
+    const VQConfig* Config() const;
+    VQDataManager* DataManager() const;
+    engine::Platform& Platform() const;
 
     std::unique_ptr<engine::HttpClient> _client;
     std::vector<PendingRequest> _requests;

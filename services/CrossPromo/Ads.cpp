@@ -1,8 +1,10 @@
 #include "services/CrossPromo/Ads.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
 #include "services/CrossPromo/UtilsAds.h"
 
@@ -37,7 +39,11 @@ void Ads::OnTapped() {
         engine::Log::Warning("[GameUtils] Ads : the ad link is not a web address");
         return;
     }
-    if (_openUrl) _openUrl(_ad->link);
+    if (_openUrl) {
+        _openUrl(_ad->link);
+        return;
+    }
+    engine()->GetSystem<engine::Platform>().browser().Open(_ad->link);
 }
 
 void Ads::RequestAd() {

@@ -45,8 +45,7 @@ public:
     // Shows the box and plays the video now.
     void Play();
 
-    // Opens an address in the platform's browser; the platform's opener refuses anything but http and
-    // https.
+    // Replaces the platform's browser as the opener of the ad's link (tests).
     void SetBrowserOpener(std::function<bool(const std::string&)> openUrl) { _openUrl = std::move(openUrl); }
     bool willShow() const { return _willShow; }
     bool needRequesting() const { return _needRequesting; }

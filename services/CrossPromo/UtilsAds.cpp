@@ -6,6 +6,7 @@
 #include "services/Analytics/RequestManager.h"
 #include "services/CrossPromo/Ads.h"
 #include "services/CrossPromo/ObjectJson.h"
+#include "services/Hub/VQManager.h"
 
 namespace Velquin::GameUtils {
 
@@ -17,6 +18,7 @@ void UtilsAds::SetRequestManager(RequestManager* requestManager) {
 
 RequestManager* UtilsAds::Requests() const {
     RequestManager* requests = _requestManager.get();
+    if (!requests && vqManager()) requests = vqManager()->requestManager().get();
     if (!requests) engine::Log::Error("[GameUtils] UtilsAds : no request manager under the hub");
     return requests;
 }

@@ -30,6 +30,7 @@ public:
     // Reads an answer of the API; an ad needs a video to play, so one without is no ad.
     static std::optional<AdJson> ParseAnswer(std::string_view body);
 
+    // Replaces the hub's request manager.
     void SetRequestManager(RequestManager* requestManager);
 
 private:

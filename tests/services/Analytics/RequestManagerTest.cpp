@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/resources/ResourceStore.h"
 #include "services/Analytics/RequestManager.h"
 #include "tests/engine/net/LocalHttpServer.h"
@@ -124,14 +125,19 @@ TEST(RequestManagerUrls, StandardQueryFollowsTheBaseAndEncodesOnlyWhatMustBe) {
     EXPECT_EQ(url.find("device_key=evil"), std::string::npos) << "a value cannot add a parameter";
 }
 
-TEST(RequestManagerUrls, MissingSourcesReadAsEmptyValues) {
+TEST(RequestManagerUrls, WithoutSourcesOrHubTheQueryReadsThePlatform) {
     ClassWideAddresses restore;
     RequestManager::URL_PROD = "https://api.test/v";
     engine::Engine engine;
+    auto& platform = engine.GetSystem<engine::Platform>();
+    engine::PlatformSettings settings;
+    settings.application.version = "2.0.1";
+    platform.Configure(settings);
     auto* requests = engine.CreateGameObject("services")->AddComponent<RequestManager>();
     EXPECT_EQ(requests->GetUrl("x"),
-              "https://api.test/v6/x?&game_key=&game_version=&game_ab_testing=&device_platform=2&device_key="
-              "&device_advertising_id=");
+              "https://api.test/v6/x?&game_key=&game_version=2.0.1&game_ab_testing="
+              "&device_platform=2&device_key=" +
+                  platform.deviceUniqueIdentifier() + "&device_advertising_id=");
 }
 
 TEST(RequestSettingsAsset, ShippedAssetNamesAnHttpsProductionApiAndTheOverlayWins) {

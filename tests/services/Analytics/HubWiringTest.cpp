@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/json/Json.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
+#include "framework/Core/ExecutionOrderTable.h"
+#include "services/Analytics/AnalyticsManager.h"
+#include "services/Analytics/RequestManager.h"
+#include "services/Data/VQDataManager.h"
+#include "services/Hub/VQConfig.h"
+#include "services/Hub/VQManager.h"
+#include "tests/engine/net/LocalHttpServer.h"
+#include "tests/services/Analytics/ApiTestSupport.h"
+
+using namespace Velquin::GameUtils;
+using engine::test::LocalHttpServer;
+
+namespace {
+
+constexpr float kDt = 0.02f;
+
+// The hub with its settings store and the two API managers, nothing wired by hand: every value
+// comes from the hub, its configuration, the settings store or the platform.
+struct HubWiring : ::testing::Test {
+    std::string prodBefore = RequestManager::URL_PROD;
+    LocalHttpServer server;
+    std::unique_ptr<test::ApiOverlay> overlay;
+    engine::Engine engine;
+    VQManager* hub = nullptr;
+    VQDataManager* data = nullptr;
+    RequestManager* requests = nullptr;
+    AnalyticsManager* analytics = nullptr;
+
+    void SetUp() override {
+        server.Routes().Post("/v6/analytics/session",
+                             [this](const httplib::Request& req, httplib::Response& res) {
+                                 server.Record(req);
+                                 res.set_content("{}", "application/json");
+                             });
+        ASSERT_TRUE(server.Start());
+        overlay = std::make_unique<test::ApiOverlay>(server.Url("/v"), "http://127.0.0.1:1/v");
+        overlay->Apply(engine);
+
+        auto& platform = engine.GetSystem<engine::Platform>();
+        engine::PlatformSettings settings;
+        settings.application.identifier = "com.velquin.game";
+        settings.application.version = "1.4.2";
+        settings.application.installerName = "com.android.vending";
+        platform.Configure(settings);
+        engine::AdvertisingIdentifier::Settings advertising;
+        advertising.answerDelay = 0.1;
+        platform.advertisingIdentifier().SetSettings(advertising);
+
+        auto config = std::make_shared<VQConfig>();
+        config->gameVqId = "vq-game";
+        config->activeLogs = VQLogCategories::GURequests;
+        config->MmpAdjust = true;
+        Velquin::ApplyExecutionOrder(engine.executionOrder());
+        engine.CreateInBatch([&] {
+            engine::GameObject* root = engine.CreateGameObject("VQManager");
+            data = engine.CreateGameObject("Data", root)->AddComponent<VQDataManager>();
+            requests = engine.CreateGameObject("Requests", root)->AddComponent<RequestManager>();
+            analytics = engine.CreateGameObject("Analytics", root)->AddComponent<AnalyticsManager>();
+            hub = root->AddComponent<VQManager>();
+            hub->vqConfig = config;
+        });
+    }
+    void TearDown() override { RequestManager::URL_PROD = prodBefore; }
+};
+
+}  // namespace
+
+TEST_F(HubWiring, SessionIsBuiltFromTheHubTheSettingsStoreAndThePlatform) {
+    engine::LogCapture log;
+    for (int i = 0; i < 30; ++i) engine.Step(kDt);
+    const std::string advertisingId = data->GetAdvertisingId();
+    EXPECT_TRUE(std::regex_match(advertisingId, std::regex("[0-9a-f-]{36}")))
+        << "the platform's identifier reached the settings store: " << advertisingId;
+
+    engine.SetPaused(true);
+    engine.Step(kDt);
+    ASSERT_TRUE(test::WaitFor([&] {
+        requests->client().Poll();
+        return server.Received().size() == 1;
+    }));
+    const engine::JsonValue body = engine::Json::Parse(server.Received()[0].body).value();
+    auto& platform = engine.GetSystem<engine::Platform>();
+    EXPECT_EQ(body["device_key"], platform.deviceUniqueIdentifier());
+    EXPECT_EQ(body["device_advertising_id"], advertisingId);
+    EXPECT_EQ(body["device_model"], platform.deviceInfo().model);
+    EXPECT_EQ(body["device_processor_count"], platform.deviceInfo().processorCount);
+    EXPECT_EQ(body["game_key"], "vq-game");
+    EXPECT_EQ(body["game_version"], "1.4.2");
+    EXPECT_EQ(body["sdk_version"], VQConfig::VERSION);
+    const engine::JsonValue& session = body["session"];
+    EXPECT_EQ(session["is_first"], true) << "the first launch on a fresh store";
+    EXPECT_EQ(session["mmp"], "ADJUST");
+    EXPECT_EQ(session["bundleID"], "com.velquin.game");
+    EXPECT_EQ(session["installerName"], "com.android.vending");
+    EXPECT_TRUE(session["tenjin"].is_null()) << "no attribution record is linked yet";
+    EXPECT_TRUE(log.Contains("[GameUtils - Request][POST] " + server.Url("/v6/analytics/session") + " = {"))
+        << "the configuration's GURequests category switches the request log on";
+}
