@@ -136,7 +136,7 @@ void AnalyticsManager::FillAppData() {
     _appData.device_processor_count = device.processorCount;
     _appData.device_processor_frequency = device.processorFrequencyMhz;
     _appData.device_processor_type = device.processorType;
-    _appData.sdk_version = std::string(kSdkVersion);
+    _appData.sdk_version = VQConfig::VERSION;
 }
 
 SessionData& AnalyticsManager::GetSession() {

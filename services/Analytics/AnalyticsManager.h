@@ -35,8 +35,6 @@ public:
     static bool SHOW_DEBUG;
     // First frames whose real durations make up the loading time.
     static constexpr int TIME_LOAD_NB = 10;
-    // The service layer's version, reported as sdk_version.
-    static constexpr std::string_view kSdkVersion = "1.35.0";
 
     void OnGameStarted(int level = 1);
     void OnGameFinished(bool win, float score = 0.0f);

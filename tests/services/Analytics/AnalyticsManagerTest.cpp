@@ -95,7 +95,8 @@ struct AnalyticsTest : ::testing::Test {
     // The posted bodies once `count` posts have reached the server (the frame loop is not stepped).
     std::vector<std::string> Posts(size_t count) {
         test::WaitFor([&] {
-            requests->client().Poll();
+            // After a quit the manager is gone; what it posted has already left.
+            if (!engine.hasQuit()) requests->client().Poll();
             return server.Received().size() >= count;
         });
         std::vector<std::string> bodies;
