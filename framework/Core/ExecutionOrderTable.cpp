@@ -6,7 +6,18 @@
 #include "services/Analytics/RequestManager.h"
 #include "services/Data/VQDataManager.h"
 #include "services/Hub/VQManager.h"
+#include "services/Mmp/AdjustManager.h"
 #include "services/Mmp/MmpManager.h"
+#include "services/Mmp/NoInternetManager.h"
+#include "services/Mmp/RateManager.h"
+#include "services/Mmp/TenjinManager.h"
+#include "services/Settings/SettingManager.h"
+#include "services/Social/FBManager.h"
+#include "services/Social/FirebaseManager.h"
+#include "services/Social/PushNotificationManager.h"
+#include "services/Sound/SoundManager.h"
+#include "services/Sound/SoundResourcesManager.h"
+#include "services/Vibration/VibrationManager.h"
 
 namespace Velquin {
 
@@ -21,6 +32,18 @@ void ApplyExecutionOrder(engine::ExecutionOrder& order) {
     order.Set<RequestManager>(-970);
     order.Set<AnalyticsManager>(-960);
     order.Set<AdsManager>(-950);
+    order.Set<SoundManager>(-940);
+    order.Set<SoundResourcesManager>(-939);
+    order.Set<VibrationManager>(-930);
+    order.Set<SettingManager>(-920);
+    order.Set<FBManager>(-910);
+    order.Set<NoInternetManager>(-900);
+    order.Set<PushNotificationManager>(-890);
+    order.Set<FirebaseManager>(-880);
+    order.Set<RateManager>(-870);
+    // Inactive until the attribution hub starts them; listed to stay ahead of the game all the same.
+    order.Set<AdjustManager>(-860);
+    order.Set<TenjinManager>(-850);
 }
 
 }  // namespace Velquin

@@ -17,8 +17,13 @@
 #include "services/Hub/VQConfig.h"
 #include "services/I18n/I18nManager.h"
 #include "services/Mmp/MmpManager.h"
+#include "services/Mmp/NoInternetManager.h"
 #include "services/Mmp/RateManager.h"
+#include "services/Settings/SettingManager.h"
+#include "services/Social/FBManager.h"
+#include "services/Social/PushNotificationManager.h"
 #include "services/Sound/SoundManager.h"
+#include "services/Vibration/VibrationManager.h"
 
 namespace Velquin::GameUtils {
 
@@ -57,12 +62,18 @@ void VQManager::GatherManagers() {
     FindUnder(root, _abTestingManager);
     FindUnder(root, _adsManager);
     FindUnder(root, _analyticsManager);
+    FindUnder(root, _fbManager);
     FindUnder(root, _gdprManager);
     FindUnder(root, _i18nManager);
     FindUnder(root, _mmpManager);
+    FindUnder(root, _noInternetManager);
+    FindUnder(root, _pushNotificationManager);
     FindUnder(root, _rateManager);
     FindUnder(root, _requestManager);
+    // The settings panel stays hidden until shown.
+    FindUnder(root, _settingManager, true);
     FindUnder(root, _soundManager);
+    FindUnder(root, _vibrationManager);
 }
 
 engine::KeyValueStore& VQManager::Store() const {

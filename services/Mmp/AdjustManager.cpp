@@ -1,0 +1,33 @@
+#include "services/Mmp/AdjustManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Registration.h"
+#include "sdk/SdkHost.h"
+#include "services/Hub/VQConfig.h"
+#include "services/Hub/VQManager.h"
+
+namespace Velquin::GameUtils {
+
+VQ_REGISTER_COMPONENT(AdjustManager)
+
+sdk::AdjustSdk& AdjustManager::Sdk() const {
+    return engine()->GetSystem<sdk::SdkHost>().adjust();
+}
+
+void AdjustManager::Init() {
+    VQManager* hub = vqManager();
+    const std::string token = hub && hub->vqConfig ? hub->vqConfig->MmpAdjustAppToken : "";
+    if (token.empty()) {
+        engine::Log::Warning("[ADJUST] you active adjust but you forget the AppToken");
+        return;
+    }
+    sdk::AdjustConfig config;
+    config.appToken = token;
+    config.environment = sdk::AdjustEnvironment::Production;
+    config.allowSuppressLogLevel = true;
+    config.logLevel = sdk::AdjustLogLevel::Suppress;
+    Sdk().Start(config);
+}
+
+}  // namespace Velquin::GameUtils
