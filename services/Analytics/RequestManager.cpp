@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
 #include "engine/resources/ResourceStore.h"
+#include "services/ABTesting/ABTestingManager.h"
 #include "services/Data/VQDataManager.h"
 #include "services/Hub/VQConfig.h"
 #include "services/Hub/VQManager.h"
@@ -126,7 +127,10 @@ std::string RequestManager::GetGameVersion() const {
 }
 
 std::string RequestManager::GetGameAbTesting() const {
-    return _sources.abSample ? _sources.abSample() : "";
+    if (_sources.abSample) return _sources.abSample();
+    const VQManager* hub = vqManager();
+    ABTestingManager* ab = hub ? hub->abTestingManager().get() : nullptr;
+    return ab ? ab->GetPlayerSample() : "";
 }
 
 std::string RequestManager::GetDeviceKey() const {

@@ -59,8 +59,8 @@ public:
     void SendGet(const std::string& uri, OnComplete action = {});
     void SendPost(const std::string& uri, const std::string& data, OnComplete action = {});
 
-    // Each reads its source when one is set, else the hub, its configuration, the settings store or
-    // the platform (the A/B sample has no fallback yet).
+    // Each reads its source when one is set, else the hub, its configuration, its managers or the
+    // platform.
     std::string GetGameKey() const;
     std::string GetGameVersion() const;
     std::string GetGameAbTesting() const;

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "framework/Core/ExecutionOrderTable.h"
+#include "services/ABTesting/ABTestingManager.h"
 #include "services/Analytics/AnalyticsManager.h"
 #include "services/Analytics/RequestManager.h"
 #include "services/Data/VQDataManager.h"
@@ -33,6 +34,7 @@ struct HubWiring : ::testing::Test {
     engine::Engine engine;
     VQManager* hub = nullptr;
     VQDataManager* data = nullptr;
+    ABTestingManager* ab = nullptr;
     RequestManager* requests = nullptr;
     AnalyticsManager* analytics = nullptr;
 
@@ -60,10 +62,12 @@ struct HubWiring : ::testing::Test {
         config->gameVqId = "vq-game";
         config->activeLogs = VQLogCategories::GURequests;
         config->MmpAdjust = true;
+        config->ABSamples = {"bigger_board"};
         Velquin::ApplyExecutionOrder(engine.executionOrder());
         engine.CreateInBatch([&] {
             engine::GameObject* root = engine.CreateGameObject("VQManager");
             data = engine.CreateGameObject("Data", root)->AddComponent<VQDataManager>();
+            ab = engine.CreateGameObject("ABTesting", root)->AddComponent<ABTestingManager>();
             requests = engine.CreateGameObject("Requests", root)->AddComponent<RequestManager>();
             analytics = engine.CreateGameObject("Analytics", root)->AddComponent<AnalyticsManager>();
             hub = root->AddComponent<VQManager>();
@@ -96,6 +100,8 @@ TEST_F(HubWiring, SessionIsBuiltFromTheHubTheSettingsStoreAndThePlatform) {
     EXPECT_EQ(body["device_processor_count"], platform.deviceInfo().processorCount);
     EXPECT_EQ(body["game_key"], "vq-game");
     EXPECT_EQ(body["game_version"], "1.4.2");
+    EXPECT_FALSE(ab->GetPlayerSample().empty());
+    EXPECT_EQ(body["game_ab_testing"], ab->GetPlayerSample());
     EXPECT_EQ(body["sdk_version"], VQConfig::VERSION);
     const engine::JsonValue& session = body["session"];
     EXPECT_EQ(session["is_first"], true) << "the first launch on a fresh store";
