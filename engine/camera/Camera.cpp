@@ -1,4 +1,5 @@
 #include "engine/camera/Camera.h"
+#include "engine/resources/Registration.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +8,12 @@
 #include "engine/math/Mathf.h"
 
 namespace engine {
+
+VQ_REGISTER_COMPONENT(Camera, field(&Camera::fieldOfView, "fieldOfView"),
+                      field(&Camera::nearClipPlane, "nearClipPlane"),
+                      field(&Camera::farClipPlane, "farClipPlane"),
+                      field(&Camera::orthographic, "orthographic"),
+                      field(&Camera::orthographicSize, "orthographicSize"), field(&Camera::depth, "depth"))
 
 namespace {
 

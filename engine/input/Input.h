@@ -6,9 +6,10 @@
 // whole frame. Screen positions are in pixels with the origin at the bottom-left corner of the
 // screen, y going up, as the cameras and the interface expect.
 //
-// Within one frame the events are applied in the order they were queued: a press and a release
-// queued for the same frame both show (GetPointerDown and GetPointerUp are both true, GetPointer is
-// false). A press while already pressed, or a release while not pressed, only moves the pointer.
+// Within one frame the events are applied in the order they were queued. A release queued in the
+// frame of its press waits for the next frame, so a tap reads as a press (held for that frame) and
+// then a release. A press while already pressed, or a release while not pressed, only moves the
+// pointer.
 // A touch changes phase at most once per frame: a finger lifted in the frame it touched down is
 // reported as Began this frame and Ended the next. Main thread only.
 #include <cstdint>

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/resources/Registration.h"
+
 namespace Velquin {
+
+VQ_REGISTER_COMPONENT(DataManager)
 
 DataManager* VQBehaviour::dataManager() const { return DATAMANAGER.get(); }
 void VQBehaviour::SetDataManager(DataManager* d) { DATAMANAGER = d; }
