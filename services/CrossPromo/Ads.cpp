@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
+#include "sdk/SdkHost.h"
 #include "services/CrossPromo/UtilsAds.h"
 
 namespace Velquin::GameUtils {
@@ -24,6 +25,8 @@ bool IsWebAddress(const std::string& url) {
 void Ads::Awake() {
     BaseManager::Awake();
     transform()->SetLocalPosition(engine::Vector3(kOffScreenX, 0.0f, 0.0f));
+    // Without a player handed in, the engine's SDK host makes one and advances it every frame.
+    if (!videoPlayer) videoPlayer = engine()->GetSystem<sdk::SdkHost>().CreateVideoPlayer();
 }
 
 void Ads::Start() {
