@@ -45,6 +45,11 @@ public:
                     float delta = 0.03f);
     void PlayEffect(const std::string& song, float volume, float pitch, const std::string& key = "",
                     float delta = 0.03f);
+    // A text literal as the key is a key: without this, it would convert to the loop flag below.
+    void PlayEffect(const std::string& song, float volume, float pitch, const char* key,
+                    float delta = 0.03f) {
+        PlayEffect(song, volume, pitch, std::string(key), delta);
+    }
     void PlayEffect(const std::string& song, float volume, float pitch, bool loop,
                     const std::string& key = "", float delta = 0.03f);
     void PlayEffect(const std::string& song, float volume, float pitch, engine::Transform* spacialParent,
