@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/resources/Registration.h"
 #include "services/Hub/VQManager.h"
 #include "services/Mmp/MmpManager.h"
 
 namespace Velquin::GameUtils {
+
+VQ_REGISTER_COMPONENT(VQDataManager)
 
 void VQDataManager::Awake() {
     ADataManager::Awake();
