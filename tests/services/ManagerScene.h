@@ -1,6 +1,8 @@
 #pragma once
 // A test scene with the service hub, its settings store and whichever managers a test adds, on the
 // shipped content (sound clips, localisation tables), with the SDK stand-ins of the engine's host.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -59,6 +61,8 @@ public:
             hub = root->AddComponent<VQManager>();
             hub->vqConfig = this->config;
         });
+        // A second live scene's hub would destroy itself with every manager under it.
+        if (VQManager::instance.get() != hub) ADD_FAILURE() << "another scene's hub is still alive";
     }
 
     // A manager on a new child object of `parent` (the hub by default).

@@ -75,11 +75,13 @@ TEST(MmpManager, ConsentIsPassedToTheSecondSdkOnceItRuns) {
     EXPECT_EQ(rig.tenjinSdk().optedIn(), false);
     rig.mmp->SetConsent(true);
     EXPECT_EQ(rig.tenjinSdk().optedIn(), true);
+}
 
-    MmpRig off(AttributionConfig(true, false));
-    off.mmp->Init();
-    off.mmp->SetConsent(false);
-    EXPECT_EQ(off.tenjinSdk().optedIn(), std::nullopt);
+TEST(MmpManager, ConsentReachesNoSdkWhenTheSecondIsSwitchedOff) {
+    MmpRig rig(AttributionConfig(true, false));
+    rig.mmp->Init();
+    rig.mmp->SetConsent(false);
+    EXPECT_EQ(rig.tenjinSdk().optedIn(), std::nullopt);
 }
 
 TEST(MmpManager, WithoutTheManagersInTheSceneInitStillAnnouncesItself) {

@@ -35,9 +35,11 @@ struct RateRig {
 }  // namespace
 
 TEST(RateManager, WhenEnabledTheStoreIdentifiersAreHandedToThePopup) {
-    RateRig on(true);
-    EXPECT_EQ(on.popup().storeIds().iosAppId, "1498765432");
-    EXPECT_EQ(on.popup().storeIds().androidAppId, "com.velquin.test");
+    {
+        RateRig on(true);
+        EXPECT_EQ(on.popup().storeIds().iosAppId, "1498765432");
+        EXPECT_EQ(on.popup().storeIds().androidAppId, "com.velquin.test");
+    }
     RateRig off(false);
     EXPECT_TRUE(off.popup().storeIds().iosAppId.empty());
     EXPECT_TRUE(off.popup().storeIds().androidAppId.empty());
