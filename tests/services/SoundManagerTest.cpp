@@ -313,3 +313,21 @@ TEST_F(SoundAroundAds, AnAdClosingWhileTheMusicIsSwitchedOffLeavesItPaused) {
     scene.engine.Step(kDt);
     EXPECT_FALSE(MusicPlaying());
 }
+
+TEST(SoundResourcesManager, LogsWhatEachFolderLoadedWhenResourceLogsAreOn) {
+    struct Case {
+        VQLogCategories logs;
+        bool logged;
+    };
+    for (const Case c :
+         {Case{VQLogCategories::GUResourceLoad, true}, Case{VQLogCategories::GURequests, false}}) {
+        auto config = OfferedConfig();
+        config->activeLogs = c.logs;
+        engine::LogCapture log;
+        SoundRig rig(config);
+        EXPECT_EQ(log.Contains("[GameUtils - Ressource Loader] [Sounds/Effects] : 6 AudioClip load !"),
+                  c.logged);
+        EXPECT_EQ(log.Contains("[GameUtils - Ressource Loader] [Sounds/Musics] : 1 AudioClip load !"),
+                  c.logged);
+    }
+}
