@@ -12,6 +12,9 @@
 #include "services/Analytics/Uuid.h"
 #include "services/Hub/VQConfig.h"
 #include "services/Hub/VQManager.h"
+#include "services/Mmp/MmpManager.h"
+#include "services/Mmp/TenjinManager.h"
+#include "services/Social/PushNotificationManager.h"
 
 namespace Velquin::GameUtils {
 
@@ -153,7 +156,12 @@ SessionData& AnalyticsManager::GetSession() {
     }
     SessionData& session = *_appData.session;
     session.tenjin =
-        SharedRecord<TenjinData>(Read(_sources.tenjin, [] { return std::shared_ptr<TenjinData>(); }));
+        SharedRecord<TenjinData>(Read(_sources.tenjin, [this] {
+            const VQManager* hub = vqManager();
+            MmpManager* mmp = hub ? hub->mmpManager().get() : nullptr;
+            TenjinManager* tenjin = mmp ? mmp->tenjinManager.get() : nullptr;
+            return tenjin ? tenjin->tenjinData : std::shared_ptr<TenjinData>();
+        }));
     return session;
 }
 
@@ -235,7 +243,11 @@ void AnalyticsManager::FillClosingMembers(SessionData& session) {
     session.app_tracking_status = Read(_sources.appTrackingStatus, [this] {
         return HubAds() ? HubAds()->GetAppTrackingStatus() : std::string();
     });
-    session.push_notif_status = Read(_sources.pushNotifStatus, [] { return std::string(); });
+    session.push_notif_status = Read(_sources.pushNotifStatus, [this] {
+        const VQManager* hub = vqManager();
+        PushNotificationManager* push = hub ? hub->pushNotificationManager().get() : nullptr;
+        return push ? push->GetStatus() : std::string();
+    });
 }
 
 void AnalyticsManager::SessionEnd() {

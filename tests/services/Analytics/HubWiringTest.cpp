@@ -15,6 +15,8 @@
 #include "services/Data/VQDataManager.h"
 #include "services/Hub/VQConfig.h"
 #include "services/Hub/VQManager.h"
+#include "services/Mmp/MmpManager.h"
+#include "services/Mmp/TenjinManager.h"
 #include "tests/engine/net/LocalHttpServer.h"
 #include "tests/services/Analytics/ApiTestSupport.h"
 
@@ -37,8 +39,12 @@ struct HubWiring : ::testing::Test {
     ABTestingManager* ab = nullptr;
     RequestManager* requests = nullptr;
     AnalyticsManager* analytics = nullptr;
+    MmpManager* mmp = nullptr;
+    TenjinManager* tenjin = nullptr;
+    bool withAttribution = false;
 
-    void SetUp() override {
+    void SetUp() override { Build(); }
+    void Build() {
         server.Routes().Post("/v6/analytics/session",
                              [this](const httplib::Request& req, httplib::Response& res) {
                                  server.Record(req);
@@ -70,6 +76,14 @@ struct HubWiring : ::testing::Test {
             ab = engine.CreateGameObject("ABTesting", root)->AddComponent<ABTestingManager>();
             requests = engine.CreateGameObject("Requests", root)->AddComponent<RequestManager>();
             analytics = engine.CreateGameObject("Analytics", root)->AddComponent<AnalyticsManager>();
+            if (withAttribution) {
+                engine::GameObject* mmpObject = engine.CreateGameObject("Mmp", root);
+                mmp = mmpObject->AddComponent<MmpManager>();
+                engine::GameObject* tenjinObject = engine.CreateGameObject("Tenjin", mmpObject);
+                tenjinObject->SetActive(false);
+                tenjin = tenjinObject->AddComponent<TenjinManager>();
+                mmp->tenjinManager = tenjin;
+            }
             hub = root->AddComponent<VQManager>();
             hub->vqConfig = config;
         });
@@ -111,4 +125,27 @@ TEST_F(HubWiring, SessionIsBuiltFromTheHubTheSettingsStoreAndThePlatform) {
     EXPECT_TRUE(session["tenjin"].is_null()) << "no attribution record is linked yet";
     EXPECT_TRUE(log.Contains("[GameUtils - Request][POST] " + server.Url("/v6/analytics/session") + " = {"))
         << "the configuration's GURequests category switches the request log on";
+}
+
+namespace {
+struct HubWiringWithAttribution : HubWiring {
+    void SetUp() override {
+        withAttribution = true;
+        Build();
+    }
+};
+}  // namespace
+
+TEST_F(HubWiringWithAttribution, SessionCarriesTheAttributionManagersLiveRecord) {
+    for (int i = 0; i < 5; ++i) engine.Step(kDt);
+    ASSERT_TRUE(hub->mmpManager());
+    engine.SetPaused(true);
+    engine.Step(kDt);
+    ASSERT_TRUE(test::WaitFor([&] {
+        requests->client().Poll();
+        return server.Received().size() == 1;
+    }));
+    const engine::JsonValue body = engine::Json::Parse(server.Received()[0].body).value();
+    EXPECT_TRUE(body["session"]["tenjin"].is_object()) << "linked from the hub's attribution manager";
+    EXPECT_EQ(body["session"]["push_notif_status"], "");
 }
