@@ -1,10 +1,19 @@
 #include "framework/Core/ExecutionOrderTable.h"
 
 #include "engine/core/ExecutionOrder.h"
+#include "framework/Data/DataManager.h"
+#include "framework/Resources/IconResourceManager.h"
+#include "framework/Resources/ResourcesManager.h"
+#include "services/ABTesting/ABTestingManager.h"
 #include "services/Ads/AdsManager.h"
 #include "services/Analytics/AnalyticsManager.h"
 #include "services/Analytics/RequestManager.h"
+#include "services/CrossPromo/Ads.h"
+#include "services/CrossPromo/UtilsAds.h"
 #include "services/Data/VQDataManager.h"
+#include "services/Gdpr/GdprManager.h"
+#include "services/I18n/I18nManager.h"
+#include "services/I18n/I18nResourcesManager.h"
 #include "services/Hub/VQManager.h"
 #include "services/Mmp/AdjustManager.h"
 #include "services/Mmp/MmpManager.h"
@@ -44,6 +53,18 @@ void ApplyExecutionOrder(engine::ExecutionOrder& order) {
     // Inactive until the attribution hub starts them; listed to stay ahead of the game all the same.
     order.Set<AdjustManager>(-860);
     order.Set<TenjinManager>(-850);
+    // The language is chosen before labels translate themselves; the consent screen and the A/B
+    // sample are read by the game side from its first frame.
+    order.Set<I18nResourcesManager>(-840);
+    order.Set<I18nManager>(-830);
+    order.Set<ABTestingManager>(-820);
+    order.Set<GdprManager>(-810);
+    order.Set<UtilsAds>(-800);
+    order.Set<Ads>(-790);
+    // The game's stores come first among the game's components: the others read them at creation.
+    order.Set<DataManager>(-100);
+    order.Set<ResourcesManager>(-90);
+    order.Set<IconResourceManager>(-80);
 }
 
 }  // namespace Velquin
