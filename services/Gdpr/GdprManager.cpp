@@ -1,5 +1,7 @@
 #include "services/Gdpr/GdprManager.h"
 
+#include "services/Gdpr/GdprScreenBuilder.h"
+
 #include <optional>
 #include <utility>
 
@@ -55,6 +57,8 @@ GdprManager::GdprManager()
 
 void GdprManager::Awake() {
     BaseManager::Awake();
+    // A scene from content carries no widgets (they are not document types): the screen is built here.
+    if (!canvas) GdprScreenBuilder::Build(*this);
     LoadLinks();
     BuildPrivacies();
     HideAll();

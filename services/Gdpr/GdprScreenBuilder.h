@@ -1,8 +1,8 @@
 #pragma once
 // Builds the consent screen's widgets (canvas, the three steps, their buttons, the two switches, the
 // partner grid and its button template) under the consent manager's object and fills the manager's
-// fields with them. For scenes made in code: call it while the scene is built, before the manager's
-// creation step runs.
+// fields with them. The manager calls it at its creation when it has no screen yet; a scene made in
+// code may call it earlier to adjust the widgets first.
 #include <string>
 
 namespace engine {
