@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/SceneAsset.h"
 #include "engine/storage/DataDirectory.h"
@@ -15,11 +16,18 @@
 namespace velquin {
 namespace {
 
-void OpenStore(engine::Engine& engine, const Options& options) {
+void SetUpPlatformAndStore(engine::Engine& engine, const Options& options) {
     const auto dataDir = engine::DataDirectory::Resolve(options.dataDir);
-    // Without a writable folder the store runs in memory: the game still starts.
-    if (engine::DataDirectory::Prepare(dataDir))
-        engine.GetSystem<engine::PersistentStore>().Open(engine::DataDirectory::StoreFile(dataDir));
+    // Without a writable folder the store runs in memory and identifiers last for the run: the game
+    // still starts.
+    const bool writable = engine::DataDirectory::Prepare(dataDir);
+    if (writable) engine.GetSystem<engine::PersistentStore>().Open(engine::DataDirectory::StoreFile(dataDir));
+    engine::PlatformSettings platform;
+    if (writable) platform.dataDirectory = dataDir;
+    platform.application.identifier = "com.velquin.game";
+    platform.application.version = VQ_APP_VERSION;
+    platform.application.productName = "Velquin";
+    engine.GetSystem<engine::Platform>().Configure(platform);
 }
 
 bool SetUpContent(engine::Engine& engine, const Options& options) {
@@ -40,7 +48,8 @@ bool SetUpContent(engine::Engine& engine, const Options& options) {
 bool PlayScript(engine::Engine& engine, const Options& options) {
     if (options.scriptFile.empty()) return true;
     engine::InputScriptParseResult parsed = engine::InputScript::LoadFile(options.scriptFile);
-    for (const std::string& error : parsed.errors) engine::Log::Error("velquin: " + options.scriptFile + ": " + error);
+    for (const std::string& error : parsed.errors)
+        engine::Log::Error("velquin: " + options.scriptFile + ": " + error);
     if (!parsed.ok() && parsed.script.events().empty()) return false;
     engine.GetSystem<engine::Input>().PlayScript(std::move(parsed.script));
     return true;
@@ -52,7 +61,7 @@ int RunHeadless(const Options& options) {
     engine::Engine engine;
     if (options.seedGiven) engine.random().Seed(options.seed);
     Velquin::ApplyExecutionOrder(engine.executionOrder());
-    OpenStore(engine, options);
+    SetUpPlatformAndStore(engine, options);
     if (!SetUpContent(engine, options)) return 1;
 
     auto scene = engine.GetSystem<engine::ResourceStore>().Load<engine::SceneAsset>(options.scene);

@@ -45,8 +45,9 @@ public:
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
-    explicit operator bool() const { return get() != nullptr; }
-    bool IsEmpty() const { return get() == nullptr; }
+    // These need no complete T, so a reference to a forward-declared type can be tested.
+    explicit operator bool() const { return _token && _token->object; }
+    bool IsEmpty() const { return !static_cast<bool>(*this); }
 
     // Casts to a derived type when the target is one (empty otherwise).
     template <class U>
@@ -58,7 +59,7 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
-    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.IsEmpty(); }
 
 private:
     static std::shared_ptr<ObjectToken> Retarget(const std::shared_ptr<ObjectToken>& token) {

@@ -10,9 +10,9 @@
 using namespace velquin;
 
 TEST(Options, ParsesEveryOption) {
-    ParseResult r = ParseOptions({"--headless", "--frames", "600", "--dt", "0.02", "--seed", "42", "--data-dir",
-                                  "/tmp/d", "--content", "c", "--overlay", "o1", "--overlay", "o2", "--script",
-                                  "s.txt", "--scene", "Scenes/Test"});
+    ParseResult r = ParseOptions({"--headless", "--frames", "600", "--dt", "0.02", "--seed", "42",
+                                  "--data-dir", "/tmp/d", "--content", "c", "--overlay", "o1", "--overlay",
+                                  "o2", "--script", "s.txt", "--scene", "Scenes/Test"});
     ASSERT_TRUE(r.options) << r.error;
     const Options& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -65,8 +65,8 @@ TEST(Executable, HeadlessRunExitsZeroHelpListsOptionsBadOptionExitsTwo) {
     std::string out;
     EXPECT_EQ(RunVelquin("--headless --frames 600 --dt 0.02 --seed 7", &out), 0) << out;
     EXPECT_EQ(RunVelquin("--help", &out), 0);
-    for (const char* opt : {"--headless", "--frames", "--dt", "--seed", "--data-dir", "--content", "--overlay",
-                            "--script"})
+    for (const char* opt :
+         {"--headless", "--frames", "--dt", "--seed", "--data-dir", "--content", "--overlay", "--script"})
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
     EXPECT_EQ(RunVelquin("--frames", &out), 2);
     EXPECT_NE(out.find("Try 'velquin --help'"), std::string::npos);

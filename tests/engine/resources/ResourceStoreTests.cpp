@@ -165,18 +165,15 @@ TEST_F(ResourceStoreTest, ASeriesStopsAtTheFirstMissingIndex) {
     EXPECT_TRUE(store().LoadSeries<TextAsset>("Maps/Map", 2).empty());
 }
 
+// The main scene names the game's component types, which the engine alone does not know; the
+// system tests load it whole.
 TEST(DefaultContentRoot, IsFoundFromTheExecutableAndHoldsTheMainScene) {
     std::filesystem::path found = engine::ResourceStore::FindDefaultContentRoot();
     ASSERT_FALSE(found.empty());
-    EXPECT_TRUE(std::filesystem::exists(found / "Scenes" / "Main.json"));
-
     engine::Engine e;
     auto& store = e.GetSystem<engine::ResourceStore>();
     store.SetContentRoot(found);
-    auto scene = store.Load<engine::SceneAsset>("Scenes/Main");
-    ASSERT_NE(scene, nullptr);
-    scene->Load(e);
-    EXPECT_FALSE(e.Roots().empty());
+    EXPECT_TRUE(store.Exists("Scenes/Main", engine::AssetKind::Scene));
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/resources/SceneAsset.h"
+#include "engine/storage/KeyValueStore.h"
+#include "framework/Core/ExecutionOrderTable.h"
+#include "framework/Data/DataManager.h"
+#include "framework/Resources/ResourcesManager.h"
+#include "services/Hub/VQManager.h"
+#include "tests/engine/net/LocalHttpServer.h"
+
+namespace fs = std::filesystem;
+using Velquin::GameUtils::VQManager;
+
+namespace {
+
+struct TempFolder {
+    fs::path path;
+    explicit TempFolder(const std::string& name)
+        : path(fs::path(::testing::TempDir()) / ("velquin-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+};
+
+int RunVelquin(const std::string& args, std::string* output = nullptr) {
+    std::string cmd = std::string(VQ_BINARY_DIR) + "/app/velquin " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    std::string out;
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int status = pclose(p);
+    if (output) *output = out;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(MainScene, LoadsWithoutErrorsAndWiresTheHubAndTheGameStores) {
+    engine::LogCapture log;
+    engine::Engine engine;
+    Velquin::ApplyExecutionOrder(engine.executionOrder());
+    auto& store = engine.GetSystem<engine::ResourceStore>();
+    store.SetContentRoot(engine::ResourceStore::FindDefaultContentRoot());
+    auto scene = store.Load<engine::SceneAsset>("Scenes/Main");
+    ASSERT_NE(scene, nullptr);
+    scene->Load(engine);
+    engine.RunFrames(60, 0.02f);
+
+    for (const auto& e : log.entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
+    VQManager* hub = VQManager::instance.get();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->vqConfig) << "the configuration asset is assigned in the scene";
+    EXPECT_TRUE(hub->dataManager() && hub->abTestingManager() && hub->adsManager() &&
+                hub->analyticsManager() && hub->fbManager() && hub->gdprManager() && hub->i18nManager() &&
+                hub->mmpManager() && hub->noInternetManager() && hub->pushNotificationManager() &&
+                hub->rateManager() && hub->requestManager() && hub->settingManager() && hub->soundManager() &&
+                hub->vibrationManager())
+        << "every manager of the hub is in the scene";
+    ASSERT_TRUE(Velquin::VQBehaviour::DATAMANAGER);
+    ASSERT_TRUE(Velquin::VQBehaviour::RESOURCESMANAGER);
+    EXPECT_TRUE(Velquin::VQBehaviour::RESOURCESMANAGER->GetMap()) << "level 1 has its map";
+}
+
+TEST(Executable, StoreSurvivesARestart) {
+    TempFolder data("restart");
+    std::string out;
+    for (int run = 0; run < 2; ++run)
+        ASSERT_EQ(RunVelquin("--headless --frames 600 --dt 0.02 --data-dir " + data.path.string(), &out), 0)
+            << out;
+    engine::KeyValueStore store;
+    ASSERT_TRUE(store.Open(data.path / "store.sqlite3"));
+    EXPECT_EQ(store.GetInt("VQ_PLAYER_LAUNCH_COUNT", 0), 2);
+    EXPECT_TRUE(store.HasKey("MergeGridMain1")) << "the main board saved itself";
+    EXPECT_NE(store.GetString("VQ_PLAYER_FIRST_DAY", "NoDate"), "NoDate");
+}
+
+TEST(Executable, HeadlessRunPostsOneSessionOnQuit) {
+    engine::test::LocalHttpServer server;
+    server.Routes().Post("/v6/analytics/session",
+                         [&server](const httplib::Request& req, httplib::Response& res) {
+                             server.Record(req);
+                             res.set_content("{}", "application/json");
+                         });
+    ASSERT_TRUE(server.Start());
+    TempFolder data("post");
+    TempFolder overlay("overlay");
+    fs::create_directories(overlay.path / "GameUtils");
+    std::ofstream(overlay.path / "GameUtils" / "RequestSettings.json")
+        << "{\"URL_PROD\": \"" << server.Url("/v") << "\", \"URL_DEV\": \"" << server.Url("/v") << "\"}";
+
+    std::string out;
+    ASSERT_EQ(RunVelquin("--headless --frames 120 --dt 0.02 --data-dir " + data.path.string() +
+                             " --overlay " + overlay.path.string(),
+                         &out),
+              0)
+        << out;
+    const auto received = server.Received();
+    ASSERT_EQ(received.size(), 1u) << out;
+    EXPECT_NE(received[0].body.find("\"session\""), std::string::npos);
+}
