@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "framework/Data/DataManager.h"
 #include "framework/Resources/ResourcesManager.h"
 #include "services/Hub/VQManager.h"
+#include "tests/app/RunVelquin.h"
 #include "tests/engine/net/LocalHttpServer.h"
 
 namespace fs = std::filesystem;
@@ -33,18 +33,6 @@ struct TempFolder {
     }
     ~TempFolder() { fs::remove_all(path); }
 };
-
-int RunVelquin(const std::string& args, std::string* output = nullptr) {
-    std::string cmd = std::string(VQ_BINARY_DIR) + "/app/velquin " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    std::string out;
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    int status = pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 }  // namespace
 
@@ -78,7 +66,9 @@ TEST(Executable, StoreSurvivesARestart) {
     TempFolder data("restart");
     std::string out;
     for (int run = 0; run < 2; ++run)
-        ASSERT_EQ(RunVelquin("--headless --frames 600 --dt 0.02 --data-dir " + data.path.string(), &out), 0)
+        ASSERT_EQ(
+            apptest::RunVelquin("--headless --frames 600 --dt 0.02 --data-dir " + data.path.string(), &out),
+            0)
             << out;
     engine::KeyValueStore store;
     ASSERT_TRUE(store.Open(data.path / "store.sqlite3"));
@@ -102,9 +92,9 @@ TEST(Executable, HeadlessRunPostsOneSessionOnQuit) {
         << "{\"URL_PROD\": \"" << server.Url("/v") << "\", \"URL_DEV\": \"" << server.Url("/v") << "\"}";
 
     std::string out;
-    ASSERT_EQ(RunVelquin("--headless --frames 120 --dt 0.02 --data-dir " + data.path.string() +
-                             " --overlay " + overlay.path.string(),
-                         &out),
+    ASSERT_EQ(apptest::RunVelquin("--headless --frames 120 --dt 0.02 --data-dir " + data.path.string() +
+                                      " --overlay " + overlay.path.string(),
+                                  &out),
               0)
         << out;
     const auto received = server.Received();

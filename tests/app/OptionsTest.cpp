@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
 
 #include "app/velquin/Options.h"
+#include "tests/app/RunVelquin.h"
 
 using namespace velquin;
 
@@ -47,27 +46,13 @@ TEST(Options, BadOptionsAreRefusedWithAClearMessage) {
     }
 }
 
-namespace {
-int RunVelquin(const std::string& args, std::string* output = nullptr) {
-    std::string cmd = std::string(VQ_BINARY_DIR) + "/app/velquin " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    std::string out;
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    int status = pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-}  // namespace
-
 TEST(Executable, HeadlessRunExitsZeroHelpListsOptionsBadOptionExitsTwo) {
     std::string out;
-    EXPECT_EQ(RunVelquin("--headless --frames 600 --dt 0.02 --seed 7", &out), 0) << out;
-    EXPECT_EQ(RunVelquin("--help", &out), 0);
+    EXPECT_EQ(apptest::RunVelquin("--headless --frames 600 --dt 0.02 --seed 7", &out), 0) << out;
+    EXPECT_EQ(apptest::RunVelquin("--help", &out), 0);
     for (const char* opt :
          {"--headless", "--frames", "--dt", "--seed", "--data-dir", "--content", "--overlay", "--script"})
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
-    EXPECT_EQ(RunVelquin("--frames", &out), 2);
+    EXPECT_EQ(apptest::RunVelquin("--frames", &out), 2);
     EXPECT_NE(out.find("Try 'velquin --help'"), std::string::npos);
 }

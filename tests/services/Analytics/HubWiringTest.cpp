@@ -89,6 +89,20 @@ struct HubWiring : ::testing::Test {
         });
     }
     void TearDown() override { RequestManager::URL_PROD = prodBefore; }
+
+    // Leaving the application posts the session; the body as the server received it (empty when no
+    // single post arrived).
+    engine::JsonValue PostSessionByPausing() {
+        engine.SetPaused(true);
+        engine.Step(kDt);
+        const bool posted = test::WaitFor([&] {
+            requests->client().Poll();
+            return server.Received().size() == 1;
+        });
+        EXPECT_TRUE(posted);
+        if (!posted) return engine::JsonValue::object();
+        return engine::Json::Parse(server.Received()[0].body).value_or(engine::JsonValue::object());
+    }
 };
 
 }  // namespace
@@ -100,13 +114,7 @@ TEST_F(HubWiring, SessionIsBuiltFromTheHubTheSettingsStoreAndThePlatform) {
     EXPECT_TRUE(std::regex_match(advertisingId, std::regex("[0-9a-f-]{36}")))
         << "the platform's identifier reached the settings store: " << advertisingId;
 
-    engine.SetPaused(true);
-    engine.Step(kDt);
-    ASSERT_TRUE(test::WaitFor([&] {
-        requests->client().Poll();
-        return server.Received().size() == 1;
-    }));
-    const engine::JsonValue body = engine::Json::Parse(server.Received()[0].body).value();
+    engine::JsonValue body = PostSessionByPausing();  // not const: a missing member reads as null
     auto& platform = engine.GetSystem<engine::Platform>();
     EXPECT_EQ(body["device_key"], platform.deviceUniqueIdentifier());
     EXPECT_EQ(body["device_advertising_id"], advertisingId);
@@ -139,13 +147,7 @@ struct HubWiringWithAttribution : HubWiring {
 TEST_F(HubWiringWithAttribution, SessionCarriesTheAttributionManagersLiveRecord) {
     for (int i = 0; i < 5; ++i) engine.Step(kDt);
     ASSERT_TRUE(hub->mmpManager());
-    engine.SetPaused(true);
-    engine.Step(kDt);
-    ASSERT_TRUE(test::WaitFor([&] {
-        requests->client().Poll();
-        return server.Received().size() == 1;
-    }));
-    const engine::JsonValue body = engine::Json::Parse(server.Received()[0].body).value();
+    engine::JsonValue body = PostSessionByPausing();  // not const: a missing member reads as null
     EXPECT_TRUE(body["session"]["tenjin"].is_object()) << "linked from the hub's attribution manager";
     EXPECT_EQ(body["session"]["push_notif_status"], "");
 }
