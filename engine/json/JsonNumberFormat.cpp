@@ -43,8 +43,9 @@ void AppendExponent(std::string& out, int exponent) {
 }
 
 // General format: fixed notation while the point falls inside the significant width, otherwise one
-// digit, a point, the rest and an exponent. Integral fixed results get ".0" so they read as floats.
-void AppendGeneral(std::string& out, const Digits& d, int fixedDigits) {
+// digit, a point, the rest and an exponent. With markIntegral, integral fixed results get ".0" so they
+// read as floats.
+void AppendGeneral(std::string& out, const Digits& d, int fixedDigits, bool markIntegral = true) {
     if (d.negative) out.push_back('-');
     const int width = std::max(static_cast<int>(d.digits.size()), fixedDigits);
     const bool scientific = d.scale > width || d.scale < -3;
@@ -59,7 +60,7 @@ void AppendGeneral(std::string& out, const Digits& d, int fixedDigits) {
         if (point < count) {
             out.push_back('.');
             out.append(d.digits, static_cast<size_t>(point));
-        } else if (!scientific) {
+        } else if (!scientific && markIntegral) {
             out += ".0";
         }
     }
@@ -74,6 +75,12 @@ void JsonNumberFormat::AppendFloat(std::string& out, float value) {
 
 void JsonNumberFormat::AppendDouble(std::string& out, double value) {
     AppendGeneral(out, ShortestDigits(value), kDoubleFixedDigits);
+}
+
+std::string JsonNumberFormat::GeneralFloat(float value) {
+    std::string out;
+    AppendGeneral(out, ShortestDigits(value), kFloatFixedDigits, false);
+    return out;
 }
 
 std::string JsonNumberFormat::Float(float value) {

@@ -16,6 +16,9 @@ public:
     static void AppendDouble(std::string& out, double value);
 
     static std::string Float(float value);
+    // The same shortest general form without the ".0" on integral values (the platform's plain
+    // float-to-text form). Finite values only.
+    static std::string GeneralFloat(float value);
     static std::string Double(double value);
 };
 

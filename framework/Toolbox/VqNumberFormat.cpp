@@ -1,5 +1,7 @@
 #include "framework/Toolbox/VqNumberFormat.h"
 
+#include "engine/json/JsonNumberFormat.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -16,56 +18,12 @@ std::string NonFinite(float value) {
     return value < 0 ? "-\u221E" : "\u221E";
 }
 
-// Shortest round-trip digits d1..dn of |value| and the place of the point after the first `scale` digits.
-struct Digits {
-    std::string digits;
-    int scale = 0;
-};
-
-Digits ShortestDigits(float magnitude) {
-    char buffer[48];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
-    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
-    const size_t e = text.find('e');
-    Digits d;
-    for (char c : text.substr(0, e))
-        if (c != '.') d.digits.push_back(c);
-    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-    d.scale = d.digits == "0" ? 0 : exponent + 1;
-    return d;
-}
-
-void AppendExponent(std::string& out, int exponent) {
-    out += exponent < 0 ? "E-" : "E+";
-    const int magnitude = std::abs(exponent);
-    if (magnitude < 10) out.push_back('0');
-    out += std::to_string(magnitude);
-}
-
 }  // namespace
 
 std::string VqNumberFormat::General(float value) {
     if (!std::isfinite(value)) return NonFinite(value);
-    std::string out = std::signbit(value) ? "-" : "";
-    if (value == 0.0f) return out + "0";
-    const Digits d = ShortestDigits(std::fabs(value));
-    const int count = static_cast<int>(d.digits.size());
-    // Short values keep nine places in fixed form, so 100000000 is not written 1E+08.
-    const int width = std::max(count, 9);
-    const bool scientific = d.scale > width || d.scale < -3;
-    const int point = scientific ? 1 : d.scale;
-    if (point <= 0) {
-        out += "0.";
-        out.append(static_cast<size_t>(-point), '0');
-        out += d.digits;
-    } else {
-        for (int i = 0; i < point; ++i) out.push_back(i < count ? d.digits[static_cast<size_t>(i)] : '0');
-        if (point < count) out += "." + d.digits.substr(static_cast<size_t>(point));
-    }
-    if (scientific) AppendExponent(out, d.scale - 1);
-    return out;
+    if (value == 0.0f) return std::signbit(value) ? "-0" : "0";
+    return engine::JsonNumberFormat::GeneralFloat(value);
 }
 
 std::string VqNumberFormat::Fixed(float value, int decimals) {
