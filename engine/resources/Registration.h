@@ -32,6 +32,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/DataAsset.h"
 #include "engine/resources/FieldCodec.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "engine/resources/TypeInfo.h"
 #include "engine/resources/TypeRegistry.h"
 
@@ -146,8 +147,6 @@ public:
 
 #define VQ_DETAIL_CONCAT2(a, b) a##b
 #define VQ_DETAIL_CONCAT(a, b) VQ_DETAIL_CONCAT2(a, b)
-
-#define VQ_REGISTRATION_ACCESS(Type) friend void VqDescribeFields(::engine::TypeInfo&, const Type*);
 
 #define VQ_DETAIL_REGISTER(Type, Kind, ...)                                                                  \
     void VqDescribeFields(::engine::TypeInfo& vqType, const Type*) {                                         \

@@ -1,4 +1,5 @@
 #include "engine/ui/Canvas.h"
+#include "engine/resources/Registration.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +7,17 @@
 #include "engine/core/Engine.h"
 
 namespace engine {
+
+VQ_REGISTER_ENUM(CanvasRenderMode, {CanvasRenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+                 {CanvasRenderMode::WorldSpace, "WorldSpace"})
+VQ_REGISTER_ENUM(CanvasScaleMode, {CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+                 {CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"})
+VQ_REGISTER_COMPONENT(Canvas, field(&Canvas::renderMode, "renderMode"),
+                      field(&Canvas::worldCamera, "worldCamera"),
+                      field(&Canvas::sortingOrder, "sortingOrder"), field(&Canvas::scaleMode, "scaleMode"),
+                      field(&Canvas::referenceResolution, "referenceResolution"),
+                      field(&Canvas::matchWidthOrHeight, "matchWidthOrHeight"),
+                      field(&Canvas::constantScaleFactor, "constantScaleFactor"))
 
 namespace {
 

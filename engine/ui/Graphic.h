@@ -8,6 +8,11 @@ namespace engine {
 
 class Graphic : public Component {
 public:
+    Graphic() = default;
+    Graphic(const Graphic&) = default;
+    // Out of line, so the class's code (and its document registration) is linked wherever it is used.
+    ~Graphic() override;
+
     Color color = Color::white();
     // Hit by the event system's ray cast while the widget is active and enabled.
     bool raycastTarget = true;

@@ -2,6 +2,7 @@
 // An interface picture: a sprite by name, tinted by the graphic's colour, drawn whole or filled
 // part way (cooldowns, bars).
 #include <string>
+#include "engine/resources/RegistrationAccess.h"
 
 #include "engine/ui/Graphic.h"
 
@@ -26,6 +27,7 @@ public:
     void SetFillAmount(float amount);
 
 private:
+    VQ_REGISTRATION_ACCESS(Image)
     float _fillAmount = 1.0f;
 };
 

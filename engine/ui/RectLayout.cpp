@@ -1,4 +1,5 @@
 #include "engine/ui/RectLayout.h"
+#include "engine/resources/Registration.h"
 
 #include <vector>
 
@@ -6,6 +7,11 @@
 #include "engine/ui/Canvas.h"
 
 namespace engine {
+
+VQ_REGISTER_COMPONENT(RectLayout, field(&RectLayout::anchorMin, "anchorMin"),
+                      field(&RectLayout::anchorMax, "anchorMax"), field(&RectLayout::pivot, "pivot"),
+                      field(&RectLayout::anchoredPosition, "anchoredPosition"),
+                      field(&RectLayout::sizeDelta, "sizeDelta"))
 
 void RectLayout::SetOffsetMin(Vector2 value) {
     const Vector2 change = value - offsetMin();

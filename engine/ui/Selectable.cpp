@@ -1,6 +1,10 @@
 #include "engine/ui/Selectable.h"
+#include "engine/resources/Registration.h"
 
 namespace engine {
+
+VQ_REGISTER_COMPONENT(Selectable, field(&Selectable::interactable, "interactable"),
+                      field(&Selectable::targetGraphic, "targetGraphic"))
 
 Selectable::Selectable(const Selectable& other)
     : Component(other), interactable(other.interactable), targetGraphic(other.targetGraphic) {}

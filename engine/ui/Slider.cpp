@@ -1,4 +1,5 @@
 #include "engine/ui/Slider.h"
+#include "engine/resources/Registration.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +7,14 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+VQ_REGISTER_ENUM(SliderDirection, {SliderDirection::LeftToRight, "LeftToRight"},
+                 {SliderDirection::RightToLeft, "RightToLeft"}, {SliderDirection::BottomToTop, "BottomToTop"},
+                 {SliderDirection::TopToBottom, "TopToBottom"})
+VQ_REGISTER_COMPONENT(Slider, base<Selectable>(), field(&Slider::direction, "direction"),
+                      field(&Slider::fillRect, "fillRect"), field(&Slider::handleRect, "handleRect"),
+                      field(&Slider::_minValue, "minValue"), field(&Slider::_maxValue, "maxValue"),
+                      field(&Slider::_wholeNumbers, "wholeNumbers"), field(&Slider::_value, "value"))
 
 void Slider::SetMinValue(float minValue) {
     if (std::isnan(minValue)) return;

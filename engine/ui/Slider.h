@@ -4,6 +4,7 @@
 // to the value, and the handle sits at the value.
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Selectable.h"
 
@@ -41,6 +42,7 @@ protected:
     void OnDrag(const PointerEventData& data) override;
 
 private:
+    VQ_REGISTRATION_ACCESS(Slider)
     void Set(float value, bool notify);
     float Constrain(float value) const;
     void UpdateVisuals();

@@ -20,6 +20,11 @@ enum class TextAnchor {
 
 class Text : public Graphic {
 public:
+    Text() = default;
+    Text(const Text&) = default;
+    // Out of line, so the class's code (and its document registration) is linked wherever it is used.
+    ~Text() override;
+
     std::string text;
     // Layout units.
     int fontSize = 14;

@@ -1,6 +1,9 @@
 #include "engine/ui/Toggle.h"
+#include "engine/resources/Registration.h"
 
 namespace engine {
+
+VQ_REGISTER_COMPONENT(Toggle, base<Selectable>(), field(&Toggle::_isOn, "isOn"))
 
 void Toggle::SetIsOn(bool on) {
     if (on == _isOn) return;

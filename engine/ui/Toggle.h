@@ -1,6 +1,7 @@
 #pragma once
 // An on/off switch: a click flips it; onValueChanged reports each change.
 #include "engine/core/Event.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ protected:
     void OnPointerClick(const PointerEventData& data) override;
 
 private:
+    VQ_REGISTRATION_ACCESS(Toggle)
     bool _isOn = true;
 };
 
