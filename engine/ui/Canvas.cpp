@@ -12,6 +12,8 @@ VQ_REGISTER_ENUM(CanvasRenderMode, {CanvasRenderMode::ScreenSpaceOverlay, "Scree
                  {CanvasRenderMode::WorldSpace, "WorldSpace"})
 VQ_REGISTER_ENUM(CanvasScaleMode, {CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
                  {CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"})
+Canvas::~Canvas() = default;
+
 VQ_REGISTER_COMPONENT(Canvas, field(&Canvas::renderMode, "renderMode"),
                       field(&Canvas::worldCamera, "worldCamera"),
                       field(&Canvas::sortingOrder, "sortingOrder"), field(&Canvas::scaleMode, "scaleMode"),

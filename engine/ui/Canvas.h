@@ -20,6 +20,11 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Component {
 public:
+    Canvas() = default;
+    Canvas(const Canvas&) = default;
+    // Out of line, so the class's code (and its document registration) is linked wherever it is used.
+    ~Canvas() override;
+
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     // The camera a world-space canvas is seen through.
     Ref<Camera> worldCamera;

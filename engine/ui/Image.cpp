@@ -9,6 +9,8 @@ namespace engine {
 VQ_REGISTER_ENUM(ImageType, {ImageType::Simple, "Simple"}, {ImageType::Filled, "Filled"})
 VQ_REGISTER_ENUM(ImageFillMethod, {ImageFillMethod::Horizontal, "Horizontal"},
                  {ImageFillMethod::Vertical, "Vertical"}, {ImageFillMethod::Radial360, "Radial360"})
+Image::~Image() = default;
+
 VQ_REGISTER_COMPONENT(Image, base<Graphic>(), field(&Image::sprite, "sprite"), field(&Image::type, "type"),
                       field(&Image::fillMethod, "fillMethod"), field(&Image::fillOrigin, "fillOrigin"),
                       field(&Image::fillClockwise, "fillClockwise"), field(&Image::_fillAmount, "fillAmount"))

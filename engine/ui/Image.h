@@ -14,6 +14,11 @@ enum class ImageFillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
 public:
+    Image() = default;
+    Image(const Image&) = default;
+    // Out of line, so the class's code (and its document registration) is linked wherever it is used.
+    ~Image() override;
+
     std::string sprite;
     ImageType type = ImageType::Simple;
     ImageFillMethod fillMethod = ImageFillMethod::Radial360;

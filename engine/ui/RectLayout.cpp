@@ -8,6 +8,8 @@
 
 namespace engine {
 
+RectLayout::~RectLayout() = default;
+
 VQ_REGISTER_COMPONENT(RectLayout, field(&RectLayout::anchorMin, "anchorMin"),
                       field(&RectLayout::anchorMax, "anchorMax"), field(&RectLayout::pivot, "pivot"),
                       field(&RectLayout::anchoredPosition, "anchoredPosition"),

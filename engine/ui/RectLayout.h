@@ -19,6 +19,11 @@ class GameObject;
 
 class RectLayout : public Component {
 public:
+    RectLayout() = default;
+    RectLayout(const RectLayout&) = default;
+    // Out of line, so the class's code (and its document registration) is linked wherever it is used.
+    ~RectLayout() override;
+
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};

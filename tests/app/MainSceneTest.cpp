@@ -16,6 +16,8 @@
 #include "framework/Data/DataManager.h"
 #include "framework/Resources/ResourcesManager.h"
 #include "services/Hub/VQManager.h"
+#include "services/Mmp/NoInternetManager.h"
+#include "services/Settings/SettingManager.h"
 #include "tests/app/RunVelquin.h"
 #include "tests/engine/net/LocalHttpServer.h"
 
@@ -57,6 +59,12 @@ TEST(MainScene, LoadsWithoutErrorsAndWiresTheHubAndTheGameStores) {
                 hub->rateManager() && hub->requestManager() && hub->settingManager() && hub->soundManager() &&
                 hub->vibrationManager())
         << "every manager of the hub is in the scene";
+    const auto& settings = hub->settingManager();
+    EXPECT_TRUE(settings->bClose && settings->bSoundEffect && settings->bSoundMusic && settings->bVibration &&
+                settings->bLang && settings->tVersion && settings->content)
+        << "the settings panel's widgets are authored in the scene";
+    EXPECT_TRUE(hub->noInternetManager()->canvas);
+    EXPECT_FALSE(settings->gameObject()->activeSelf()) << "hidden until shown";
     ASSERT_TRUE(Velquin::VQBehaviour::DATAMANAGER);
     ASSERT_TRUE(Velquin::VQBehaviour::RESOURCESMANAGER);
     EXPECT_TRUE(Velquin::VQBehaviour::RESOURCESMANAGER->GetMap()) << "level 1 has its map";
