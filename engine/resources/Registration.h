@@ -66,18 +66,18 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : _info(info) {}
 
-    template <class... Specs>
-    void Fields(const Specs&... specs) {
-        (Add(specs), ...);
+    template <class... Entries>
+    void Fields(const Entries&... entries) {
+        (Add(entries), ...);
     }
 
 private:
     template <class C, class M>
-    void Add(const registration::FieldSpec<C, M>& spec) {
+    void Add(const registration::FieldSpec<C, M>& entry) {
         static_assert(std::is_base_of_v<C, T>, "the field belongs to another class");
-        M C::*member = spec.member;
+        M C::*member = entry.member;
         _info.AddField(
-            FieldInfo{spec.name, [member](const JsonValue& json, DecodeContext& context, FieldApplier& out) {
+            FieldInfo{entry.name, [member](const JsonValue& json, DecodeContext& context, FieldApplier& out) {
                           FieldCodec::Setter<M> set;
                           if (!FieldCodec::Decode<M>(json, context, set)) return false;
                           out = [member, set = std::move(set)](void* object, const BuildContext& build) {
