@@ -31,6 +31,10 @@ public:
     // Clamped to 0..1; a NaN is ignored.
     void SetFillAmount(float amount);
 
+protected:
+    // Values authored in a document are brought into range here.
+    void Awake() override;
+
 private:
     VQ_REGISTRATION_ACCESS(Image)
     float _fillAmount = 1.0f;

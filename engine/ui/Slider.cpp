@@ -39,6 +39,11 @@ float Slider::Constrain(float value) const {
     return _wholeNumbers ? std::nearbyint(value) : value;
 }
 
+void Slider::Awake() {
+    Selectable::Awake();
+    Set(_value, false);
+}
+
 void Slider::Set(float value, bool notify) {
     if (std::isnan(value)) return;
     const float constrained = Constrain(value);

@@ -37,6 +37,8 @@ public:
     void SetNormalizedValue(float fraction);
 
 protected:
+    // Values authored in a document are brought into range here.
+    void Awake() override;
     void OnEnable() override { UpdateVisuals(); }
     void OnPointerDown(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;

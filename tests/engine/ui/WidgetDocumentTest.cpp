@@ -36,7 +36,10 @@ TEST(WidgetDocument, ATemplateAuthorsEveryWidgetAndItsFields) {
           {"type": "Text", "fields": {"text": "PLAY", "fontSize": 40, "alignment": "MiddleCenter"}}]},
         {"name": "Volume", "components": [
           {"type": "Slider", "fields": {"minValue": 0, "maxValue": 10, "wholeNumbers": true, "value": 4}},
-          {"type": "Toggle", "fields": {"isOn": false}}]}
+          {"type": "Toggle", "fields": {"isOn": false}}]},
+        {"name": "OutOfRange", "components": [
+          {"type": "Image", "fields": {"fillAmount": 2.5}},
+          {"type": "Slider", "fields": {"minValue": 0, "maxValue": 10, "value": 40}}]}
       ]})";
     {
         Engine engine;
@@ -61,6 +64,10 @@ TEST(WidgetDocument, ATemplateAuthorsEveryWidgetAndItsFields) {
         GameObject* volume = made->transform()->Find("Volume")->gameObject();
         EXPECT_FLOAT_EQ(volume->GetComponent<Slider>()->value(), 4.0f);
         EXPECT_FALSE(volume->GetComponent<Toggle>()->isOn());
+        GameObject* outOfRange = made->transform()->Find("OutOfRange")->gameObject();
+        EXPECT_FLOAT_EQ(outOfRange->GetComponent<Image>()->fillAmount(), 1.0f)
+            << "authored values are brought into range";
+        EXPECT_FLOAT_EQ(outOfRange->GetComponent<Slider>()->value(), 10.0f);
     }
     fs::remove_all(root);
 }
