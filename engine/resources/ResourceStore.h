@@ -13,6 +13,7 @@
 // backslashes and NUL are refused (logged), so no path leaves the content folders.
 // Loaded assets are cached and shared; UnloadUnused releases those nobody else holds.
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,10 +65,11 @@ public:
     template <class T>
     std::vector<std::shared_ptr<T>> LoadSeries(std::string_view prefix, int startIndex) {
         std::vector<std::shared_ptr<T>> out;
-        for (int i = startIndex; i >= 0; ++i) {
+        for (int i = startIndex;; ++i) {
             std::shared_ptr<T> asset = Load<T>(std::string(prefix) + std::to_string(i));
             if (!asset) break;
             out.push_back(std::move(asset));
+            if (i == std::numeric_limits<int>::max()) break;
         }
         return out;
     }

@@ -26,7 +26,13 @@ int ResourcesManager::CountMaps() {
 
 std::shared_ptr<engine::TemplateAsset> ResourcesManager::GetMap() {
     if (_mapLast) return _mapLast;
-    int n = DATAMANAGER->GetLevel() - 1;
+    // Without the game's store (a scene missing it) the first level's map is used, not a crash.
+    int level = DataManager::DEFAULT_LEVEL;
+    if (DATAMANAGER)
+        level = DATAMANAGER->GetLevel();
+    else
+        engine::Log::Error("ResourcesManager: no DataManager in the scene; using level 1");
+    int n = level - 1;
     if (n >= numberMaps) n = numberMaps - 1;
     _mapLast = _GetMap(n);
     return _mapLast;

@@ -74,6 +74,17 @@ TEST_F(ResourcesManagerTest, MapLastIsKeptUntilCleared) {
     EXPECT_EQ(res->GetMap()->name(), "Map1");
 }
 
+TEST_F(ResourcesManagerTest, WithoutTheGameStoreTheFirstMapIsUsed) {
+    WriteMaps(3);
+    ResourcesManager* res = MakeLoader();
+    engine.DestroyImmediate(data->gameObject());
+    LogCapture log;
+    auto map = res->GetMap();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->name(), "Map0");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no DataManager"));
+}
+
 TEST_F(ResourcesManagerTest, GapStopsTheCountAndMissingMapsGiveNothing) {
     WriteMaps(2);
     Write("Maps/Map3.json", R"({"components": [{"type": "Map"}]})");
@@ -104,8 +115,10 @@ TEST_F(ResourcesManagerTest, JsonAssetsAndSeries) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "[JSON]: Data/Missing not found !"));
     EXPECT_FALSE(res->LoadJson<Numbers>("Data/Broken"));
     EXPECT_EQ(res->LoadIterator<TextAsset>("Series/Item", 0).size(), 2u);
+    Write("Series/Item-1.txt", "minus one");
+    EXPECT_EQ(res->LoadIterator<TextAsset>("Series/Item", -1).size(), 3u) << "a series may start below zero";
     auto dict = res->LoadDictionary<TextAsset>("Series");
-    EXPECT_EQ(dict.size(), 3u);
+    EXPECT_EQ(dict.size(), 4u);
     EXPECT_EQ(dict.count("Item3"), 1u);
 }
 
