@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
+#include "engine/ui/RectLayout.h"
 #include "sdk/SdkHost.h"
 #include "services/CrossPromo/UtilsAds.h"
 
@@ -22,9 +23,16 @@ bool IsWebAddress(const std::string& url) {
 
 }  // namespace
 
+void Ads::PlaceBox(float x) {
+    // Interface layout reads the anchored position, not the transform's: both move.
+    transform()->SetLocalPosition(engine::Vector3(x, 0.0f, 0.0f));
+    if (auto* layout = gameObject()->GetComponent<engine::RectLayout>())
+        layout->anchoredPosition = engine::Vector2(x, 0.0f);
+}
+
 void Ads::Awake() {
     BaseManager::Awake();
-    transform()->SetLocalPosition(engine::Vector3(kOffScreenX, 0.0f, 0.0f));
+    PlaceBox(kOffScreenX);
     // Without a player handed in, the engine's SDK host makes one and advances it every frame.
     if (!videoPlayer) videoPlayer = engine()->GetSystem<sdk::SdkHost>().CreateVideoPlayer();
 }
@@ -82,11 +90,11 @@ void Ads::Show() {
 void Ads::Hide() {
     if (IsInUse()) RequestAd();
     _willShow = false;
-    transform()->SetLocalPosition(engine::Vector3(kOffScreenX, 0.0f, 0.0f));
+    PlaceBox(kOffScreenX);
 }
 
 void Ads::Play() {
-    transform()->SetLocalPosition(engine::Vector3::zero());
+    PlaceBox(0.0f);
     if (utilsAds) utilsAds->DisplayAd();
     if (videoPlayer) videoPlayer->Play();
     _willShow = false;

@@ -56,6 +56,8 @@ protected:
     void Update() override;
 
 private:
+    // Moves the box sideways: x = 0 on screen, kOffScreenX off it.
+    void PlaceBox(float x);
     void OnAdArrived(const std::optional<AdJson>& ad);
     void OnTapped();
     bool IsInUse() const;

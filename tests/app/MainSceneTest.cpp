@@ -12,6 +12,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/SceneAsset.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/Core/ExecutionOrderTable.h"
 #include "framework/Data/DataManager.h"
 #include "framework/Resources/ResourcesManager.h"
@@ -108,4 +109,23 @@ TEST(Executable, HeadlessRunPostsOneSessionOnQuit) {
     const auto received = server.Received();
     ASSERT_EQ(received.size(), 1u) << out;
     EXPECT_NE(received[0].body.find("\"session\""), std::string::npos);
+}
+
+TEST(MainScene, ServiceWidgetsWaitingOffScreenOrHiddenCatchNoTap) {
+    engine::Engine engine;
+    Velquin::ApplyExecutionOrder(engine.executionOrder());
+    auto& store = engine.GetSystem<engine::ResourceStore>();
+    store.SetContentRoot(engine::ResourceStore::FindDefaultContentRoot());
+    store.Load<engine::SceneAsset>("Scenes/Main")->Load(engine);
+    engine.RunFrames(10, 0.02f);
+    auto& events = engine.GetSystem<engine::EventSystem>();
+    // The centre (the ad cover's loader) and where the box shows once it plays (the right edge).
+    const float w = static_cast<float>(engine.screen().width), h = static_cast<float>(engine.screen().height);
+    for (engine::Vector2 spot : {engine::Vector2(w / 2, h / 2), engine::Vector2(w - 48, h / 2)}) {
+        for (const auto& hit : events.RaycastAll(spot)) {
+            for (const engine::GameObject* g = hit.gameObject.get(); g; g = g->parent())
+                EXPECT_NE(g->name(), "VQManager")
+                    << "a service widget lies over the board: " << hit.gameObject->name();
+        }
+    }
 }
