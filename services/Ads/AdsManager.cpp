@@ -34,6 +34,16 @@ VQConfig* AdsManager::Config() const {
     return hub ? hub->vqConfig.get() : nullptr;
 }
 
+AnalyticsManager* AdsManager::Analytics() const {
+    VQManager* hub = vqManager();
+    return hub ? hub->analyticsManager().get() : nullptr;
+}
+
+VQDataManager* AdsManager::SettingsStore() const {
+    VQManager* hub = vqManager();
+    return hub ? hub->dataManager().get() : nullptr;
+}
+
 std::string AdsManager::SDK_KEY() const {
     return Config() ? Config()->AdsSdkKey : "";
 }
@@ -124,11 +134,11 @@ void AdsManager::InitBanner() {
     mediation->SetBannerPlacement(unit, BANNER_PLACEMENT);
     auto& events = mediation->banner;
     events.onClicked.Subscribe(*this, [this](const std::string&, const sdk::AdInfo&) {
-        if (AnalyticsManager* analytics = vqManager()->analyticsManager().get()) analytics->BannerClick();
+        if (AnalyticsManager* analytics = Analytics()) analytics->BannerClick();
     });
     // Every load or refresh of the banner counts as a show.
     events.onLoaded.Subscribe(*this, [this](const std::string&, const sdk::AdInfo&) {
-        if (AnalyticsManager* analytics = vqManager()->analyticsManager().get()) analytics->BannerShow();
+        if (AnalyticsManager* analytics = Analytics()) analytics->BannerShow();
     });
     events.onRevenuePaid.Subscribe(*this, [this](const std::string& adUnit, const sdk::AdInfo& info) {
         AddRevenue(sdk::AdFormat::Banner, adUnit, info);
@@ -166,8 +176,7 @@ void AdsManager::InitInterstitial() {
     events.onHidden.Subscribe(*this,
                               [this](const std::string&, const sdk::AdInfo&) { OnInterstitialHidden(); });
     events.onClicked.Subscribe(*this, [this](const std::string&, const sdk::AdInfo&) {
-        if (AnalyticsManager* analytics = vqManager()->analyticsManager().get())
-            analytics->InterstitialClick();
+        if (AnalyticsManager* analytics = Analytics()) analytics->InterstitialClick();
     });
     events.onRevenuePaid.Subscribe(*this, [this](const std::string& adUnit, const sdk::AdInfo& info) {
         AddRevenue(sdk::AdFormat::Interstitial, adUnit, info);
@@ -182,9 +191,8 @@ void AdsManager::LoadInterstitial() {
 void AdsManager::OnInterstitialDisplayed() {
     _interstitialVisible = true;
     FreezeTime();
-    VQManager* hub = vqManager();
-    if (AnalyticsManager* analytics = hub->analyticsManager().get()) analytics->InterstitialShow();
-    if (VQDataManager* data = hub->dataManager().get()) data->IncrementInterstitialsNb();
+    if (AnalyticsManager* analytics = Analytics()) analytics->InterstitialShow();
+    if (VQDataManager* data = SettingsStore()) data->IncrementInterstitialsNb();
 }
 
 void AdsManager::OnInterstitialHidden() {
@@ -256,7 +264,7 @@ void AdsManager::InitRewarded() {
     events.onDisplayed.Subscribe(*this,
                                  [this](const std::string&, const sdk::AdInfo&) { OnRewardedDisplayed(); });
     events.onClicked.Subscribe(*this, [this](const std::string&, const sdk::AdInfo&) {
-        if (AnalyticsManager* analytics = vqManager()->analyticsManager().get()) analytics->RewardedClick();
+        if (AnalyticsManager* analytics = Analytics()) analytics->RewardedClick();
     });
     events.onRevenuePaid.Subscribe(*this, [this](const std::string& adUnit, const sdk::AdInfo& info) {
         AddRevenue(sdk::AdFormat::Rewarded, adUnit, info);
@@ -271,9 +279,8 @@ void AdsManager::LoadRewardedAd() {
 void AdsManager::OnRewardedDisplayed() {
     _rewardedVisible = true;
     FreezeTime();
-    VQManager* hub = vqManager();
-    if (AnalyticsManager* analytics = hub->analyticsManager().get()) analytics->RewardedShow();
-    if (VQDataManager* data = hub->dataManager().get()) data->IncrementRewardedsNb();
+    if (AnalyticsManager* analytics = Analytics()) analytics->RewardedShow();
+    if (VQDataManager* data = SettingsStore()) data->IncrementRewardedsNb();
 }
 
 void AdsManager::OnRewardedHidden() {
@@ -350,7 +357,7 @@ AdData AdsManager::OnAdRevenuePaidEvent(const std::string& adUnitId, const sdk::
 }
 
 void AdsManager::AddRevenue(sdk::AdFormat format, const std::string& adUnit, const sdk::AdInfo& info) {
-    AnalyticsManager* analytics = vqManager()->analyticsManager().get();
+    AnalyticsManager* analytics = Analytics();
     if (!analytics) return;
     SessionData& session = analytics->GetSession();
     AdData record = OnAdRevenuePaidEvent(adUnit, info);

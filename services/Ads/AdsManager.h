@@ -15,6 +15,9 @@
 
 namespace Velquin::GameUtils {
 
+class AnalyticsManager;
+class VQDataManager;
+
 class VQConfig;
 
 class AdsManager : public BaseManager {
@@ -69,6 +72,9 @@ protected:
 
 private:
     VQConfig* Config() const;
+    // The hub's analytics and settings store, or null without a hub.
+    AnalyticsManager* Analytics() const;
+    VQDataManager* SettingsStore() const;
     static void SetShown(const engine::Ref<engine::Image>& image, bool shown);
     bool AnyAdUnit() const;
     void StartSdk();
