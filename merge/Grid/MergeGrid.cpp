@@ -1,6 +1,7 @@
 #include "merge/Grid/MergeGrid.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -29,9 +30,14 @@ namespace {
 std::string Cell(int x, int y) {
     return std::to_string(x) + ";" + std::to_string(y);
 }
-// Truncation toward zero, as a float-to-int cast does (-0.5 becomes 0).
+// Truncation toward zero, as a float-to-int cast does (-0.5 becomes 0); NaN and values beyond the int
+// range saturate instead of being undefined.
 int Truncate(float value) {
-    return static_cast<int>(std::trunc(value));
+    if (std::isnan(value)) return 0;
+    const double t = std::trunc(static_cast<double>(value));
+    if (t <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (t >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(t);
 }
 }  // namespace
 
@@ -349,6 +355,7 @@ std::optional<MergeGridSave> MergeGrid::_GetSave(const std::string& key) {
 }
 
 bool MergeGrid::_Load(const std::string& key) {
+    if (!_list2DSlots) return false;  // no slots to fill yet
     std::optional<MergeGridSave> save = _GetSave(key);
     if (!save) return false;
     ApplySave(*save, key);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "tests/merge/MergeTestWorld.h"
 
@@ -122,6 +124,8 @@ TEST_F(MergeGridTest, OutOfBoundsAndMissingSlotsAreLoggedExactly) {
                              "MergeGrid : You tried to get a GridSot outside of the Grid bounds. 0;3"));
     EXPECT_TRUE(grid->IsInsideBounds(engine::Vector2(-0.9f, 0.0f)));
     EXPECT_FALSE(grid->IsInsideBounds(engine::Vector2(-1.0f, 0.0f)));
+    EXPECT_FALSE(grid->IsInsideBounds(engine::Vector2(std::nanf(""), 1e30f))) << "no undefined conversion";
+    EXPECT_EQ(grid->GetSlot(engine::Vector2(1e30f, -1e30f)), nullptr);
 
     MergeGridObject* loose = SO_MergeDatas::CreateGridObject(world.engine, MergeFamily::Resource, 0);
     loose->gameObject()->SetName("Loose");
