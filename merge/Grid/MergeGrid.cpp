@@ -1,5 +1,7 @@
 #include "merge/Grid/MergeGrid.h"
 
+#include "engine/log/Log.h"
+
 #include <cmath>
 #include <limits>
 
@@ -347,10 +349,16 @@ void MergeGrid::_ClearGridSlots() {
 std::optional<MergeGridSave> MergeGrid::_GetSave(const std::string& key) {
     DataManager* store = DATAMANAGER.get();
     if (!store || !store->HasKey(key)) return std::nullopt;
-    MergeGridSaveReader reader(store->GetString(key, ""));
-    if (!reader.problem().empty())
-        DebugLogError("MergeGrid : the save " + key + " of " + gameObject()->name() + " is damaged (" +
-                      reader.problem() + "); what could not be read stays empty");
+    const std::string text = store->GetString(key, "");
+    MergeGridSaveReader reader(text);
+    if (!reader.problem().empty()) {
+        // The board saves itself again after loading: the damaged text is kept beside it first, and
+        // the error is logged in every build, since a player's board is at stake.
+        store->SetString(key + DAMAGED_SUFFIX, text);
+        engine::Log::Error("MergeGrid : the save " + key + " of " + gameObject()->name() + " is damaged (" +
+                           reader.problem() + "); what could not be read stays empty; the text is kept as " +
+                           store->GetKey(key + DAMAGED_SUFFIX));
+    }
     return reader.save();
 }
 
@@ -383,8 +391,8 @@ void MergeGrid::ApplySave(const MergeGridSave& save, const std::string& key) {
         }
     }
     if (missingCells)
-        DebugLogError("MergeGrid : the save " + key + " of " + gameObject()->name() +
-                      " has fewer cells than the grid; the missing cells stay empty");
+        engine::Log::Error("MergeGrid : the save " + key + " of " + gameObject()->name() +
+                           " has fewer cells than the grid; the missing cells stay empty");
 }
 
 MergeGridSave MergeGrid::_CreateSave() {

@@ -28,6 +28,8 @@ class SO_MergeDatas;
 
 class MergeGrid : public VQBehaviour {
 public:
+    // Appended to a save's key to keep a damaged save's text before the board saves again.
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
     using SlotMatrix = Matrix2D<engine::Ref<MergeGridSlot>>;
 
     // After an object was put into a slot by Add (also with no object).

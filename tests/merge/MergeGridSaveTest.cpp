@@ -159,6 +159,15 @@ TEST_F(MergeGridSave, DamagedSavesKeepTheirValidPartAndLogAnError) {
             named = named || (e.level == engine::LogLevel::Error &&
                               e.message.find("MergeGrid : the save Damaged") == 0);
         EXPECT_TRUE(named) << "the error names the save";
+        // Text the reader could not take whole is kept beside the save before the board saves again.
+        const std::string kept =
+            VQBehaviour::DATAMANAGER->GetString(std::string("Damaged") + MergeGrid::DAMAGED_SUFFIX, "<none>");
+        const bool unreadable =
+            std::string(c.name).rfind("unreadable", 0) == 0 || std::string(c.board) == "- -|- -";
+        if (unreadable) {
+            EXPECT_EQ(kept, c.text);
+        }
+        VQBehaviour::DATAMANAGER->DeleteKey(std::string("Damaged") + MergeGrid::DAMAGED_SUFFIX);
         world.engine.Destroy(grid->gameObject());
         world.Frame();
     }
