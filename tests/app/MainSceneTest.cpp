@@ -21,23 +21,12 @@
 #include "services/Settings/SettingManager.h"
 #include "tests/app/RunVelquin.h"
 #include "tests/engine/net/LocalHttpServer.h"
+#include "tests/support/TempDirectory.h"
 
 namespace fs = std::filesystem;
 using Velquin::GameUtils::VQManager;
 
-namespace {
-
-struct TempFolder {
-    fs::path path;
-    explicit TempFolder(const std::string& name)
-        : path(fs::path(::testing::TempDir()) / ("velquin-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(MainScene, LoadsWithoutErrorsAndWiresTheHubAndTheGameStores) {
     engine::LogCapture log;
@@ -72,15 +61,15 @@ TEST(MainScene, LoadsWithoutErrorsAndWiresTheHubAndTheGameStores) {
 }
 
 TEST(Executable, StoreSurvivesARestart) {
-    TempFolder data("restart");
+    engine::test::TempDirectory data;
     std::string out;
     for (int run = 0; run < 2; ++run)
         ASSERT_EQ(
-            apptest::RunVelquin("--headless --frames 600 --dt 0.02 --data-dir " + data.path.string(), &out),
+            apptest::RunVelquin("--headless --frames 600 --dt 0.02 --data-dir " + data.Path().string(), &out),
             0)
             << out;
     engine::KeyValueStore store;
-    ASSERT_TRUE(store.Open(data.path / "store.sqlite3"));
+    ASSERT_TRUE(store.Open(data.Path() / "store.sqlite3"));
     EXPECT_EQ(store.GetInt("VQ_PLAYER_LAUNCH_COUNT", 0), 2);
     EXPECT_TRUE(store.HasKey("MergeGridMain1")) << "the main board saved itself";
     EXPECT_NE(store.GetString("VQ_PLAYER_FIRST_DAY", "NoDate"), "NoDate");
@@ -94,15 +83,15 @@ TEST(Executable, HeadlessRunPostsOneSessionOnQuit) {
                              res.set_content("{}", "application/json");
                          });
     ASSERT_TRUE(server.Start());
-    TempFolder data("post");
-    TempFolder overlay("overlay");
-    fs::create_directories(overlay.path / "GameUtils");
-    std::ofstream(overlay.path / "GameUtils" / "RequestSettings.json")
+    engine::test::TempDirectory data;
+    engine::test::TempDirectory overlay;
+    fs::create_directories(overlay.Path() / "GameUtils");
+    std::ofstream(overlay.Path() / "GameUtils" / "RequestSettings.json")
         << "{\"URL_PROD\": \"" << server.Url("/v") << "\", \"URL_DEV\": \"" << server.Url("/v") << "\"}";
 
     std::string out;
-    ASSERT_EQ(apptest::RunVelquin("--headless --frames 120 --dt 0.02 --data-dir " + data.path.string() +
-                                      " --overlay " + overlay.path.string(),
+    ASSERT_EQ(apptest::RunVelquin("--headless --frames 120 --dt 0.02 --data-dir " + data.Path().string() +
+                                      " --overlay " + overlay.Path().string(),
                                   &out),
               0)
         << out;

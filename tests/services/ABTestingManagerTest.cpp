@@ -15,7 +15,7 @@
 #include "services/ABTesting/ABTestingManager.h"
 #include "services/Hub/VQConfig.h"
 #include "services/Hub/VQManager.h"
-#include "tests/engine/platform/ScratchFolder.h"
+#include "tests/support/TempDirectory.h"
 
 using namespace Velquin::GameUtils;
 
@@ -144,7 +144,7 @@ TEST(ABTestingSamples, DrawsFromTheEngineRandomAreSharedEvenlyAndRepeatWithTheSe
 }
 
 TEST(ABTestingSamples, ThePlayerKeepsTheFirstSampleAcrossLaunchesAndConfigurations) {
-    engine::platformtest::ScratchFolder folder;
+    engine::test::TempDirectory folder;
     ABSetup first;
     first.storeFile = folder.Path() / "store.db";
     first.draw = 0.9f;

@@ -18,7 +18,7 @@
 #include "services/Gdpr/GdprScreenBuilder.h"
 #include "services/Hub/VQConfig.h"
 #include "services/Hub/VQManager.h"
-#include "tests/engine/platform/ScratchFolder.h"
+#include "tests/support/TempDirectory.h"
 
 using namespace Velquin::GameUtils;
 
@@ -230,9 +230,9 @@ TEST(GdprPartners, ATapOpensThePartnersPolicyInTheBrowser) {
 }
 
 TEST(GdprPartners, AnAddressThatIsNotAWebPageIsNeverOpened) {
-    engine::platformtest::ScratchFolder overlay;
+    engine::test::TempDirectory overlay;
     std::filesystem::create_directories(overlay.Path() / "GameUtils");
-    engine::platformtest::WriteText(
+    engine::test::WriteBytes(
         overlay.Path() / "GameUtils" / "PrivacyLinks.json",
         R"json({"AdColony": "file:///etc/passwd", "AppLovin": "javascript:alert(1)"})json");
     GdprSetup setup;

@@ -6,8 +6,8 @@
 #include "engine/log/Log.h"
 #include "engine/platform/SystemLocale.h"
 #include "engine/resources/Sprite.h"
-#include "tests/engine/platform/ScratchFolder.h"
 #include "tests/services/I18nScene.h"
+#include "tests/support/TempDirectory.h"
 
 using namespace i18ntest;
 using engine::SystemLanguage;
@@ -16,7 +16,7 @@ namespace {
 
 void Write(const std::filesystem::path& root, const std::string& relative, const std::string& text) {
     std::filesystem::create_directories((root / relative).parent_path());
-    engine::platformtest::WriteText(root / relative, text);
+    engine::test::WriteBytes(root / relative, text);
 }
 
 // Stores the language as an earlier run would have.
@@ -153,7 +153,7 @@ protected:
     }
 
 private:
-    engine::platformtest::ScratchFolder _folder;
+    engine::test::TempDirectory _folder;
 };
 
 TEST_F(I18nTables, GameEntriesWinOverBaseEntriesAndEmptyTextsGiveTheKey) {
@@ -200,9 +200,9 @@ TEST_F(I18nTables, NextLanguagesCyclesInTableOrderFromWhereverItStands) {
 }
 
 TEST(I18nTablesAbsent, WithOneTableOrNoneNextLanguagesStaysPut) {
-    engine::platformtest::ScratchFolder one;
+    engine::test::TempDirectory one;
     Write(one.Path(), "I18n/EN.json", R"({"PLAY": "Play"})");
-    engine::platformtest::ScratchFolder none;
+    engine::test::TempDirectory none;
     for (const auto* folder : {&one, &none}) {
         I18nSetup setup = Stored("EN");
         setup.content = folder->Path();

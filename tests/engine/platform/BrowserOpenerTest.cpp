@@ -7,7 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/BrowserOpener.h"
-#include "tests/engine/platform/ScratchFolder.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -76,9 +76,9 @@ TEST(BrowserOpener, RefusedAddressNeverReachesTheLauncher) {
 // A real opener program that writes the arguments it got, one per line, beside itself. Had the
 // address gone through a shell, "$(id)" would have been replaced and ";" would have split it.
 TEST(BrowserOpener, StartsTheOpenerDirectlyWithoutAShell) {
-    platformtest::ScratchFolder folder;
+    engine::test::TempDirectory folder;
     const auto opener = folder.Path() / "opener";
-    platformtest::WriteText(
+    engine::test::WriteBytes(
         opener, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.out.tmp\"\nmv \"$0.out.tmp\" \"$0.out\"\n");
     ASSERT_EQ(::chmod(opener.c_str(), 0700), 0);
     BrowserOpener browser;
@@ -92,7 +92,7 @@ TEST(BrowserOpener, StartsTheOpenerDirectlyWithoutAShell) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         browser.ReapFinished();
     }
-    EXPECT_EQ(platformtest::ReadText(out), "1\n" + allowed + "\n");
+    EXPECT_EQ(engine::test::ReadBytes(out), "1\n" + allowed + "\n");
 }
 
 TEST(BrowserOpener, MissingOpenerIsReportedAsFailure) {

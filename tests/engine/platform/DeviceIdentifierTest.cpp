@@ -5,14 +5,12 @@
 #include "engine/log/Log.h"
 #include "engine/platform/DeviceIdentifier.h"
 #include "engine/platform/Platform.h"
-#include "tests/engine/platform/ScratchFolder.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine {
 namespace {
 
-using platformtest::ReadText;
-using platformtest::ScratchFolder;
-using platformtest::WriteText;
+using engine::test::TempDirectory;
 
 std::string IdOfARun(const std::filesystem::path& dataDirectory) {
     Engine engine;
@@ -22,18 +20,18 @@ std::string IdOfARun(const std::filesystem::path& dataDirectory) {
 }
 
 TEST(DeviceIdentifier, IsMadeOnceAndKeptAcrossRestarts) {
-    ScratchFolder folder;
+    engine::test::TempDirectory folder;
     const std::filesystem::path data = folder.Path() / "data";  // not there yet
     const std::string first = IdOfARun(data);
     EXPECT_TRUE(DeviceIdentifier::IsValid(first)) << first;
     EXPECT_EQ(IdOfARun(data), first);
-    EXPECT_EQ(ReadText(data / DeviceIdentifier::kFileName), first + "\n");
+    EXPECT_EQ(engine::test::ReadBytes(data / DeviceIdentifier::kFileName), first + "\n");
 
     struct stat info {};
     ASSERT_EQ(::stat((data / DeviceIdentifier::kFileName).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-    ScratchFolder other;
+    engine::test::TempDirectory other;
     EXPECT_NE(IdOfARun(other.Path()), first);
 }
 
@@ -41,8 +39,8 @@ TEST(DeviceIdentifier, DamagedFileIsReplacedByANewKeptIdentifier) {
     const char* damaged[] = {"", "not-an-id", "0123456789ABCDEF0123456789ABCDEF",
                              "0123456789abcdef0123456789abcde"};
     for (const char* text : damaged) {
-        ScratchFolder folder;
-        WriteText(folder.Path() / DeviceIdentifier::kFileName, text);
+        engine::test::TempDirectory folder;
+        engine::test::WriteBytes(folder.Path() / DeviceIdentifier::kFileName, text);
         LogCapture log;
         const std::string id = DeviceIdentifier::LoadOrCreate(folder.Path());
         EXPECT_TRUE(DeviceIdentifier::IsValid(id)) << text;
@@ -52,8 +50,8 @@ TEST(DeviceIdentifier, DamagedFileIsReplacedByANewKeptIdentifier) {
 }
 
 TEST(DeviceIdentifier, UnwritableFolderGivesAnIdentifierForTheRun) {
-    ScratchFolder folder;
-    WriteText(folder.Path() / "file", "x");
+    engine::test::TempDirectory folder;
+    engine::test::WriteBytes(folder.Path() / "file", "x");
     LogCapture log;
     const std::string id = DeviceIdentifier::LoadOrCreate(folder.Path() / "file");
     EXPECT_TRUE(DeviceIdentifier::IsValid(id));

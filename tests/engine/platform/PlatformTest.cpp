@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
-#include "tests/engine/platform/ScratchFolder.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -17,7 +17,7 @@ struct Answer {
 
 class AdvertisingIdentifierTest : public ::testing::Test {
 protected:
-    platformtest::ScratchFolder folder;
+    engine::test::TempDirectory folder;
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
 
     Platform& platform() { return engine->GetSystem<Platform>(); }

@@ -5,7 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/DataDirectory.h"
-#include "tests/engine/storage/TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine {
 namespace {

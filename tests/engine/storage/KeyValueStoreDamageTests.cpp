@@ -10,7 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/StoreQuarantine.h"
-#include "tests/engine/storage/TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine {
 namespace {
