@@ -4,7 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/Toolbox/Render/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "framework/Toolbox/VqRendererExtensions.h"
 
 namespace Velquin {
@@ -93,8 +93,8 @@ engine::RectLayout* VqGameObjectExtensions::AddGameObjectRT(GameObject& object, 
 }
 
 void VqGameObjectExtensions::ChangeAllMaterial(GameObject& object,
-                                               const std::shared_ptr<Material>& material) {
-    for (Renderer* renderer : object.GetComponentsInChildren<Renderer>())
+                                               const std::shared_ptr<engine::Material>& material) {
+    for (engine::Renderer* renderer : object.GetComponentsInChildren<engine::Renderer>())
         VqRendererExtensions::ChangeAllMaterial(*renderer, material);
 }
 

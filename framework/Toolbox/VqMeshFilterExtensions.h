@@ -1,15 +1,14 @@
 #pragma once
 // The world size of a drawn mesh.
 #include "engine/math/Vector3.h"
-#include "framework/Toolbox/Render/MeshFilter.h"
+#include "engine/render/ShapeRenderer.h"
 
 namespace Velquin {
 
 class VqMeshFilterExtensions {
 public:
-    // The shared mesh's bounding-box size times the object's world scale, per axis; zero, logged,
-    // without a mesh.
-    static engine::Vector3 GetRealSize(const MeshFilter& meshFilter);
+    // The shape's size times the object's world scale, per axis.
+    static engine::Vector3 GetRealSize(const engine::ShapeRenderer& shape);
 };
 
 }  // namespace Velquin

@@ -4,7 +4,7 @@
 
 namespace Velquin {
 
-float VqRendererExtensions::GetOpacity(const Renderer& renderer) {
+float VqRendererExtensions::GetOpacity(const engine::Renderer& renderer) {
     const auto& slots = renderer.sharedMaterials();
     if (slots.empty() || !slots.front()) {
         engine::Log::Warning("GetOpacity: renderer has no material");
@@ -13,19 +13,20 @@ float VqRendererExtensions::GetOpacity(const Renderer& renderer) {
     return slots.front()->color.a;
 }
 
-void VqRendererExtensions::SetOpacity(Renderer& renderer, float a) {
+void VqRendererExtensions::SetOpacity(engine::Renderer& renderer, float a) {
     for (const auto& material : renderer.materials())
         if (material) material->color.a = a;
 }
 
-void VqRendererExtensions::SetColor(Renderer& renderer, engine::Color color) {
+void VqRendererExtensions::SetColor(engine::Renderer& renderer, engine::Color color) {
     for (const auto& material : renderer.materials())
         if (material) material->color = color;
 }
 
-void VqRendererExtensions::ChangeAllMaterial(Renderer& renderer, const std::shared_ptr<Material>& material) {
+void VqRendererExtensions::ChangeAllMaterial(engine::Renderer& renderer,
+                                             const std::shared_ptr<engine::Material>& material) {
     renderer.SetSharedMaterials(
-        std::vector<std::shared_ptr<Material>>(renderer.sharedMaterials().size(), material));
+        std::vector<std::shared_ptr<engine::Material>>(renderer.sharedMaterials().size(), material));
 }
 
 }  // namespace Velquin

@@ -2,7 +2,7 @@
 // Copies of sprites that own their pixels.
 #include <memory>
 
-#include "framework/Toolbox/Render/TextureSprite.h"
+#include "engine/render/TextureSprite.h"
 
 namespace Velquin {
 
@@ -10,7 +10,7 @@ class VqSpriteExtensions {
 public:
     // A sprite over a pixel copy of the whole texture, pivot at the centre; empty when the sprite has
     // no texture or its texture is not readable.
-    static std::shared_ptr<TextureSprite> Duplicate(const TextureSprite& sprite);
+    static std::shared_ptr<engine::TextureSprite> Duplicate(const engine::TextureSprite& sprite);
 };
 
 }  // namespace Velquin

@@ -4,7 +4,7 @@
 
 namespace Velquin {
 
-std::shared_ptr<Texture2D> VqTexture2DExtensions::Duplicate(const Texture2D& texture) {
+std::shared_ptr<engine::Texture2D> VqTexture2DExtensions::Duplicate(const engine::Texture2D& texture) {
     if (!texture.isReadable()) {
         texture.GetPixels32();  // logs the refusal
         return nullptr;
@@ -12,13 +12,11 @@ std::shared_ptr<Texture2D> VqTexture2DExtensions::Duplicate(const Texture2D& tex
     return DuplicateReadable(texture);
 }
 
-std::shared_ptr<Texture2D> VqTexture2DExtensions::DuplicateReadable(const Texture2D& texture) {
-    auto copy = std::make_shared<Texture2D>(texture.width(), texture.height(), true);
-    copy->_pixels = texture._pixels;
-    return copy;
+std::shared_ptr<engine::Texture2D> VqTexture2DExtensions::DuplicateReadable(const engine::Texture2D& texture) {
+    return texture.ReadableCopy();
 }
 
-void VqTexture2DExtensions::ReplaceColor(Texture2D& texture, engine::Color color,
+void VqTexture2DExtensions::ReplaceColor(engine::Texture2D& texture, engine::Color color,
                                          engine::Color colorReplace) {
     std::vector<engine::Color32> pixels = texture.GetPixels32();
     if (!texture.isReadable()) return;

@@ -6,8 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
-#include "framework/Toolbox/Render/MeshFilter.h"
-#include "framework/Toolbox/Render/Renderer.h"
+#include "engine/render/ShapeRenderer.h"
 #include "framework/Toolbox/VqGameObjectExtensions.h"
 #include "framework/Toolbox/VqMeshFilterExtensions.h"
 #include "framework/Toolbox/VqRectTransformExtensions.h"
@@ -68,16 +67,14 @@ TEST_F(ToolboxRender, ChangeAllMaterialFillsEverySlotOfEveryActiveRenderer) {
     EXPECT_EQ(inactive->sharedMaterials()[0], red);
 }
 
-TEST_F(ToolboxRender, RealSizeIsTheMeshBoundsTimesTheWorldScale) {
+TEST_F(ToolboxRender, RealSizeIsTheShapeSizeTimesTheWorldScale) {
     GameObject* child = engine.CreateGameObject("mesh", root);
     root->transform()->SetLocalScale({2, 2, 2});
     child->transform()->SetLocalScale({1, 0.5f, 3});
-    auto* filter = child->AddComponent<MeshFilter>();
-    LogCapture log;
-    EXPECT_EQ(VqMeshFilterExtensions::GetRealSize(*filter), Vector3::zero());
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
-    filter->sharedMesh = std::make_shared<Mesh>(Mesh{{1, 2, 3}});
-    EXPECT_EQ(VqMeshFilterExtensions::GetRealSize(*filter), Vector3(2, 2, 18));
+    auto* shape = child->AddComponent<ShapeRenderer>();
+    EXPECT_EQ(VqMeshFilterExtensions::GetRealSize(*shape), Vector3(2, 1, 6)) << "a unit shape";
+    shape->size = {1, 2, 3};
+    EXPECT_EQ(VqMeshFilterExtensions::GetRealSize(*shape), Vector3(2, 2, 18));
 }
 
 TEST(VqTexture2DExtensions, CopiesAreIndependentAndNeedReadablePixels) {

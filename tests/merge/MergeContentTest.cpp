@@ -3,6 +3,7 @@
 #include <set>
 #include <tuple>
 
+#include "engine/render/ShapeRenderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/SceneAsset.h"
 #include "merge/Cursor/GridManagerExample.h"
@@ -11,7 +12,6 @@
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObjectMergeable.h"
-#include "merge/Objects/MergeVisual.h"
 
 using namespace Velquin;
 
@@ -44,13 +44,14 @@ TEST_F(MergeContent, CatalogueHoldsEveryFamilyWithDistinctTierVisuals) {
         ASSERT_NE(family, nullptr);
         EXPECT_EQ(static_cast<int>(family->listPrefabTier.size()), e.tiers);
         for (int tier = 0; tier < e.tiers; ++tier) {
-            const MergeVisual* visual = MergeTemplates::Find<MergeVisual>(family->GetTier(tier));
+            const auto* visual = MergeTemplates::Find<engine::ShapeRenderer>(family->GetTier(tier));
             ASSERT_NE(visual, nullptr) << tier;
-            ASSERT_NE(visual->sprite, nullptr) << tier;
-            const engine::Color c = visual->sprite->color();
-            looks.insert(std::to_string(static_cast<int>(visual->sprite->shape())) + " " +
-                         std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " +
-                         std::to_string(visual->size.x));
+            ASSERT_NE(visual->sharedMaterial(), nullptr) << tier;
+            EXPECT_GT(visual->size.y, 0.0f) << tier;
+            EXPECT_FLOAT_EQ(visual->center.y, visual->size.y / 2) << "sits on the board, tier " << tier;
+            const engine::Color c = visual->sharedMaterial()->color;
+            looks.insert(std::to_string(static_cast<int>(visual->shape)) + " " + std::to_string(c.r) + " " +
+                         std::to_string(c.g) + " " + std::to_string(c.b) + " " + std::to_string(visual->size.x));
         }
     }
     EXPECT_EQ(looks.size(), 35u) << "every tier of every family looks different";
