@@ -14,6 +14,7 @@
 //   std::shared_ptr<A>        the resource path of an asset A (template, sprite, clip, text, data
 //                             asset), loaded through the store and shared by clones; null: empty
 //   std::vector<E>            an array of E
+//   std::optional<E>          an E; null: empty
 //   registered records        an object of the record's fields
 //   anything else that provides  bool VqDecodeField(const JsonValue&, DecodeContext&, T&)  (by ADL)
 // Values are checked while decoding, so a document is refused before anything is built.
@@ -21,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -54,6 +56,10 @@ template <class T>
 struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
 struct IsSharedPtr : std::false_type {};
 template <class T>
@@ -89,6 +95,8 @@ public:
             return DecodeAsset(json, context, out);
         } else if constexpr (codec_detail::IsVector<V>::value) {
             return DecodeVector(json, context, out);
+        } else if constexpr (codec_detail::IsOptional<V>::value) {
+            return DecodeOptional(json, context, out);
         } else if constexpr (IsPlain<V>()) {
             V value{};
             if (!DecodePlain(json, context, value)) return false;
@@ -202,6 +210,19 @@ private:
                 target.push_back(std::move(value));
             }
         };
+        return true;
+    }
+
+    template <class V>
+    static bool DecodeOptional(const JsonValue& json, DecodeContext& context, Setter<V>& out) {
+        using E = typename V::value_type;
+        if (json.is_null()) {
+            out = [](V& target, const BuildContext&) { target.reset(); };
+            return true;
+        }
+        Setter<E> inner;
+        if (!Decode<E>(json, context, inner)) return false;
+        out = [inner = std::move(inner)](V& target, const BuildContext& build) { inner(target.emplace(), build); };
         return true;
     }
 

@@ -4,6 +4,8 @@
 #include "framework/Data/DataManager.h"
 #include "framework/Resources/IconResourceManager.h"
 #include "framework/Resources/ResourcesManager.h"
+#include "merge/Cursor/GridManagerExample.h"
+#include "merge/Grid/MergeGrid.h"
 #include "services/ABTesting/ABTestingManager.h"
 #include "services/Ads/AdsManager.h"
 #include "services/Analytics/AnalyticsManager.h"
@@ -65,6 +67,11 @@ void ApplyExecutionOrder(engine::ExecutionOrder& order) {
     order.Set<DataManager>(-100);
     order.Set<ResourcesManager>(-90);
     order.Set<IconResourceManager>(-80);
+    // Boards come after every other game component, so a saved board restored at creation reaches
+    // whatever listens to its slots in code (equipment and unlock slots), the player and the game;
+    // the driver loads its board again at its own creation, after the board's own start-up.
+    order.Set<MergeGrid>(100);
+    order.Set<GridManagerExample>(110);
 }
 
 }  // namespace Velquin

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,7 +25,10 @@ VQ_REGISTER_COMPONENT(MergeGrid, field(&MergeGrid::_canChangeSaveKey, "_canChang
                       field(&MergeGrid::_shouldAutoSave, "_shouldAutoSave"),
                       field(&MergeGrid::_shouldAutoLoad, "_shouldAutoLoad"),
                       field(&MergeGrid::_cellSize, "_cellSize"), field(&MergeGrid::_cellScale, "_cellScale"),
-                      field(&MergeGrid::_prefabGridSlot, "_prefabGridSlot"))
+                      field(&MergeGrid::_prefabGridSlot, "_prefabGridSlot"),
+                      field(&MergeGrid::_list2DSlots, "_list2DSlots"))
+VQ_REGISTER_RECORD(MergeGridSlotRow, field(&MergeGridSlotRow::listCells, "listCells"))
+VQ_REGISTER_RECORD(MergeGridSlotMatrix, field(&MergeGridSlotMatrix::listArrays, "listArrays"))
 
 std::weak_ptr<SO_MergeDatas> MergeGrid::_mergeDatas;
 
@@ -100,20 +104,56 @@ void MergeGrid::ComputePlane() {
 
 void MergeGrid::Init() {
     if (_hasInit) return;
+    if (!_list2DSlots) FindAuthoredSlots();
     if (_shouldAutoBake && NeedsBaking()) {
+        if (_list2DSlots && _list2DSlots->Count() > 0)
+            DebugLogWarning("MergeGrid : the slots of " + gameObject()->name() + " do not match its size " +
+                            Cell(_gridSize.x, _gridSize.y) + "; they are baked anew");
         BakeGrid();
-        LayOutRuntimeSlots();
-    } else if (_list2DSlots) {
-        SlotMatrix& matrix = *_list2DSlots;
-        for (int y = 0; y < matrix.Count(); ++y)
-            for (int x = 0; x < matrix[y].Count(); ++x)
-                if (MergeGridSlot* slot = GetSlot(x, y, false)) ListenToSlot(*slot);
+    } else {
+        AdoptSlots();
     }
+    LayOutRuntimeSlots();
     _hasInit = true;
 }
 
+void MergeGrid::FindAuthoredSlots() {
+    engine::Transform* parent = _gridParent.get();
+    if (!parent) return;
+    std::vector<MergeGridSlot*> slots;
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (auto* slot = parent->GetChild(i)->gameObject()->GetComponent<MergeGridSlot>()) slots.push_back(slot);
+    if (slots.empty()) return;
+    if (static_cast<int>(slots.size()) != _gridSize.x * _gridSize.y) {
+        DebugLogWarning("MergeGrid : " + gameObject()->name() + " has " + std::to_string(slots.size()) +
+                        " slots for a size of " + Cell(_gridSize.x, _gridSize.y) + "; they are baked anew");
+        return;
+    }
+    _list2DSlots = SlotMatrix();
+    for (int y = 0; y < _gridSize.y; ++y) {
+        _list2DSlots->Add({});
+        for (int x = 0; x < _gridSize.x; ++x)
+            (*_list2DSlots)[y].Add(engine::Ref<MergeGridSlot>(slots[static_cast<size_t>(y * _gridSize.x + x)]));
+    }
+}
+
+// Slots kept as they were authored (or baked before): the grid listens to them and tells each its cell.
+void MergeGrid::AdoptSlots() {
+    if (!_list2DSlots) return;
+    SlotMatrix& matrix = *_list2DSlots;
+    for (int y = 0; y < matrix.Count(); ++y) {
+        for (int x = 0; x < matrix[y].Count(); ++x) {
+            MergeGridSlot* slot = GetSlot(x, y, false);
+            if (!slot) continue;
+            ListenToSlot(*slot);
+            if (!slot->gridParent) slot->gridParent = this;
+            slot->SetCellPos({x, y});
+        }
+    }
+}
+
 void MergeGrid::LayOutRuntimeSlots() {
-    // Without an editor nothing lays slots made at run time out, so the grid does it itself.
+    // Without an editor nothing lays the slots out when the settings change, so the grid does it.
     if (_shouldAutoUpdateSlotPos) UpdateCellsPosition();
 }
 

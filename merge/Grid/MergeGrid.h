@@ -2,6 +2,12 @@
 // A rectangular board of slots on a plane in the scene: bakes and lays out its slots, finds empty
 // ones, puts objects in, raises one dirty event per frame after a change, and saves and loads
 // itself as one JSON text in the game's key-value store.
+//
+// A scene or template may give the board its slots cell by cell, each with its own components (an
+// equipment slot, the unlock slot, a locked slot): either as `_list2DSlots`, rows of local ids
+//   "_list2DSlots": {"listArrays": [{"listCells": ["hand", "head"]}, {"listCells": ["body", "leg"]}]}
+// or as slot children of the grid parent, taken row by row in child order. Slots that match
+// `_gridSize` are kept as authored; only a slot list that does not match is baked anew.
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +25,7 @@
 #include "merge/Data/MergeTemplate.h"
 #include "merge/Grid/Matrix2D.h"
 #include "merge/Grid/MergeGridSave.h"
+#include "merge/Grid/MergeGridSize.h"
 
 namespace Velquin {
 
@@ -26,11 +33,14 @@ class MergeGridObject;
 class MergeGridSlot;
 class SO_MergeDatas;
 
+using MergeGridSlotRow = ListSerializable<engine::Ref<MergeGridSlot>>;
+using MergeGridSlotMatrix = Matrix2D<engine::Ref<MergeGridSlot>>;
+
 class MergeGrid : public VQBehaviour {
 public:
     // Appended to a save's key to keep a damaged save's text before the board saves again.
     static constexpr const char* DAMAGED_SUFFIX = ".damaged";
-    using SlotMatrix = Matrix2D<engine::Ref<MergeGridSlot>>;
+    using SlotMatrix = MergeGridSlotMatrix;
 
     // After an object was put into a slot by Add (also with no object).
     engine::Event<MergeGrid*, MergeGridObject*> onAddObject;
@@ -108,6 +118,8 @@ private:
     void CreateGridParent();
     void ComputePlane();
     bool NeedsBaking() const;
+    void FindAuthoredSlots();
+    void AdoptSlots();
     void MakeSlots();
     void LayOutRuntimeSlots();
     MergeGridSlot* MakeSlot();
@@ -117,7 +129,7 @@ private:
 
     bool _canChangeSaveKey = false;
     std::string _saveKey = "MergeGrid0";
-    engine::Vector2Int _gridSize{1, 1};
+    MergeGridSize _gridSize{1, 1};
     MergeTemplate _prefabGridSlot;
     std::optional<SlotMatrix> _list2DSlots;
     engine::Ref<engine::Transform> _gridParent;

@@ -48,6 +48,32 @@ TEST_F(MergeGridTest, BakesOneSlotPerCellAndLaysThemOutFromTheParentOrigin) {
     }
 }
 
+TEST_F(MergeGridTest, SecondBakeReplacesEverySlotAndTheGridListensToTheNewOnes) {
+    MergeGrid* grid = Grid({2, 2});
+    grid->Add(MergeFamily::Resource, 1, 1, 1);
+    engine::Ref<MergeGridSlot> old(grid->GetSlot(1, 1, true));
+    int dirty = 0;
+    grid->onIsDirty.Subscribe([&](MergeGrid*) { ++dirty; });
+    world.Frame();
+    dirty = 0;
+
+    grid->BakeGrid();
+    world.Frame();
+    EXPECT_FALSE(old) << "the first bake's slots are destroyed";
+    EXPECT_EQ(grid->gridParent()->childCount(), 4);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            MergeGridSlot* slot = grid->GetSlot(x, y, true);
+            ASSERT_NE(slot, nullptr);
+            EXPECT_EQ(slot->cellPos(), engine::Vector2Int(x, y));
+            EXPECT_TRUE(slot->IsEmpty());
+        }
+    EXPECT_EQ(dirty, 0);
+    grid->Add(MergeFamily::Attack, 0, 0, 1);
+    world.Frame();
+    EXPECT_EQ(dirty, 1) << "a new slot marks the grid dirty";
+}
+
 TEST_F(MergeGridTest, MakesItsParentWithAWarningWhenNoneIsGiven) {
     engine::LogCapture log;
     MergeGrid* grid = world.MakeGrid("Bare", {1, 1}, "Bare", [](MergeGrid& g) {
