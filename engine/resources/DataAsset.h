@@ -17,7 +17,10 @@ public:
     const std::string& typeName() const { return _typeName; }
 
 protected:
-    // Runs once the document's fields are set (derived lookups, checks).
+    // Runs once the document's fields are set, before OnLoaded: checks that need several fields (names
+    // that must match each other). Returns why the asset is refused, "field: reason", or empty.
+    virtual std::string Link() { return {}; }
+    // Runs once the document's fields are set and linked (derived lookups, checks).
     virtual void OnLoaded() {}
 
 private:

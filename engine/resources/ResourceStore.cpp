@@ -332,6 +332,8 @@ std::shared_ptr<Asset> ResourceStore::ReadData(const FoundFile& found, const std
     void* target = type->FieldTarget(asset.get());
     for (const FieldApplier& apply : fields) apply(target, build);
     asset->_typeName = type->name();
+    if (std::string refusal = asset->Link(); !refusal.empty())
+        return refuse("data asset " + typeName + ": field " + refusal);
     asset->OnLoaded();
     return asset;
 }

@@ -1,0 +1,13 @@
+#include "AnimatorFixture.h"
+#include "engine/resources/Registration.h"
+
+namespace animtest {
+
+std::vector<std::string>* EventJournal::journal = nullptr;
+
+VQ_REGISTER_COMPONENT(EventJournal, field(&EventJournal::value, "value"))
+VQ_REGISTER_ANIMATION_EVENT(EventJournal, StartSkillEffect)
+VQ_REGISTER_ANIMATION_EVENT(EventJournal, EndAnim)
+VQ_REGISTER_ANIMATION_EVENT(EventJournal, Step)
+
+}  // namespace animtest
