@@ -57,9 +57,16 @@ bool PlayScript(engine::Engine& engine, const Options& options) {
 
 }  // namespace
 
+uint64_t SeedRandom(engine::Engine& engine, const Options& options) {
+    const uint64_t seed = options.seedGiven ? options.seed : engine::Random::EntropySeed();
+    engine.random().Seed(seed);
+    engine::Log::Info("velquin: random seed " + std::to_string(seed));
+    return seed;
+}
+
 int RunHeadless(const Options& options) {
     engine::Engine engine;
-    if (options.seedGiven) engine.random().Seed(options.seed);
+    SeedRandom(engine, options);
     Velquin::ApplyExecutionOrder(engine.executionOrder());
     SetUpPlatformAndStore(engine, options);
     if (!SetUpContent(engine, options)) return 1;

@@ -1,6 +1,7 @@
 #include "engine/math/Random.h"
 
 #include <cmath>
+#include <random>
 
 #include "engine/math/Mathf.h"
 
@@ -14,6 +15,11 @@ constexpr uint64_t kIncrement = (54ULL << 1u) | 1u;
 constexpr uint32_t kValueSteps = (1u << 24) - 1;
 
 }  // namespace
+
+uint64_t Random::EntropySeed() {
+    std::random_device entropy;
+    return (static_cast<uint64_t>(entropy()) << 32u) | entropy();
+}
 
 void Random::Seed(uint64_t seed) {
     state_ = 0;

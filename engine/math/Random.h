@@ -13,6 +13,10 @@ class Random {
 public:
     explicit Random(uint64_t seed = 0) { Seed(seed); }
 
+    // A seed from the system's entropy source, different on every call: for runs that need not
+    // repeat (log it, so the run can still be replayed).
+    static uint64_t EntropySeed();
+
     // Restarts the sequence; the same seed always gives the same draws.
     void Seed(uint64_t seed);
     uint32_t NextUInt();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <vector>
@@ -32,6 +33,14 @@ TEST(RandomTest, SameSeedGivesTheSameDrawsAndSeedRestarts) {
     EXPECT_NE(first, Draw(other, 50));
     a.Seed(1234);
     EXPECT_EQ(first, Draw(a, 50));
+}
+
+TEST(RandomTest, EntropySeedsDifferFromCallToCall) {
+    std::vector<uint64_t> seeds;
+    for (int i = 0; i < 8; ++i) seeds.push_back(Random::EntropySeed());
+    std::sort(seeds.begin(), seeds.end());
+    EXPECT_EQ(std::adjacent_find(seeds.begin(), seeds.end()), seeds.end());
+    EXPECT_NE(seeds.back() >> 32u, 0u) << "the high half is drawn too";
 }
 
 TEST(RandomTest, IntegerRangeNeverReachesTheTopAndCoversTheRest) {
