@@ -67,4 +67,22 @@ void BM_Store1000IntWrites(benchmark::State& state) {
 }
 BENCHMARK(BM_Store1000IntWrites)->Unit(benchmark::kMillisecond);
 
+// Opening the store at start-up, with its integrity check, on a store the size of a played game:
+// two boards of 4 KB and the service layer's few dozen counters.
+void BM_StoreOpenAtStart(benchmark::State& state) {
+    BenchStore bench;
+    engine::KeyValueStore& store = bench.Store();
+    const std::filesystem::path file = store.File();
+    store.SetString("MergeGridMain1", kFourKilobytes);
+    store.SetString("MergeGridEquipment1", kFourKilobytes);
+    for (int i = 0; i < 40; ++i) store.SetInt("VQ_COUNTER" + std::to_string(i), i);
+    store.Close();
+    engine::KeyValueStore reopened;
+    for (auto _ : state) {
+        reopened.Open(file);
+        reopened.Close();
+    }
+}
+BENCHMARK(BM_StoreOpenAtStart)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

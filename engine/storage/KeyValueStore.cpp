@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -47,6 +48,17 @@ int QueryText(sqlite3* db, const char* sql, std::string& text) {
     const unsigned char* value = sqlite3_column_text(statement.Handle(), 0);
     text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
     return SQLITE_OK;
+}
+
+constexpr const char* kReadOnlyFormat = "header declares a read-only format";
+
+// The header's write version (byte 18) above 2 makes SQLite refuse every write. Our store is always
+// written by this code, so such a header is damage, not a file meant to be read-only.
+bool HeaderDeclaresReadOnlyFormat(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header)) return false;
+    return static_cast<unsigned char>(header[18]) > 2;
 }
 
 // A sound database made by something else is left as it is: empty, or holding our table.
@@ -132,11 +144,22 @@ KeyValueStore::OpenOutcome KeyValueStore::Configure(std::string& reason) {
     };
     sqlite3_busy_timeout(_db, kBusyTimeoutMilliseconds);
     std::string answer;
-    int result = QueryText(_db, "PRAGMA quick_check", answer);
+    // The full check, not quick_check: only it sees rows out of key order, which read back as
+    // duplicate keys. The store is small enough for it to cost little at start-up.
+    int result = QueryText(_db, "PRAGMA integrity_check", answer);
     if (result != SQLITE_OK) return fail(result, "integrity check failed");
     if (answer != "ok") {
         reason = "integrity check failed: " + answer;
         return OpenOutcome::Damaged;
+    }
+    // SQLite learns from the header that a file is read-only only once it has read it.
+    if (sqlite3_db_readonly(_db, "main") == 1) {
+        if (HeaderDeclaresReadOnlyFormat(_file)) {
+            reason = kReadOnlyFormat;
+            return OpenOutcome::Damaged;
+        }
+        reason = "file is read-only";
+        return OpenOutcome::Unwritable;
     }
     if (!IsOurs(_db)) {
         reason = "not a key-value store";
@@ -226,16 +249,19 @@ void KeyValueStore::Write(std::string_view key, Kind kind, Bind bindValue) {
         ReportNotOpen();
         return;
     }
-    int result = SQLITE_OK;
-    {
-        SqliteStatement::Use use(_upsert);
-        sqlite3_stmt* statement = _upsert.Handle();
-        BindText(statement, 1, key);
-        sqlite3_bind_int(statement, 2, static_cast<int>(kind));
-        bindValue(statement, 3);
-        result = sqlite3_step(statement);
+    // A write that finds the file damaged goes to the store that replaces it, so it is not lost.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int result = SQLITE_OK;
+        {
+            SqliteStatement::Use use(_upsert);
+            sqlite3_stmt* statement = _upsert.Handle();
+            BindText(statement, 1, key);
+            sqlite3_bind_int(statement, 2, static_cast<int>(kind));
+            bindValue(statement, 3);
+            result = sqlite3_step(statement);
+        }
+        if (result == SQLITE_DONE || !ReportFailure(result, "write")) return;
     }
-    if (result != SQLITE_DONE) ReportFailure(result, "write");
 }
 
 template <typename Extract>
@@ -272,13 +298,19 @@ void KeyValueStore::Execute(SqliteStatement& statement, std::string_view key, co
     if (result != SQLITE_DONE) ReportFailure(result, action);
 }
 
-void KeyValueStore::ReportFailure(int result, const char* action) {
-    const std::string detail = sqlite3_errmsg(_db);
-    if (!IsDamage(result) || !_persistent) {
+bool KeyValueStore::IsDamageOfFile(int result) const {
+    if (IsDamage(result)) return true;
+    return (result & 0xFF) == SQLITE_READONLY && HeaderDeclaresReadOnlyFormat(_file);
+}
+
+bool KeyValueStore::ReportFailure(int result, const char* action) {
+    std::string detail = sqlite3_errmsg(_db);
+    if (!_persistent || !IsDamageOfFile(result)) {
         Log::Error(std::string("Key-value store ") + action + " failed: " + _file.string() + " (" + detail +
                    ")");
-        return;
+        return false;
     }
+    if (!IsDamage(result)) detail = kReadOnlyFormat;
     // Damage found while running: the same treatment as at open, so later writes are kept again.
     sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     CloseQuietly();
@@ -286,13 +318,14 @@ void KeyValueStore::ReportFailure(int result, const char* action) {
     std::string reason = std::string(action) + " failed: " + detail;
     if (!MoveAsideDamaged(reason)) {
         FallBackToMemory("damaged file could not be moved aside");
-        return;
+        return IsOpen();
     }
     if (OpenFile(reason) != OpenOutcome::Ready) {
         FallBackToMemory(reason);
-        return;
+        return IsOpen();
     }
     _persistent = true;
+    return true;
 }
 
 void KeyValueStore::ReportNotOpen() const {

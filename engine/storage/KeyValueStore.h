@@ -31,6 +31,8 @@ public:
     // Opens (creating folder and file when missing) the store at file. True when entries persist
     // there; false when it had to fall back to memory for this run (logged; the store still works).
     // A damaged file is moved aside ("<name>.corrupt-<time>", logged) and an empty store starts.
+    // Damage includes rows out of key order (the full integrity check runs) and a header that
+    // declares a read-only format.
     bool Open(const std::filesystem::path& file);
     // An empty store that lives only as long as this object (tests, or when nothing may be written).
     void OpenInMemory();
@@ -73,8 +75,11 @@ private:
     template <typename Extract>
     bool Read(std::string_view key, std::optional<Kind> kind, Extract extract);
     void Execute(SqliteStatement& statement, std::string_view key, const char* action);
-    // Logs a failed statement; damage found while running is moved aside like at open.
-    void ReportFailure(int result, const char* action);
+    // Logs a failed statement; damage found while running is moved aside like at open. True when
+    // the store was replaced by a fresh one (on file, else in memory), so the statement may run again.
+    bool ReportFailure(int result, const char* action);
+    // Damage of the file: corruption, or a header that forbids writing.
+    bool IsDamageOfFile(int result) const;
     void ReportNotOpen() const;
 
     sqlite3* _db = nullptr;

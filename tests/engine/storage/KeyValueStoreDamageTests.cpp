@@ -35,6 +35,20 @@ void Truncate(const std::filesystem::path& file, size_t size) {
     std::filesystem::resize_file(file, size);
 }
 
+// Replaces every copy of a key's bytes (leaf and divider cells) with another key of the same length.
+void RenameKeyInPlace(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+    std::string bytes = test::ReadBytes(file);
+    for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+        bytes.replace(at, from.size(), to);
+    test::WriteBytes(file, bytes);
+}
+
+void SetHeaderByte(const std::filesystem::path& file, size_t offset, char value) {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(offset));
+    out.put(value);
+}
+
 const Damage kDamages[] = {
     {"zero length", "empty file", [](const auto& file) { Truncate(file, 0); }},
     {"truncated to half", "integrity check failed",
@@ -54,6 +68,14 @@ const Damage kDamages[] = {
          for (char& c : bytes) c = static_cast<char>(random());
          test::WriteBytes(file, bytes);
      }},
+    // Only the full integrity check sees these two: the rows read back as duplicate or lost keys.
+    {"a row out of key order", "integrity check failed: row not in PRIMARY KEY order",
+     [](const auto& file) { RenameKeyInPlace(file, "KEY123", "KEY000"); }},
+    {"two rows with one key", "integrity check failed: row not in PRIMARY KEY order",
+     [](const auto& file) { RenameKeyInPlace(file, "KEY123", "LEVEL1"); }},
+    // A write version above 2 in the header makes SQLite refuse every write.
+    {"a header that declares a read-only format", "header declares a read-only format",
+     [](const auto& file) { SetHeaderByte(file, 18, '\x03'); }},
     {"a directory in its place", "not a regular file",
      [](const auto& file) {
          std::filesystem::remove(file);
@@ -196,6 +218,41 @@ TEST(KeyValueStore, DamageFoundWhileRunningIsMovedAsideAndTheStoreGoesOn) {
     EXPECT_EQ(reopenLog.Count(LogLevel::Error), 0u);
     EXPECT_EQ(store.GetInt("LEVEL1", 1), 4);
     EXPECT_FALSE(store.HasKey("KEY0"));
+}
+
+// Another program rewrote the file's header while the store was open: the next write is refused,
+// which is damage like any other, and the write itself is kept in the fresh store.
+TEST(KeyValueStore, AHeaderTurnedReadOnlyWhileRunningIsDamageAndTheWriteIsKept) {
+    test::TempDirectory folder;
+    const std::filesystem::path file = folder.Path() / "store.sqlite3";
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("LEVEL1", 3);
+    {
+        // A second connection's write makes the store read the file again at its next write.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        sqlite3_exec(other, "INSERT INTO entries VALUES ('OTHER', 1, 1)", nullptr, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(other, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    SetHeaderByte(file, 18, '\x03');
+
+    LogCapture log;
+    store.SetInt("LEVEL1", 4);
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Key-value store damaged (write failed: header declares a read-only format)"));
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("LEVEL1", 1), 4);
+    store.Close();
+
+    LogCapture reopenLog;
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_EQ(reopenLog.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(store.GetInt("LEVEL1", 1), 4);
+    std::vector<std::string> aside = folder.EntriesStartingWith("store.sqlite3.corrupt-");
+    std::erase_if(aside, IsCompanion);
+    EXPECT_EQ(aside.size(), 1u);
 }
 
 TEST(StoreQuarantine, AsideNamesCarryTheTimeAndNeverReuseATakenName) {
