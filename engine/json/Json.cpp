@@ -49,6 +49,12 @@ std::optional<JsonValue> Json::ParseWithLimit(std::string_view text, size_t maxD
         Log::Error("JSON document refused: nested deeper than " + std::to_string(maxDepth) + " levels");
         return std::nullopt;
     }
+    // The parser takes a NUL byte for the end of the input, so "{}" NUL "garbage" would pass. JSON
+    // text holds no raw NUL anywhere (inside strings it must be escaped), so one is refused outright.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        Log::Error("JSON parse failed at byte " + std::to_string(nul + 1) + ": a NUL byte in the text");
+        return std::nullopt;
+    }
     try {
         return JsonValue::parse(text.begin(), text.end());
     } catch (const JsonValue::parse_error& error) {

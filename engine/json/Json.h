@@ -21,7 +21,8 @@ public:
     // Nesting limit for our own content and saves; only a guard against runaway documents.
     static constexpr size_t kTrustedMaxDepth = 256;
 
-    // Parses a whole document; empty on malformed text or nesting beyond kTrustedMaxDepth (logged).
+    // Parses a whole document, every byte of the text: empty on malformed text, anything after the
+    // document (a NUL byte included) or nesting beyond kTrustedMaxDepth (logged).
     static std::optional<JsonValue> Parse(std::string_view text);
     // Same for text from outside: documents nested deeper than maxDepth are refused before parsing.
     static std::optional<JsonValue> ParseUntrusted(std::string_view text,

@@ -86,6 +86,28 @@ TEST(JsonText, MalformedTextIsReportedAndLoggedWithoutThrowing) {
     }
 }
 
+// The whole length is read: a NUL byte does not end the text early.
+TEST(JsonText, TextWithANulByteAnywhereIsRefused) {
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        "{\"a\":1}\0garbage"s,
+        "{\"a\":1}\0"s,
+        "{\"a\":1} \0 "s,
+        "\0{\"a\":1}"s,
+        "{\"a\":\"x\0y\"}"s,
+        "[1,\0 2]"s,
+    };
+    for (const std::string& text : cases) {
+        for (const bool untrusted : {false, true}) {
+            LogCapture log;
+            const std::optional<JsonValue> document = untrusted ? Json::ParseUntrusted(text) : Json::Parse(text);
+            EXPECT_FALSE(document) << text.size() << " bytes, untrusted " << untrusted;
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "JSON parse failed at byte")) << text.size();
+        }
+    }
+    EXPECT_TRUE(Json::Parse(R"({"a":"x\u0000y"})")) << "an escaped NUL inside a string is text like any other";
+}
+
 std::string Nested(size_t depth) {
     return std::string(depth, '[') + std::string(depth, ']');
 }
