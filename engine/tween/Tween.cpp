@@ -89,6 +89,11 @@ void Tween::Kill(bool complete) const {
     if (detail::TweenRecord* r = rootRecord("Kill")) _manager->KillRecord(*r, complete);
 }
 
+void Tween::Complete() const {
+    detail::TweenRecord* r = rootRecord("Complete");
+    if (r && !r->endless()) _manager->KillRecord(*r, true);
+}
+
 void Tween::Pause() const {
     if (detail::TweenRecord* r = rootRecord("Pause")) r->paused = true;
 }

@@ -55,8 +55,9 @@ public:
     // Ends the tween. With `complete`, a tween that does not loop for ever first jumps to its end
     // value and sends its completion callback (not its start callback).
     void Kill(bool complete = false) const;
-    // Kill with completing.
-    void Complete() const { Kill(true); }
+    // Jumps to the end and sends the completion callback, like Kill(true); an endlessly looping
+    // tween has no end, so it is left running.
+    void Complete() const;
     void Pause() const;
     void Play() const;
 

@@ -136,6 +136,33 @@ TEST_F(ValueTweenTest, KillWithOrWithoutCompleting) {
     }
 }
 
+TEST_F(ValueTweenTest, CompleteEndsAFiniteTweenAndLeavesAnEndlessOneRunning) {
+    struct CompleteCase {
+        int loops;
+        bool activeAfter;
+        float valueAfter;  // after 0.2 s, then Complete, then 0.3 s more
+        int completions;
+    };
+    const CompleteCase cases[] = {
+        {1, false, 10.0f, 1},
+        {3, false, 10.0f, 1},
+        {-1, true, 5.0f, 0},  // still looping: half way through its first loop
+    };
+    for (const CompleteCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "loops " << c.loops);
+        value = 0.0f;
+        completed = 0;
+        Tween tween = MakeValueTween().SetEase(Ease::Linear).SetLoops(c.loops);
+        Run(0.2f);
+        tween.Complete();
+        Run(0.3f);
+        EXPECT_EQ(tween.IsActive(), c.activeAfter);
+        EXPECT_NEAR(value, c.valueAfter, 1e-3f);
+        EXPECT_EQ(completed, c.completions);
+        tween.Kill();
+    }
+}
+
 TEST_F(ValueTweenTest, KillTweensOfEndsEveryTweenOfThatTargetOnly) {
     GameObject* other = engine.CreateGameObject("other");
     MakeValueTween();
