@@ -116,17 +116,16 @@ void ABTestingManager::GenerateSample() {
     if (IsSample()) return;
     const std::vector<std::string> names = GetABSamples();
     const float r = Draw();
-    const float percent = GetABPercent();
     std::string sample;
     for (size_t i = 0; i < names.size(); ++i) {
-        if (r < percent * static_cast<float>(i + 1)) {
+        // Each bound (i + 1) / count in double: the last one is exactly 1, so only a draw of exactly
+        // 1 falls past every sample (and gets none), never one that a rounded bound would leave out.
+        const double bound = static_cast<double>(i + 1) / static_cast<double>(names.size());
+        if (static_cast<double>(r) < bound) {
             sample = names[i];
             break;
         }
     }
-    // The draw includes 1, and the last bound may round just below it: the top belongs to the last
-    // sample, so no player with samples configured is left out of every group.
-    if (sample.empty() && !names.empty()) sample = names.back();
     SetSample(sample);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -70,6 +72,9 @@ public:
 }  // namespace
 
 TEST(ABTestingSamples, TheDrawPicksOneOfTheCurrentSamplesUniformly) {
+    const float kBelowOne = std::nextafter(1.0f, 0.0f);
+    std::vector<std::string> fortyNames;
+    for (int i = 1; i <= 40; ++i) fortyNames.push_back("S" + std::to_string(i));
     struct Case {
         std::vector<std::string> configured;
         float draw;
@@ -80,13 +85,17 @@ TEST(ABTestingSamples, TheDrawPicksOneOfTheCurrentSamplesUniformly) {
         {{"ResourceFamilies"}, 0.49f, "1-control"},
         {{"ResourceFamilies"}, 0.5f, "1-ResourceFamilies"},
         {{"ResourceFamilies"}, 0.99f, "1-ResourceFamilies"},
-        // The top of the draw belongs to the last sample: nobody is left out of every group.
-        {{"ResourceFamilies"}, 1.0f, "1-ResourceFamilies"},
+        // Only a draw of exactly 1 falls past every sample; the largest one below it does not.
+        {{"ResourceFamilies"}, kBelowOne, "1-ResourceFamilies"},
+        {{"ResourceFamilies"}, 1.0f, ""},
         {{"A", " B ", "C"}, 0.24f, "1-control"},
         {{"A", " B ", "C"}, 0.25f, "1-A"},
         {{"A", " B ", "C"}, 0.6f, "1-B"},
         {{"A", " B ", "C"}, 0.75f, "1-C"},
-        {{"A", " B ", "C"}, 1.0f, "1-C"},
+        {{"A", " B ", "C"}, kBelowOne, "1-C"},
+        {{"A", " B ", "C"}, 1.0f, ""},
+        // With 41 names a float share times 41 rounds below 1; the draw below 1 still has a sample.
+        {fortyNames, kBelowOne, "1-S40"},
         {{}, 0.3f, ""},
     };
     for (const Case& c : cases) {
