@@ -39,6 +39,12 @@ protected:
     AdsWithoutUnits() : AdsFlow([](SceneSetup& s) { s.config = std::make_shared<VQConfig>(); }) {}
 };
 
+class AdsWithoutInterstitialWait : public AdsFlow {
+protected:
+    AdsWithoutInterstitialWait()
+        : AdsFlow([](SceneSetup& s) { s.authorAds = [](AdsManager& a) { a.delayInterstitialOverride = 0.0f; }; }) {}
+};
+
 class AdsWithConsentRules : public AdsFlow {
 protected:
     AdsWithConsentRules()
@@ -141,15 +147,19 @@ TEST_F(AdsFlow, AShownInterstitialFreezesGameTimeAndPausesTheMusicUntilItCloses)
 
 TEST_F(AdsFlow, ADelayedInterstitialShowsItsCoverAndWaitsInGameTime) {
     OpenInterstitials();
+    // At half speed 1.5 s of game time take 3 s: past 1.5 s of real time the ad is still waiting.
+    time().SetTimeScale(0.5f);
+    scene->Run(kDt);
     ASSERT_TRUE(ads().ShowInterstitial({}, 1.5f));
     EXPECT_TRUE(scene->cover->gameObject()->activeSelf());
-    scene->Run(1.4f);
-    EXPECT_FALSE(network().ShownAd());
-    scene->Run(0.2f);
+    scene->Run(2.8f);
+    EXPECT_FALSE(network().ShownAd()) << "1.4 s of game time";
+    scene->Run(0.4f);
     scene->Run(kDt);
-    EXPECT_TRUE(ads().interstitialVisible());
+    EXPECT_TRUE(ads().interstitialVisible()) << "1.6 s of game time";
     RunUntilClosed();
     EXPECT_FALSE(scene->cover->gameObject()->activeSelf());
+    EXPECT_EQ(time().timeScale(), 0.5f);
 }
 
 TEST_F(AdsFlow, AnImmediateInterstitialShowsNoCover) {
@@ -160,12 +170,30 @@ TEST_F(AdsFlow, AnImmediateInterstitialShowsNoCover) {
     EXPECT_TRUE(ads().interstitialVisible());
 }
 
-TEST_F(AdsFlow, AnOverrideOfZeroRemovesTheWait) {
+TEST_F(AdsWithoutInterstitialWait, AnOverrideOfZeroAuthoredBeforeStartUpRemovesTheWait) {
+    ASSERT_TRUE(network().IsInterstitialReady("test-interstitial"));
+    EXPECT_EQ(ads().delayInterstitial(), 0.0f);
+    EXPECT_FALSE(ads().ShowInterstitial()) << "the first request of a run is still refused";
+    ASSERT_TRUE(ads().ShowInterstitial()) << "no wait after the start";
+    RunUntilClosed();
+    EXPECT_EQ(ads().delayInterstitial(), 0.0f);
+    scene->Run(0.2f);
+    EXPECT_TRUE(ads().ShowInterstitial()) << "no wait after a close, once the next ad has loaded";
+}
+
+// The wait already running when the override changes runs out; the override applies from the next close.
+TEST_F(AdsFlow, AnOverrideOfZeroSetAfterStartUpRemovesTheWaitFromTheNextClose) {
     ads().delayInterstitialOverride = 0.0f;
     scene->Run(1.0f);
     ASSERT_TRUE(network().IsInterstitialReady("test-interstitial"));
     EXPECT_FALSE(ads().ShowInterstitial()) << "the first request is still refused";
     EXPECT_FALSE(ads().IsInterstitial()) << "the wait set up at init still runs";
+    scene->Run(ads().delayInterstitial() + 0.1f);
+    ASSERT_TRUE(ads().ShowInterstitial());
+    RunUntilClosed();
+    EXPECT_EQ(ads().delayInterstitial(), 0.0f);
+    scene->Run(0.2f);
+    EXPECT_TRUE(ads().IsInterstitial());
 }
 
 TEST_F(AdsFlow, NoInterstitialWhileTheRatePopupIsOnScreen) {

@@ -146,7 +146,7 @@ protected:
         Write(root(), "I18nBase/FR.json", R"({"C": 3})");
     }
     std::filesystem::path root() const { return _folder.Path(); }
-    I18nSetup Setup(const std::string& lang) {
+    I18nSetup StoredWithTables(const std::string& lang) {
         I18nSetup setup = Stored(lang);
         setup.content = root();
         return setup;
@@ -157,7 +157,7 @@ private:
 };
 
 TEST_F(I18nTables, GameEntriesWinOverBaseEntriesAndEmptyTextsGiveTheKey) {
-    I18nScene scene(Setup("EN"));
+    I18nScene scene(StoredWithTables("EN"));
     const struct {
         const char* key;
         const char* text;
@@ -167,7 +167,7 @@ TEST_F(I18nTables, GameEntriesWinOverBaseEntriesAndEmptyTextsGiveTheKey) {
 
 TEST_F(I18nTables, TablesThatAreNotObjectsOfStringsAreRefusedWithTheirFileNamed) {
     engine::LogCapture log;
-    I18nScene scene(Setup("EN"));
+    I18nScene scene(StoredWithTables("EN"));
     EXPECT_EQ(scene.loader->GetLanguages(), (std::vector<std::string>{"EN", "FR"}));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "I18n/DE"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "I18n/IT"));
@@ -188,7 +188,7 @@ TEST_F(I18nTables, NextLanguagesCyclesInTableOrderFromWhereverItStands) {
         {"ES", {"FR", "EN"}},
     };
     for (const Case& c : cases) {
-        I18nScene scene(Setup(c.stored));
+        I18nScene scene(StoredWithTables(c.stored));
         int changes = 0;
         scene.i18n->onChange.Subscribe([&] { ++changes; });
         for (const std::string& expected : c.after) {

@@ -102,6 +102,8 @@ struct SceneSetup {
     bool applyExecutionOrder = true;
     engine::SystemLanguage language = engine::SystemLanguage::English;
     engine::BuildKind buildKind = engine::BuildKind::Developer;
+    // Field values authored on the ads manager in the scene, before anything starts.
+    std::function<void(AdsManager&)> authorAds;
 };
 
 class ServiceScene {
@@ -125,7 +127,10 @@ public:
             // The table goes by exact type: the test's attribution hub takes the real one's place.
             engine.executionOrder().Set<TestMmpManager>(-980);
         }
-        engine.CreateInBatch([&] { Build(setup.config); });
+        engine.CreateInBatch([&] {
+            Build(setup.config);
+            if (setup.authorAds) setup.authorAds(*ads);
+        });
     }
 
     engine::KeyValueStore& store() { return engine.GetSystem<engine::PersistentStore>().store(); }
