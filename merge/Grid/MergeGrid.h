@@ -137,7 +137,7 @@ private:
     bool _shouldAutoUpdateSlotPos = true;
     bool _shouldAutoSave = true;
     bool _shouldAutoLoad = true;
-    float _planeGizmoSize = 10.0f;
+    [[maybe_unused]] float _planeGizmoSize = 10.0f;
     engine::Plane _plane;
     engine::Vector2 _cellSize{1.0f, 1.0f};
     engine::Vector3 _cellScale{1.0f, 1.0f, 1.0f};
