@@ -7,7 +7,9 @@
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(ResourcesManager, field(&ResourcesManager::numberMaps, "numberMaps"))
+// numberMaps is no document field: it is counted from the content at creation, so a value written
+// in a scene could only go stale.
+VQ_REGISTER_COMPONENT(ResourcesManager)
 
 ResourcesManager* VQBehaviour::resourcesManager() const { return RESOURCESMANAGER.get(); }
 void VQBehaviour::SetResourcesManager(ResourcesManager* r) { RESOURCESMANAGER = r; }

@@ -99,6 +99,17 @@ TEST_F(ResourcesManagerTest, GapStopsTheCountAndMissingMapsGiveNothing) {
     EXPECT_EQ(empty->GetMap(), nullptr);
 }
 
+// The count always comes from the content, so a scene cannot author one that would go stale.
+TEST_F(ResourcesManagerTest, AMapCountWrittenInADocumentIsRefusedNamingTheField) {
+    WriteMaps(2);
+    Write("Templates/Loader.json",
+          R"({"name": "Loader", "components": [{"type": "ResourcesManager", "fields": {"numberMaps": 5}}]})");
+    LogCapture log;
+    EXPECT_EQ(engine.GetSystem<ResourceStore>().Load<TemplateAsset>("Templates/Loader"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Templates/Loader.json"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "numberMaps"));
+}
+
 TEST_F(ResourcesManagerTest, JsonAssetsAndSeries) {
     Write("Data/Numbers.json", R"({"a": 3, "list": [1, 2]})");
     Write("Data/Broken.json", R"({"a": "x"})");
