@@ -19,6 +19,7 @@
 #include "services/Hub/VQManager.h"
 #include "services/Mmp/NoInternetManager.h"
 #include "services/Settings/SettingManager.h"
+#include "services/Sound/SoundResourcesManager.h"
 #include "tests/app/RunVelquin.h"
 #include "tests/engine/net/LocalHttpServer.h"
 #include "tests/support/TempDirectory.h"
@@ -58,6 +59,8 @@ TEST(MainScene, LoadsWithoutErrorsAndWiresTheHubAndTheGameStores) {
     ASSERT_TRUE(Velquin::VQBehaviour::DATAMANAGER);
     ASSERT_TRUE(Velquin::VQBehaviour::RESOURCESMANAGER);
     EXPECT_TRUE(Velquin::VQBehaviour::RESOURCESMANAGER->GetMap()) << "level 1 has its map";
+    // The sound manager makes its own loader: one more would load both sound folders twice.
+    EXPECT_EQ(engine.FindObjectsOfType<Velquin::GameUtils::SoundResourcesManager>(true).size(), 1u);
 }
 
 TEST(Executable, StoreSurvivesARestart) {
