@@ -83,22 +83,44 @@ std::string RequestManager::GetUrl(std::string_view path, std::string_view gets)
 }
 
 void RequestManager::SendGet(const std::string& uri, OnComplete action) {
-    Track(_client->Get(uri), uri, std::move(action));
+    Track(_client->Get(uri), uri, std::move(action), false);
     RequestLog("[GET] " + uri);
 }
 
 void RequestManager::SendPost(const std::string& uri, const std::string& data, OnComplete action) {
-    Track(_client->Post(uri, data, {{"Content-Type", "application/json"}}), uri, std::move(action));
+    Track(_client->Post(uri, data, {{"Content-Type", "application/json"}}), uri, std::move(action), true);
     RequestLog("[POST] " + uri + " = " + data);
 }
 
-void RequestManager::Track(engine::HttpRequestHandle handle, const std::string& uri, OnComplete action) {
-    if (!action) {
-        // Nobody waits for the answer: the transfer runs on and is dropped when it ends.
-        _client->Release(handle);
+void RequestManager::Track(engine::HttpRequestHandle handle, const std::string& uri, OnComplete action,
+                           bool isPost) {
+    if (action) {
+        _requests.push_back({handle, uri, std::move(action), isPost});
         return;
     }
-    _requests.push_back({handle, uri, std::move(action)});
+    if (isPost) {
+        _unclaimedPosts.push_back(handle);
+        return;
+    }
+    // Nobody waits for the answer: the transfer runs on and is dropped when it ends.
+    _client->Release(handle);
+}
+
+size_t RequestManager::OpenPostCount() const {
+    size_t open = 0;
+    for (const engine::HttpRequestHandle& handle : _unclaimedPosts)
+        open += _client->IsValid(handle) && !_client->IsDone(handle) ? 1 : 0;
+    for (const PendingRequest& request : _requests)
+        open += request.isPost && !_client->IsDone(request.handle) ? 1 : 0;
+    return open;
+}
+
+void RequestManager::ReleaseEndedPosts() {
+    std::erase_if(_unclaimedPosts, [this](const engine::HttpRequestHandle& handle) {
+        if (_client->IsValid(handle) && !_client->IsDone(handle)) return false;
+        _client->Release(handle);
+        return true;
+    });
 }
 
 const VQConfig* RequestManager::Config() const {
@@ -178,6 +200,7 @@ void RequestManager::Start() {
 
 void RequestManager::Update() {
     _client->Poll();
+    ReleaseEndedPosts();
     DeliverOne();
 }
 
@@ -205,11 +228,11 @@ void RequestManager::OnDestroy() {
 
 void RequestManager::FlushBeforeQuit() {
     // The session is posted from the quit step; give it a bounded moment to leave before the client
-    // and its transfers go away with this component.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kQuitFlushSeconds);
+    // and its transfers go away with this component. Other transfers are simply dropped.
     _client->Poll();
-    while (_client->RunningCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kQuitFlushSeconds);
+    while (OpenPostCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         _client->Poll();
     }
 }

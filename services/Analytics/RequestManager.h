@@ -36,7 +36,8 @@ public:
     static bool DEV_MODE;
     // Type name shown in the request error log line.
     static constexpr std::string_view kRequestTypeName = "HttpRequest";
-    // Longest wait at quit for requests still on their way (the last session post).
+    // Longest wait at quit for posts still on their way (the last session post). Nothing else is
+    // waited for: the answer of a GET would be thrown away.
     static constexpr double kQuitFlushSeconds = 2.0;
 
     static void UseSettings(const RequestSettings& settings);
@@ -73,6 +74,8 @@ public:
     engine::HttpClient& client() { return *_client; }
     // Requests with a callback that has not been delivered yet.
     size_t PendingCount() const { return _requests.size(); }
+    // Posts whose transfer has not ended yet (with or without a callback).
+    size_t OpenPostCount() const;
 
 protected:
     // Creation step: reads the API's addresses from the content.
@@ -86,10 +89,13 @@ private:
         engine::HttpRequestHandle handle;
         std::string uri;
         OnComplete action;
+        bool isPost = false;
     };
 
-    void Track(engine::HttpRequestHandle handle, const std::string& uri, OnComplete action);
+    void Track(engine::HttpRequestHandle handle, const std::string& uri, OnComplete action, bool isPost);
     void DeliverOne();
+    // Frees the posts nobody waits for once their transfer has ended.
+    void ReleaseEndedPosts();
     void FlushBeforeQuit();
     void RequestLog(std::string_view message, bool isError = false) const;
     bool RequestLogsOn() const;
@@ -100,6 +106,8 @@ private:
 
     std::unique_ptr<engine::HttpClient> _client;
     std::vector<PendingRequest> _requests;
+    // Posts without a callback, kept (not released) until they end so the quit can wait for them.
+    std::vector<engine::HttpRequestHandle> _unclaimedPosts;
     RequestSources _sources;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -257,6 +258,33 @@ TEST_F(RequestManagerTest, PostSendsTheJsonBodyAndWithoutCallbackIsNeverTracked)
     EXPECT_EQ(received.path, "/v6/analytics/session");
     EXPECT_EQ(received.Header("Content-Type"), "application/json");
     EXPECT_EQ(received.body, R"({"device_key":"é"})");
+    EXPECT_TRUE(test::WaitFor([&] {
+        engine.Step(kDt);
+        return requests->OpenPostCount() == 0;
+    })) << "an ended post is no longer open";
+}
+
+TEST_F(RequestManagerTest, QuitWaitsForAPostStillOnItsWay) {
+    requests->SendPost(server.Url("/v6/analytics/session"), R"({"session":{}})");
+    EXPECT_EQ(requests->OpenPostCount(), 1u);
+    engine.Quit();  // no frame ran: only the wait at quit can have sent it
+    ASSERT_EQ(server.Received().size(), 1u);
+    EXPECT_EQ(server.Received()[0].body, R"({"session":{}})");
+}
+
+TEST_F(RequestManagerTest, QuitDoesNotWaitForAGetWhoseAnswerWouldBeThrownAway) {
+    requests->SendGet(server.Url("/v6/slow"), Collect());
+    ASSERT_TRUE(test::WaitFor([&] {
+        engine.Step(kDt);
+        return server.ArrivedAtGate() == 1;
+    }));
+    EXPECT_EQ(requests->OpenPostCount(), 0u);
+    const auto start = std::chrono::steady_clock::now();
+    engine.Quit();
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+    server.OpenGate();
+    EXPECT_LT(waited.count(), RequestManager::kQuitFlushSeconds / 2) << "the quit waited for the GET";
+    EXPECT_TRUE(answers.empty());
 }
 
 TEST_F(RequestManagerTest, SlowServerDoesNotHoldUpTheFrameLoop) {
