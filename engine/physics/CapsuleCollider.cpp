@@ -11,7 +11,8 @@ VQ_REGISTER_ENUM(CapsuleDirection, {CapsuleDirection::X, "X"}, {CapsuleDirection
                  {CapsuleDirection::Z, "Z"})
 VQ_REGISTER_COMPONENT(CapsuleCollider, field(&CapsuleCollider::_isTrigger, "isTrigger"),
                       field(&CapsuleCollider::_center, "center"), field(&CapsuleCollider::_radius, "radius"),
-                      field(&CapsuleCollider::_height, "height"), field(&CapsuleCollider::_direction, "direction"))
+                      field(&CapsuleCollider::_height, "height"),
+                      field(&CapsuleCollider::_direction, "direction"))
 
 void CapsuleCollider::SetRadius(float radius) {
     _radius = std::max(radius, 0.0f);

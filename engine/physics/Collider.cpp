@@ -15,7 +15,9 @@ Collider::~Collider() {
         if (auto* w = e->FindSystem<PhysicsWorld>()) w->_impl->RemoveCollider(_handle);
 }
 
-void Collider::OnEnable() { _handle = engine()->GetSystem<PhysicsWorld>()._impl->AddCollider(*this); }
+void Collider::OnEnable() {
+    _handle = engine()->GetSystem<PhysicsWorld>()._impl->AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (_handle.IsNull()) return;

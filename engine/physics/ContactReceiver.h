@@ -1,6 +1,7 @@
 #pragma once
 // Mix-in for components that want contact callbacks:
-//   class Fireball : public VQBehaviour, public engine::ContactReceiver { void OnTriggerEnter(...) override; };
+//   class Fireball : public VQBehaviour, public engine::ContactReceiver { void OnTriggerEnter(...) override;
+//   };
 // Called in the fixed-step phase, after the simulation: trigger callbacks first, then collision
 // callbacks; within each, enters, then stays, then exits, pairs in the order their colliders joined
 // the world. Who receives them:

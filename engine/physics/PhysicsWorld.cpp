@@ -21,9 +21,13 @@ PhysicsWorld::~PhysicsWorld() {
         if (b.body) b.body->_handle = {};
 }
 
-Vector3 PhysicsWorld::gravity() const { return FromBt(_impl->bullet->getGravity()); }
+Vector3 PhysicsWorld::gravity() const {
+    return FromBt(_impl->bullet->getGravity());
+}
 
-void PhysicsWorld::SetGravity(Vector3 gravity) { _impl->bullet->setGravity(ToBt(gravity)); }
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+    _impl->bullet->setGravity(ToBt(gravity));
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return;
@@ -39,10 +43,15 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                            QueryTriggerInteraction triggers) {
-    Impl::RayQuery q{ray.origin, ray.direction, maxDistance, layerMask,
-                     triggers == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers
-                                                                    : triggers == QueryTriggerInteraction::Collide,
-                     true, {}};
+    Impl::RayQuery q{ray.origin,
+                     ray.direction,
+                     maxDistance,
+                     layerMask,
+                     triggers == QueryTriggerInteraction::UseGlobal
+                         ? _queriesHitTriggers
+                         : triggers == QueryTriggerInteraction::Collide,
+                     true,
+                     {}};
     _impl->CastRay(q);
     if (q.hits.empty()) return false;
     hit = std::move(q.hits.front());
@@ -51,10 +60,15 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
                                                  QueryTriggerInteraction triggers) {
-    Impl::RayQuery q{ray.origin, ray.direction, maxDistance, layerMask,
-                     triggers == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers
-                                                                    : triggers == QueryTriggerInteraction::Collide,
-                     false, {}};
+    Impl::RayQuery q{ray.origin,
+                     ray.direction,
+                     maxDistance,
+                     layerMask,
+                     triggers == QueryTriggerInteraction::UseGlobal
+                         ? _queriesHitTriggers
+                         : triggers == QueryTriggerInteraction::Collide,
+                     false,
+                     {}};
     _impl->CastRay(q);
     return std::move(q.hits);
 }
@@ -69,8 +83,12 @@ int PhysicsWorld::colliderCount() const {
     return static_cast<int>(_impl->colliders.size() - _impl->freeColliders.size());
 }
 
-int PhysicsWorld::bodyCount() const { return static_cast<int>(_impl->bodies.size() - _impl->freeBodies.size()); }
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(_impl->bodies.size() - _impl->freeBodies.size());
+}
 
-void PhysicsWorld::OnFixedStep() { _impl->Step(); }
+void PhysicsWorld::OnFixedStep() {
+    _impl->Step();
+}
 
 }  // namespace engine

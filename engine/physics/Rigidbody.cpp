@@ -17,7 +17,8 @@ VQ_REGISTER_FLAGS(RigidbodyConstraints, {RigidbodyConstraints::FreezePositionX, 
                   {RigidbodyConstraints::FreezeRotation, "FreezeRotation"},
                   {RigidbodyConstraints::FreezeAll, "FreezeAll"})
 VQ_REGISTER_COMPONENT(Rigidbody, field(&Rigidbody::_mass, "mass"), field(&Rigidbody::_drag, "drag"),
-                      field(&Rigidbody::_angularDrag, "angularDrag"), field(&Rigidbody::_useGravity, "useGravity"),
+                      field(&Rigidbody::_angularDrag, "angularDrag"),
+                      field(&Rigidbody::_useGravity, "useGravity"),
                       field(&Rigidbody::_isKinematic, "isKinematic"),
                       field(&Rigidbody::_constraints, "constraints"))
 
@@ -44,7 +45,9 @@ PhysicsWorld* Rigidbody::World() const {
     return e ? e->FindSystem<PhysicsWorld>() : nullptr;
 }
 
-void Rigidbody::OnEnable() { _handle = engine()->GetSystem<PhysicsWorld>()._impl->AddBody(*this); }
+void Rigidbody::OnEnable() {
+    _handle = engine()->GetSystem<PhysicsWorld>()._impl->AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = World()) w->_impl->RemoveBody(_handle);
@@ -92,7 +95,8 @@ void Rigidbody::SetVelocity(Vector3 velocity) {
     _velocity = velocity;
     PhysicsWorld* w = World();
     // Frozen axes stay still whatever is asked.
-    if (btRigidBody* rb = w ? w->_impl->Live(_handle) : nullptr) rb->setLinearVelocity(ToBt(velocity) * rb->getLinearFactor());
+    if (btRigidBody* rb = w ? w->_impl->Live(_handle) : nullptr)
+        rb->setLinearVelocity(ToBt(velocity) * rb->getLinearFactor());
 }
 
 Vector3 Rigidbody::angularVelocity() const {
@@ -104,7 +108,8 @@ Vector3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(Vector3 velocity) {
     _angularVelocity = velocity;
     PhysicsWorld* w = World();
-    if (btRigidBody* rb = w ? w->_impl->Live(_handle) : nullptr) rb->setAngularVelocity(ToBt(velocity) * rb->getAngularFactor());
+    if (btRigidBody* rb = w ? w->_impl->Live(_handle) : nullptr)
+        rb->setAngularVelocity(ToBt(velocity) * rb->getAngularFactor());
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
@@ -113,10 +118,18 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (!rb || _isKinematic) return;
     const btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: rb->applyCentralForce(f); break;
-        case ForceMode::Acceleration: rb->applyCentralForce(f * _mass); break;
-        case ForceMode::Impulse: rb->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: rb->applyCentralImpulse(f * _mass); break;
+        case ForceMode::Force:
+            rb->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            rb->applyCentralForce(f * _mass);
+            break;
+        case ForceMode::Impulse:
+            rb->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            rb->applyCentralImpulse(f * _mass);
+            break;
     }
 }
 

@@ -38,12 +38,24 @@ constexpr float kMaxTravel = 1.0f;
 // Bullet's solids need some extent; queries use the exact sizes.
 constexpr float kMinExtent = 1e-4f;
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
-inline Pose FromBt(const btTransform& t) { return {FromBt(t.getOrigin()), FromBt(t.getRotation())}; }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform ToBt(const Pose& p) {
+    return btTransform(ToBt(p.rotation), ToBt(p.position));
+}
+inline Pose FromBt(const btTransform& t) {
+    return {FromBt(t.getOrigin()), FromBt(t.getRotation())};
+}
 
 inline Pose PoseOf(const GameObject& g) {
     const Transform* t = g.transform();
@@ -109,8 +121,8 @@ struct PhysicsWorld::Impl {
         ShapeGeometry geometry;
         Vector3 builtScale;
         Vector3 builtCenter;
-        Pose local;        // parts: the solid's pose relative to the body
-        Pose objectPose;   // own objects: the object pose last sent
+        Pose local;       // parts: the solid's pose relative to the body
+        Pose objectPose;  // own objects: the object pose last sent
         GameObject* resolvedParent = nullptr;
         uint64_t resolvedEpoch = 0;
         std::unique_ptr<btCollisionShape> shape;
@@ -160,7 +172,8 @@ struct PhysicsWorld::Impl {
     // Bullet asks before each narrow phase; our pair rules decide.
     struct Dispatcher final : btCollisionDispatcher {
         Impl* impl;
-        Dispatcher(btCollisionConfiguration* config, Impl* owner) : btCollisionDispatcher(config), impl(owner) {}
+        Dispatcher(btCollisionConfiguration* config, Impl* owner)
+            : btCollisionDispatcher(config), impl(owner) {}
         bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
             return impl->PairAllowed(a, b);
         }
@@ -421,7 +434,8 @@ struct PhysicsWorld::Impl {
         o.setUserIndex(static_cast<int>(index));
         o.setUserIndex2(kColliderObject);
         o.setFriction(kFriction);
-        int flags = c.body != kNone ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        int flags =
+            c.body != kNone ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o.setCollisionFlags(flags);
         o.setActivationState(DISABLE_DEACTIVATION);
@@ -482,7 +496,8 @@ struct PhysicsWorld::Impl {
         for (size_t p = 0; p < b.parts.size(); ++p) {
             ColliderSlot& c = colliders[b.parts[p]];
             const Pose solid = SolidPose(c, PoseOf(*c.collider->gameObject()), c.builtScale);
-            c.local = {bodyPose.InverseApply(solid.position), Quaternion::Inverse(bodyPose.rotation) * solid.rotation};
+            c.local = {bodyPose.InverseApply(solid.position),
+                       Quaternion::Inverse(bodyPose.rotation) * solid.rotation};
             c.part = static_cast<int>(p);
             compound->addChildShape(ToBt(c.local), c.shape.get());
         }
@@ -497,7 +512,8 @@ struct PhysicsWorld::Impl {
             b.rb->setAngularVelocity(ToBt(body._angularVelocity));
             b.synced = bodyPose;
         }
-        btCollisionShape* shape = b.parts.empty() ? static_cast<btCollisionShape*>(&emptyShape) : compound.get();
+        btCollisionShape* shape =
+            b.parts.empty() ? static_cast<btCollisionShape*>(&emptyShape) : compound.get();
         b.rb->setCollisionShape(shape);
         b.compound = std::move(compound);
         b.rb->setUserIndex(static_cast<int>(index));
@@ -551,7 +567,8 @@ struct PhysicsWorld::Impl {
             // A kinematic body travels during the step, with the velocity that pushes what is in its
             // way, unless it leaps (a teleport); a dynamic body is placed.
             const Pose from = FromBt(b.rb->getWorldTransform());
-            const bool travels = b.kinematic && (pose.position - from.position).sqrMagnitude() <= kMaxTravel * kMaxTravel;
+            const bool travels =
+                b.kinematic && (pose.position - from.position).sqrMagnitude() <= kMaxTravel * kMaxTravel;
             b.rb->setWorldTransform(ToBt(pose));
             if (!travels) b.rb->setInterpolationWorldTransform(ToBt(pose));
         }
@@ -629,15 +646,16 @@ struct PhysicsWorld::Impl {
                     std::swap(a, b);
                     normal = -normal;
                 }
-                Contact k{colliders[a].serial, colliders[b].serial, a, b, colliders[a].generation,
-                          colliders[b].generation, trigger, {}};
+                Contact k{colliders[a].serial,     colliders[b].serial,     a,       b,
+                          colliders[a].generation, colliders[b].generation, trigger, {}};
                 if (!trigger)
                     k.points.push_back(
                         {FromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), normal, distance});
                 found.push_back(std::move(k));
             }
         }
-        std::stable_sort(found.begin(), found.end(), [](const Contact& x, const Contact& y) { return x.KeyLess(y); });
+        std::stable_sort(found.begin(), found.end(),
+                         [](const Contact& x, const Contact& y) { return x.KeyLess(y); });
         std::vector<Contact> merged;
         for (Contact& k : found) {
             if (!merged.empty() && merged.back().SameKey(k)) {
@@ -716,9 +734,15 @@ struct PhysicsWorld::Impl {
                 Deliver(g.get(), k, [&](ContactReceiver& r) {
                     Collider& o = *colliders[other].collider;
                     switch (cb.phase) {
-                        case Phase::Enter: r.OnTriggerEnter(o); break;
-                        case Phase::Stay: r.OnTriggerStay(o); break;
-                        case Phase::Exit: r.OnTriggerExit(o); break;
+                        case Phase::Enter:
+                            r.OnTriggerEnter(o);
+                            break;
+                        case Phase::Stay:
+                            r.OnTriggerStay(o);
+                            break;
+                        case Phase::Exit:
+                            r.OnTriggerExit(o);
+                            break;
                     }
                 });
             }
@@ -734,17 +758,24 @@ struct PhysicsWorld::Impl {
             Collider* otherCollider = colliders[other].collider;
             Collision collision;
             collision.collider = otherCollider;
-            collision.rigidbody = colliders[other].body != kNone ? bodies[colliders[other].body].body : nullptr;
+            collision.rigidbody =
+                colliders[other].body != kNone ? bodies[colliders[other].body].body : nullptr;
             collision.gameObject = otherCollider->gameObject();
             for (const ContactPointData& p : k.points)
-                collision.contacts.push_back(
-                    {p.point, side == 0 ? p.normal : -p.normal, p.separation, colliders[self].collider, otherCollider});
+                collision.contacts.push_back({p.point, side == 0 ? p.normal : -p.normal, p.separation,
+                                              colliders[self].collider, otherCollider});
             Ref<GameObject> receiver(CollisionReceiver(colliders[self]));
             Deliver(receiver.get(), k, [&](ContactReceiver& r) {
                 switch (cb.phase) {
-                    case Phase::Enter: r.OnCollisionEnter(collision); break;
-                    case Phase::Stay: r.OnCollisionStay(collision); break;
-                    case Phase::Exit: r.OnCollisionExit(collision); break;
+                    case Phase::Enter:
+                        r.OnCollisionEnter(collision);
+                        break;
+                    case Phase::Stay:
+                        r.OnCollisionStay(collision);
+                        break;
+                    case Phase::Exit:
+                        r.OnCollisionExit(collision);
+                        break;
                 }
             });
         }
@@ -820,7 +851,8 @@ struct PhysicsWorld::Impl {
             }
             const BodySlot& b = impl->bodies[index];
             const Pose bodyPose = FromBt(b.rb->getWorldTransform());
-            for (uint32_t part : b.parts) impl->TestCollider(part, bodyPose * impl->colliders[part].local, *query);
+            for (uint32_t part : b.parts)
+                impl->TestCollider(part, bodyPose * impl->colliders[part].local, *query);
             return true;
         }
         static Pose SolidPoseOf(const ColliderSlot& c) { return FromBt(c.object->getWorldTransform()); }

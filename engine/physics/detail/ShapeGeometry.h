@@ -11,8 +11,8 @@ namespace engine::physics_detail {
 struct ShapeGeometry {
     enum class Kind { Box, Sphere, Capsule };
     Kind kind = Kind::Box;
-    Vector3 halfExtents;   // box
-    float radius = 0.0f;   // sphere, capsule
+    Vector3 halfExtents;       // box
+    float radius = 0.0f;       // sphere, capsule
     float halfSegment = 0.0f;  // capsule: half the distance between the centres of its end caps
     int axis = 1;              // capsule: 0 x, 1 y, 2 z
 

@@ -84,14 +84,16 @@ TEST_F(BodySyncTest, MovePositionAndMoveRotationApplyAtTheNextSimulation) {
     EXPECT_EQ(k->transform()->position(), Vector3::zero());
     Step();
     EXPECT_NEAR(k->transform()->position().x, 1.0f, 1e-5f);
-    EXPECT_NEAR(Quaternion::Angle(k->transform()->rotation(), Quaternion::Euler(0.0f, 90.0f, 0.0f)), 0.0f, 0.05f);
+    EXPECT_NEAR(Quaternion::Angle(k->transform()->rotation(), Quaternion::Euler(0.0f, 90.0f, 0.0f)), 0.0f,
+                0.05f);
 
     engine::GameObject* d = Ball("Dynamic", {0.0f, 0.0f, 5.0f}, BodyKind::Dynamic);
     auto* drb = d->GetComponent<engine::Rigidbody>();
     drb->SetConstraints(RigidbodyConstraints::FreezeRotation);
     drb->MoveRotation(Quaternion::Euler(0.0f, 30.0f, 0.0f));
     Step();
-    EXPECT_NEAR(Quaternion::Angle(d->transform()->rotation(), Quaternion::Euler(0.0f, 30.0f, 0.0f)), 0.0f, 0.05f);
+    EXPECT_NEAR(Quaternion::Angle(d->transform()->rotation(), Quaternion::Euler(0.0f, 30.0f, 0.0f)), 0.0f,
+                0.05f);
     EXPECT_NEAR(Quaternion::Angle(drb->rotation(), Quaternion::Euler(0.0f, 30.0f, 0.0f)), 0.0f, 0.05f);
 }
 
@@ -117,8 +119,8 @@ TEST_F(BodySyncTest, ForcesActOverTheStepAndImpulsesAtOnce) {
     auto* rb = b->GetComponent<engine::Rigidbody>();
     ra->SetMass(2.0f);
     rb->SetMass(2.0f);
-    ra->AddForce({10.0f, 0.0f, 0.0f});                                  // 5 m/s^2 for one step
-    rb->AddForce({10.0f, 0.0f, 0.0f}, engine::ForceMode::Impulse);      // +5 m/s now
+    ra->AddForce({10.0f, 0.0f, 0.0f});                              // 5 m/s^2 for one step
+    rb->AddForce({10.0f, 0.0f, 0.0f}, engine::ForceMode::Impulse);  // +5 m/s now
     EXPECT_NEAR(rb->velocity().x, 5.0f, 1e-5f);
     Step();
     EXPECT_NEAR(ra->velocity().x, 5.0f * kDt, 1e-5f);
@@ -180,7 +182,8 @@ std::vector<float> RunHeap(uint64_t seed) {
     std::vector<engine::GameObject*> pieces;
     for (int i = 0; i < 20; ++i) {
         engine::GameObject* g = e.CreateGameObject("Piece");
-        g->transform()->SetPosition({e.random().Range(-1.0f, 1.0f), 1.0f + i * 0.6f, e.random().Range(-1.0f, 1.0f)});
+        g->transform()->SetPosition(
+            {e.random().Range(-1.0f, 1.0f), 1.0f + i * 0.6f, e.random().Range(-1.0f, 1.0f)});
         g->transform()->SetRotation(Quaternion::Euler(0.0f, e.random().Range(0.0f, 360.0f), 0.0f));
         g->AddComponent<engine::Rigidbody>();
         if (i % 2)

@@ -19,8 +19,8 @@ TEST_F(ContactTest, ABallRestingOnTheGroundEntersOnceStaysEveryStepAndExitsWhenL
     EXPECT_EQ(During([&] { Step(); }),
               (Journal{"Ground:CollisionEnter(Ball)", "Ball:CollisionEnter(Ground)"}));
     EXPECT_EQ(During([&] { Step(2); }),
-              (Journal{"Ground:CollisionStay(Ball)", "Ball:CollisionStay(Ground)", "Ground:CollisionStay(Ball)",
-                       "Ball:CollisionStay(Ground)"}));
+              (Journal{"Ground:CollisionStay(Ball)", "Ball:CollisionStay(Ground)",
+                       "Ground:CollisionStay(Ball)", "Ball:CollisionStay(Ground)"}));
     ball->transform()->SetPosition({0.0f, 5.0f, 0.0f});
     EXPECT_EQ(During([&] { Step(); }), (Journal{"Ground:CollisionExit(Ball)", "Ball:CollisionExit(Ground)"}));
     EXPECT_EQ(During([&] { Step(); }), Journal{});
@@ -79,22 +79,21 @@ TEST_P(PairRulesTest, OnlyPairsWithTheRightBodiesReport) {
 }
 
 using K = BodyKind;
-INSTANTIATE_TEST_SUITE_P(
-    Table, PairRulesTest,
-    ::testing::Values(PairCase{K::Static, false, K::Static, false, "nothing"},
-                      PairCase{K::Static, false, K::Kinematic, false, "nothing"},
-                      PairCase{K::Kinematic, false, K::Kinematic, false, "nothing"},
-                      PairCase{K::Static, false, K::Dynamic, false, "collision"},
-                      PairCase{K::Kinematic, false, K::Dynamic, false, "collision"},
-                      PairCase{K::Dynamic, false, K::Dynamic, false, "collision"},
-                      PairCase{K::Static, true, K::Static, false, "nothing"},
-                      PairCase{K::Static, true, K::Static, true, "nothing"},
-                      PairCase{K::Static, true, K::Kinematic, false, "trigger"},
-                      PairCase{K::Static, true, K::Dynamic, false, "trigger"},
-                      PairCase{K::Kinematic, true, K::Static, false, "trigger"},
-                      PairCase{K::Kinematic, true, K::Static, true, "trigger"},
-                      PairCase{K::Kinematic, true, K::Kinematic, false, "trigger"},
-                      PairCase{K::Dynamic, true, K::Dynamic, true, "trigger"}));
+INSTANTIATE_TEST_SUITE_P(Table, PairRulesTest,
+                         ::testing::Values(PairCase{K::Static, false, K::Static, false, "nothing"},
+                                           PairCase{K::Static, false, K::Kinematic, false, "nothing"},
+                                           PairCase{K::Kinematic, false, K::Kinematic, false, "nothing"},
+                                           PairCase{K::Static, false, K::Dynamic, false, "collision"},
+                                           PairCase{K::Kinematic, false, K::Dynamic, false, "collision"},
+                                           PairCase{K::Dynamic, false, K::Dynamic, false, "collision"},
+                                           PairCase{K::Static, true, K::Static, false, "nothing"},
+                                           PairCase{K::Static, true, K::Static, true, "nothing"},
+                                           PairCase{K::Static, true, K::Kinematic, false, "trigger"},
+                                           PairCase{K::Static, true, K::Dynamic, false, "trigger"},
+                                           PairCase{K::Kinematic, true, K::Static, false, "trigger"},
+                                           PairCase{K::Kinematic, true, K::Static, true, "trigger"},
+                                           PairCase{K::Kinematic, true, K::Kinematic, false, "trigger"},
+                                           PairCase{K::Dynamic, true, K::Dynamic, true, "trigger"}));
 
 TEST_F(ContactTest, TriggerCallbacksReachTheTriggerItsBodyAndTheOtherSidesBody) {
     // A trigger on a child of a kinematic body, touching a solid on a child of a dynamic body.
@@ -107,7 +106,8 @@ TEST_F(ContactTest, TriggerCallbacksReachTheTriggerItsBodyAndTheOtherSidesBody) 
     engine::GameObject* foot = Object("Foot", {0.5f, 0.0f, 0.0f}, player);
     AddSphere(foot, 0.25f);
     Step();
-    EXPECT_EQ(journal, (Journal{"Zone:TriggerEnter(Foot)", "Enemy:TriggerEnter(Foot)", "Player:TriggerEnter(Zone)"}));
+    EXPECT_EQ(journal,
+              (Journal{"Zone:TriggerEnter(Foot)", "Enemy:TriggerEnter(Foot)", "Player:TriggerEnter(Zone)"}));
 }
 
 TEST_F(ContactTest, ACollisionGoesToTheBodysObjectAndNamesTheOtherCollidersObject) {
@@ -130,8 +130,8 @@ TEST_F(ContactTest, TriggersReportBeforeCollisionsWithinAStep) {
     engine::GameObject* zone = Object("Zone", {0.0f, 0.5f, 0.0f});
     AddSphere(zone, 1.0f, true);
     Step();
-    EXPECT_EQ(journal, (Journal{"Ball:TriggerEnter(Zone)", "Zone:TriggerEnter(Ball)", "Ground:CollisionEnter(Ball)",
-                                "Ball:CollisionEnter(Ground)"}));
+    EXPECT_EQ(journal, (Journal{"Ball:TriggerEnter(Zone)", "Zone:TriggerEnter(Ball)",
+                                "Ground:CollisionEnter(Ball)", "Ball:CollisionEnter(Ground)"}));
 }
 
 TEST_F(ContactTest, IgnoredLayerPairsNeitherCollideNorReport) {

@@ -16,8 +16,8 @@ protected:
     std::shared_ptr<engine::DocumentDef> Parse(const std::string& text, std::string& error) {
         auto json = engine::Json::Parse(text);
         EXPECT_TRUE(json.has_value());
-        return engine::DocumentParser::ParseScene(*json, "Scenes/Fight.json", engine.GetSystem<engine::ResourceStore>(),
-                                                  error);
+        return engine::DocumentParser::ParseScene(*json, "Scenes/Fight.json",
+                                                  engine.GetSystem<engine::ResourceStore>(), error);
     }
 };
 
@@ -34,7 +34,8 @@ TEST_F(PhysicsContentTest, BodiesAndCollidersAreAuthoredWithTheirFields) {
       {"name": "Zone", "transform": {"position": [0, 0.9, 1]},
        "components": [{"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 1.5}},
                       {"type": "BoxCollider", "enabled": false}]}
-    ]})", error);
+    ]})",
+                     error);
     ASSERT_NE(doc, nullptr) << error;
     engine::DocumentBuilder::BuildSceneRoots(engine, *doc);
 
@@ -75,13 +76,15 @@ TEST_F(PhysicsContentTest, BodiesAndCollidersAreAuthoredWithTheirFields) {
 TEST_F(PhysicsContentTest, ABrokenColliderFieldIsRefusedWithTheFileAndField) {
     std::string error;
     auto doc = Parse(R"({"roots": [{"name": "Zone", "components": [
-        {"type": "SphereCollider", "fields": {"radius": "big"}}]}]})", error);
+        {"type": "SphereCollider", "fields": {"radius": "big"}}]}]})",
+                     error);
     EXPECT_EQ(doc, nullptr);
     EXPECT_NE(error.find("Scenes/Fight.json"), std::string::npos) << error;
     EXPECT_NE(error.find("radius"), std::string::npos) << error;
 
     doc = Parse(R"({"roots": [{"name": "Body", "components": [
-        {"type": "Rigidbody", "fields": {"constraints": ["FreezeEverything"]}}]}]})", error);
+        {"type": "Rigidbody", "fields": {"constraints": ["FreezeEverything"]}}]}]})",
+                error);
     EXPECT_EQ(doc, nullptr);
     EXPECT_NE(error.find("constraints"), std::string::npos) << error;
 }

@@ -92,10 +92,13 @@ TEST_F(RaycastTest, DistanceLayersAndTriggersDecideWhatIsHit) {
 TEST_F(RaycastTest, TheGlobalSettingDecidesForQueriesThatUseIt) {
     const Ray ray({0, 0, 7}, {0, 0, 1});
     EXPECT_TRUE(world().queriesHitTriggers());
-    EXPECT_EQ(NameHit(ray, 100.0f, engine::LayerMask::kAllLayers, QueryTriggerInteraction::UseGlobal), "Trigger");
+    EXPECT_EQ(NameHit(ray, 100.0f, engine::LayerMask::kAllLayers, QueryTriggerInteraction::UseGlobal),
+              "Trigger");
     world().SetQueriesHitTriggers(false);
-    EXPECT_EQ(NameHit(ray, 100.0f, engine::LayerMask::kAllLayers, QueryTriggerInteraction::UseGlobal), "Capsule");
-    EXPECT_EQ(NameHit(ray, 100.0f, engine::LayerMask::kAllLayers, QueryTriggerInteraction::Collide), "Trigger");
+    EXPECT_EQ(NameHit(ray, 100.0f, engine::LayerMask::kAllLayers, QueryTriggerInteraction::UseGlobal),
+              "Capsule");
+    EXPECT_EQ(NameHit(ray, 100.0f, engine::LayerMask::kAllLayers, QueryTriggerInteraction::Collide),
+              "Trigger");
 }
 
 TEST_F(RaycastTest, TheDefaultMaskLeavesOutTheIgnoreRaycastLayer) {
@@ -108,13 +111,14 @@ TEST_F(RaycastTest, TheDefaultMaskLeavesOutTheIgnoreRaycastLayer) {
 TEST_F(RaycastTest, DisabledCollidersAndInactiveObjectsAreNeverHit) {
     box->GetComponent<engine::BoxCollider>()->SetEnabled(false);
     trigger->SetActive(false);
-    EXPECT_EQ(NameHit(Ray({0, 0, 0}, {0, 0, 1}), 100.0f, engine::LayerMask::kAllLayers, QueryTriggerInteraction::Collide),
+    EXPECT_EQ(NameHit(Ray({0, 0, 0}, {0, 0, 1}), 100.0f, engine::LayerMask::kAllLayers,
+                      QueryTriggerInteraction::Collide),
               "Capsule");
 }
 
 TEST_F(RaycastTest, CastAllReportsEveryColliderWithItsPointAndDistance) {
-    std::vector<engine::RaycastHit> hits = world().RaycastAll(Ray({0, 0, 0}, {0, 0, 1}), 100.0f,
-                                                              engine::LayerMask::kAllLayers, QueryTriggerInteraction::Ignore);
+    std::vector<engine::RaycastHit> hits = world().RaycastAll(
+        Ray({0, 0, 0}, {0, 0, 1}), 100.0f, engine::LayerMask::kAllLayers, QueryTriggerInteraction::Ignore);
     std::map<std::string, float> byName;
     for (const engine::RaycastHit& h : hits) {
         byName[h.collider->gameObject()->name()] = h.distance;
@@ -158,7 +162,8 @@ TEST_F(RaycastTest, MovesReachQueriesAtTheNextStepOrWhenSynchronised) {
 
 TEST_F(RaycastTest, ANewColliderAndANewRadiusAreSeenAtOnce) {
     engine::GameObject* blocker = Ball("Blocker", {0.0f, 0.0f, 2.0f}, BodyKind::Static);
-    EXPECT_EQ(NameHit(Ray({0, 0, 0}, {0, 0, 1}), 100.0f, engine::LayerMask::kAllLayers, QueryTriggerInteraction::Ignore),
+    EXPECT_EQ(NameHit(Ray({0, 0, 0}, {0, 0, 1}), 100.0f, engine::LayerMask::kAllLayers,
+                      QueryTriggerInteraction::Ignore),
               "Blocker");
     blocker->GetComponent<engine::SphereCollider>()->SetRadius(1.5f);
     engine::RaycastHit hit;

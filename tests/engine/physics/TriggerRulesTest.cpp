@@ -31,7 +31,8 @@ TEST_F(TriggerRulesTest, AZoneClonedOntoTheEnemyEntersOnTheNextStep) {
     zoneTemplate->AddComponent<ContactJournal>();
     zoneTemplate->AddComponent<engine::SphereCollider>()->SetIsTrigger(true);
     Step();
-    engine::GameObject* zone = engine.Instantiate(*zoneTemplate, Vector3{0.2f, 0.0f, 0.0f}, engine::Quaternion::identity());
+    engine::GameObject* zone =
+        engine.Instantiate(*zoneTemplate, Vector3{0.2f, 0.0f, 0.0f}, engine::Quaternion::identity());
     zone->SetName("Zone");
     zone->GetComponent<ContactJournal>()->journal = &journal;
     EXPECT_EQ(During([&] { Step(); }), (Journal{"Enemy:TriggerEnter(Zone)", "Zone:TriggerEnter(Enemy)"}));
@@ -92,13 +93,16 @@ TEST_F(TriggerRulesTest, ATriggerThatDisablesItselfOnEntryIsHeardOfNoFurther) {
     engine::GameObject* charge = Ball("Charge", {0.0f, 0.0f, 0.0f}, BodyKind::Kinematic, true);
     Ball("Player", {0.5f, 0.0f, 0.0f}, BodyKind::Dynamic);
     auto* coll = charge->GetComponent<engine::SphereCollider>();
-    charge->GetComponent<ContactJournal>()->onTriggerEnter = [coll](engine::Collider&) { coll->SetEnabled(false); };
+    charge->GetComponent<ContactJournal>()->onTriggerEnter = [coll](engine::Collider&) {
+        coll->SetEnabled(false);
+    };
     // The player's side of the same entry never comes: the pair is gone.
     EXPECT_EQ(During([&] { Step(); }), (Journal{"Charge:TriggerEnter(Player)"}));
     EXPECT_EQ(During([&] { Step(2); }), Journal{});
     // Enabled again it joins the world anew, after the player, whose side now comes first.
     coll->SetEnabled(true);
-    EXPECT_EQ(During([&] { Step(); }), (Journal{"Player:TriggerEnter(Charge)", "Charge:TriggerEnter(Player)"}));
+    EXPECT_EQ(During([&] { Step(); }),
+              (Journal{"Player:TriggerEnter(Charge)", "Charge:TriggerEnter(Player)"}));
 }
 
 TEST_F(TriggerRulesTest, ACallbackMayDestroyTheOtherObjectAtOnceOrAtTheEndOfTheFrame) {
@@ -113,8 +117,8 @@ TEST_F(TriggerRulesTest, ACallbackMayDestroyTheOtherObjectAtOnceOrAtTheEndOfTheF
     };
     // The fireball's collider is gone inside the call, so its side is never told; the enemy's goes only
     // at the end of the frame.
-    EXPECT_EQ(During([&] { Step(); }),
-              (Journal{"Zone:TriggerEnter(Fireball)", "Zone:TriggerEnter(Enemy)", "Enemy:TriggerEnter(Zone)"}));
+    EXPECT_EQ(During([&] { Step(); }), (Journal{"Zone:TriggerEnter(Fireball)", "Zone:TriggerEnter(Enemy)",
+                                                "Enemy:TriggerEnter(Zone)"}));
     EXPECT_EQ(During([&] { Step(3); }), Journal{});
     EXPECT_EQ(world().colliderCount(), 1);
     EXPECT_EQ(world().bodyCount(), 0);
@@ -126,7 +130,9 @@ TEST_F(TriggerRulesTest, ACallbackThatDisablesACollisionPartnerSkipsItsRemaining
     AddBody(ball, BodyKind::Dynamic, true);
     auto* sphere = AddSphere(ball, 0.5f);
     engine::GameObject* zone = Ball("Zone", {0.0f, 0.5f, 0.0f}, BodyKind::Static, true);
-    zone->GetComponent<ContactJournal>()->onTriggerEnter = [sphere](engine::Collider&) { sphere->SetEnabled(false); };
+    zone->GetComponent<ContactJournal>()->onTriggerEnter = [sphere](engine::Collider&) {
+        sphere->SetEnabled(false);
+    };
     // Ball's own trigger entry came first; the zone disabled the ball, so its ground contact is never told.
     EXPECT_EQ(During([&] { Step(); }), (Journal{"Ball:TriggerEnter(Zone)", "Zone:TriggerEnter(Ball)"}));
     EXPECT_EQ(During([&] { Step(); }), Journal{});
@@ -153,7 +159,8 @@ TEST_F(TriggerRulesTest, ABodyDestroyedInsideItsOwnCollisionCallbackIsSafe) {
     ball->GetComponent<ContactJournal>()->onCollisionEnter = [this, ball](const engine::Collision&) {
         engine.Destroy(ball);
     };
-    EXPECT_EQ(During([&] { Step(); }), (Journal{"Ground:CollisionEnter(Ball)", "Ball:CollisionEnter(Ground)"}));
+    EXPECT_EQ(During([&] { Step(); }),
+              (Journal{"Ground:CollisionEnter(Ball)", "Ball:CollisionEnter(Ground)"}));
     EXPECT_EQ(During([&] { Step(2); }), Journal{});
     EXPECT_EQ(world().bodyCount(), 0);
 }
