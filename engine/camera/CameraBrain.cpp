@@ -76,6 +76,7 @@ void CameraBrain::Place(const CameraState& state) {
     t->SetPosition(state.position);
     t->SetRotation(state.rotation);
     if (Camera* camera = outputCamera()) camera->fieldOfView = state.fieldOfView;
+    onCameraPlaced.Raise();
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/camera/CameraBlend.h"
 #include "engine/camera/CameraState.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -32,6 +33,9 @@ public:
     BlendDefinition defaultBlend;
     bool ignoreTimeScale = false;
     RigUpdateMethod updateMethod = RigUpdateMethod::LateUpdate;
+    // Raised each time the brain has placed the camera (after every frame's updates), for what must
+    // follow the camera within the same frame.
+    Event<> onCameraPlaced;
 
     // The camera it drives: the Camera on its own object.
     Camera* outputCamera() const;

@@ -4,6 +4,7 @@
 #include "framework/Data/DataManager.h"
 #include "framework/Resources/IconResourceManager.h"
 #include "framework/Resources/ResourcesManager.h"
+#include "game/Camera/Cam.h"
 #include "merge/Cursor/GridManagerExample.h"
 #include "merge/Grid/MergeGrid.h"
 #include "services/ABTesting/ABTestingManager.h"
@@ -67,6 +68,9 @@ void ApplyExecutionOrder(engine::ExecutionOrder& order) {
     order.Set<DataManager>(-100);
     order.Set<ResourcesManager>(-90);
     order.Set<IconResourceManager>(-80);
+    // The game and the player take -70 and -60. The camera rig reads the game at creation, and the
+    // labels that face the camera (order 0) read the rig at theirs.
+    order.Set<Cam>(-50);
     // Boards come after every other game component, so a saved board restored at creation reaches
     // whatever listens to its slots in code (equipment and unlock slots), the player and the game;
     // the driver loads its board again at its own creation, after the board's own start-up.

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/EventSystem.h"
+#include "game/Camera/Cam.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"
@@ -32,13 +33,19 @@ MergeGridObject* MergeGridCursor::currentHoveredObject() const {
 
 void MergeGridCursor::Awake() {
     VQBehaviour::Awake();
-    _mainCamera = engine::Camera::main(*engine());
+    _mainCamera = FindCamera();
     if (!_mainCamera)
         DebugLogError("Your camera must be tagged as MainCamera or your vqCamera referenced in \"Cam\"");
 }
 
+engine::Camera* MergeGridCursor::FindCamera() const {
+    if (engine::Camera* main = engine::Camera::main(*engine())) return main;
+    const Cam* rig = CAM.get();
+    return rig ? rig->vqCamera.get() : nullptr;
+}
+
 engine::Camera* MergeGridCursor::Camera() {
-    if (!_mainCamera) _mainCamera = engine::Camera::main(*engine());
+    if (!_mainCamera) _mainCamera = FindCamera();
     return _mainCamera.get();
 }
 

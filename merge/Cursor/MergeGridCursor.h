@@ -82,6 +82,8 @@ private:
     engine::Vector2 PointerPosition() const;
     // The main camera; looked up again when the scene had none at creation.
     engine::Camera* Camera();
+    // The camera tagged as main, else the camera rig's camera.
+    engine::Camera* FindCamera() const;
     void Drop(MergeGridObject& held, engine::Vector2Int cell);
 };
 

@@ -7,6 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "framework/Core/ExecutionOrderTable.h"
+#include "game/Camera/Cam.h"
 #include "merge/Cursor/GridManagerExample.h"
 #include "merge/Cursor/MergeGridCursor.h"
 #include "tests/merge/MergeTestWorld.h"
@@ -336,6 +338,23 @@ TEST(MergeGridCursorCamera, MissingMainCameraIsLoggedAtCreation) {
     EXPECT_TRUE(
         log.Contains(engine::LogLevel::Error,
                      "Your camera must be tagged as MainCamera or your vqCamera referenced in \"Cam\""));
+}
+
+TEST(MergeGridCursorCamera, WithoutAMainCameraTheRigsCameraIsUsed) {
+    MergeTestWorld world;
+    engine::LogCapture log;
+    MergeGridCursor* cursor = nullptr;
+    engine::Camera* rigCamera = nullptr;
+    // The rig is created ahead of the boards' cursors.
+    ApplyExecutionOrder(world.engine.executionOrder());
+    world.engine.CreateInBatch([&] {
+        // An untagged camera: only the rig knows it.
+        rigCamera = world.engine.CreateGameObject("Rig Camera")->AddComponent<engine::Camera>();
+        cursor = world.engine.CreateGameObject("Cursor")->AddComponent<MergeGridCursor>();
+        world.engine.CreateGameObject("Cam")->AddComponent<Cam>()->vqCamera = rigCamera;
+    });
+    EXPECT_EQ(cursor->mainCamera(), rigCamera);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 }  // namespace
