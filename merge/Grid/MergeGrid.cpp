@@ -357,6 +357,12 @@ void MergeGrid::Save(const std::string& key) {
         DebugLogError("MergeGrid : no DataManager to save " + key + " into");
         return;
     }
+    // A board read without the catalogue is empty only because nothing could be made.
+    if (_saveHeld || !mergeData(*engine())) {
+        engine::Log::Error("MergeGrid : " + gameObject()->name() + " is not saved into " + key +
+                           ": the merge catalogue is missing, or was when the board was loaded");
+        return;
+    }
     store->SetObject(key, _CreateSave());
 }
 
@@ -386,33 +392,58 @@ void MergeGrid::_ClearGridSlots() {
             if (MergeGridSlot* slot = GetSlot(x, y, false)) slot->UnsetGridObject(true);
 }
 
-std::optional<MergeGridSave> MergeGrid::_GetSave(const std::string& key) {
+bool MergeGrid::ReadStoredText(const std::string& key, std::string& text) {
     DataManager* store = DATAMANAGER.get();
-    if (!store || !store->HasKey(key)) return std::nullopt;
-    const std::string text = store->GetString(key, "");
+    if (!store || !store->HasKey(key)) return false;
+    text = store->GetString(key, "");
+    return true;
+}
+
+std::optional<MergeGridSave> MergeGrid::_GetSave(const std::string& key) {
+    std::string text;
+    if (!ReadStoredText(key, text)) return std::nullopt;
     MergeGridSaveReader reader(text);
-    if (!reader.problem().empty()) {
-        // The board saves itself again after loading: the damaged text is kept beside it first, and
-        // the error is logged in every build, since a player's board is at stake.
-        store->SetString(key + DAMAGED_SUFFIX, text);
-        engine::Log::Error("MergeGrid : the save " + key + " of " + gameObject()->name() + " is damaged (" +
-                           reader.problem() + "); what could not be read stays empty; the text is kept as " +
-                           store->GetKey(key + DAMAGED_SUFFIX));
-    }
+    if (!reader.problem().empty()) KeepDamagedSave(key, text, reader.problem());
     return reader.save();
 }
 
 bool MergeGrid::_Load(const std::string& key) {
     if (!_list2DSlots) return false;  // no slots to fill yet
-    std::optional<MergeGridSave> save = _GetSave(key);
-    if (!save) return false;
-    ApplySave(*save, key);
-    return true;
+    std::string text;
+    if (!ReadStoredText(key, text)) return false;
+    MergeGridSaveReader reader(text);
+    std::string problem = reader.problem();
+    if (reader.save()) {
+        const std::string lost = ApplySave(*reader.save(), key);
+        if (problem.empty()) problem = lost;
+    }
+    if (!problem.empty()) KeepDamagedSave(key, text, problem);
+    return reader.save().has_value();
 }
 
-void MergeGrid::ApplySave(const MergeGridSave& save, const std::string& key) {
+void MergeGrid::KeepDamagedSave(const std::string& key, const std::string& text, const std::string& problem) {
+    DataManager* store = DATAMANAGER.get();
+    if (!store) return;
+    // The board saves itself again after loading: the damaged text is kept beside it first, without
+    // writing over a different text kept by an earlier damage. The error is logged in every build,
+    // since a player's board is at stake.
+    std::string kept = key + DAMAGED_SUFFIX;
+    for (int copy = 2; copy <= kMaxDamagedCopies && store->HasKey(kept) && store->GetString(kept, "") != text;
+         ++copy)
+        kept = key + "." + std::to_string(copy) + DAMAGED_SUFFIX;
+    store->SetString(kept, text);
+    engine::Log::Error("MergeGrid : the save " + key + " of " + gameObject()->name() + " is damaged (" + problem +
+                       "); what could not be restored is left out; the text is kept as " + store->GetKey(kept));
+}
+
+std::string MergeGrid::ApplySave(const MergeGridSave& save, const std::string& key) {
     const Matrix2D<MergeSlotSave>& cells = save.matrixSave;
+    // Without the catalogue nothing can be made: the board stays empty and is not saved over the
+    // player's until a load with the catalogue has run.
+    const bool hasCatalogue = mergeData(*engine()) != nullptr;
     bool missingCells = false;
+    int unmade = 0;
+    std::string lost;
     for (int y = 0; y < _list2DSlots->Count(); ++y) {
         for (int x = 0; x < (*_list2DSlots)[y].Count(); ++x) {
             MergeGridSlot* slot = GetSlot(x, y, true);
@@ -425,14 +456,42 @@ void MergeGrid::ApplySave(const MergeGridSave& save, const std::string& key) {
                 missingCells = true;
                 continue;
             }
-            const MergeSlotSave& cell = cells(y, x);
-            if (cell.isEmpty || cell.objectSave.famillyType == MergeFamily::None) continue;
-            Add(_CreateObject(cell.objectSave.famillyType, cell.objectSave.tier), slot);
+            const MergeObjectSave& object = cells(y, x).objectSave;
+            if (!HoldsObject(cells(y, x))) continue;
+            if (!hasCatalogue) {
+                ++unmade;
+                continue;
+            }
+            MergeGridObject* made = _CreateObject(object.famillyType, object.tier);
+            if (!made && lost.empty())
+                lost = "cell " + Cell(x, y) + ": the catalogue has no " + ToString(object.famillyType) + " tier " +
+                       std::to_string(object.tier);
+            Add(made, slot);
         }
     }
     if (missingCells)
         engine::Log::Error("MergeGrid : the save " + key + " of " + gameObject()->name() +
                            " has fewer cells than the grid; the missing cells stay empty");
+    _saveHeld = unmade > 0;
+    if (_saveHeld) return "the merge catalogue is missing; the board is not saved until it loads with it";
+    if (lost.empty()) lost = CellsBeyondTheGrid(cells);
+    return lost;
+}
+
+bool MergeGrid::HoldsObject(const MergeSlotSave& cell) {
+    return !cell.isEmpty && cell.objectSave.famillyType != MergeFamily::None;
+}
+
+// Objects a save holds outside the grid's rows and columns: a board made smaller would lose them.
+std::string MergeGrid::CellsBeyondTheGrid(const Matrix2D<MergeSlotSave>& cells) const {
+    int count = 0;
+    for (int y = 0; y < cells.Count(); ++y) {
+        const int width = y < _list2DSlots->Count() ? (*_list2DSlots)[y].Count() : 0;
+        for (int x = width; x < cells[y].Count(); ++x)
+            if (HoldsObject(cells(y, x))) ++count;
+    }
+    if (count == 0) return {};
+    return std::to_string(count) + " objects beyond the grid's " + Cell(_gridSize.x, _gridSize.y);
 }
 
 MergeGridSave MergeGrid::_CreateSave() {

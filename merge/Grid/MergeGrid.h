@@ -39,7 +39,9 @@ using MergeGridSlotMatrix = Matrix2D<engine::Ref<MergeGridSlot>>;
 class MergeGrid : public VQBehaviour {
 public:
     // Appended to a save's key to keep a damaged save's text before the board saves again.
+    // A later damage with another text is kept as ".2.damaged" and so on, up to this many copies.
     static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+    static constexpr int kMaxDamagedCopies = 9;
     using SlotMatrix = MergeGridSlotMatrix;
 
     // After an object was put into a slot by Add (also with no object).
@@ -125,7 +127,12 @@ private:
     MergeGridSlot* MakeSlot();
     void ListenToSlot(MergeGridSlot& slot);
     void LogNoEmptySlot(MergeFamily familly, int tier) const;
-    void ApplySave(const MergeGridSave& save, const std::string& key);
+    bool ReadStoredText(const std::string& key, std::string& text);
+    // Puts the save's objects into the slots; says what could not be restored (empty: nothing).
+    std::string ApplySave(const MergeGridSave& save, const std::string& key);
+    static bool HoldsObject(const MergeSlotSave& cell);
+    std::string CellsBeyondTheGrid(const Matrix2D<MergeSlotSave>& cells) const;
+    void KeepDamagedSave(const std::string& key, const std::string& text, const std::string& problem);
 
     bool _canChangeSaveKey = false;
     std::string _saveKey = "MergeGrid0";
@@ -144,6 +151,8 @@ private:
     bool _hasInit = false;
     bool _isDirty = false;
     bool _hasObjectsChanged = false;
+    // The last load ran without the catalogue: saving would write an empty board over the player's.
+    bool _saveHeld = false;
 
     static std::weak_ptr<SO_MergeDatas> _mergeDatas;
 };

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/resources/ResourceStore.h"
 #include "engine/storage/PersistentStore.h"
+#include "tests/support/TempDirectory.h"
 #include "tests/merge/MergeTestWorld.h"
 
 using namespace Velquin;
@@ -26,6 +32,10 @@ protected:
         return world.engine.GetSystem<engine::PersistentStore>().store().GetString(key + "1", "<none>");
     }
     void Store(const std::string& key, const std::string& text) { world.data->SetString(key, text); }
+    // The text kept beside the save when it was damaged.
+    std::string Kept(const std::string& key) {
+        return world.data->GetString(key + MergeGrid::DAMAGED_SUFFIX, "<none>");
+    }
     MergeGrid* Grid(const std::string& key, engine::Vector2Int size, bool autoLoad = false) {
         return world.MakeGrid("Board", size, key, [&](MergeGrid& g) {
             g.SetAutoSave(false);
@@ -107,17 +117,19 @@ TEST_F(MergeGridSave, LoadingWithoutAnEntryClearsTheBoardQuietly) {
     EXPECT_TRUE(world.LiveObjects().empty()) << "the objects are destroyed";
 }
 
-TEST_F(MergeGridSave, WiderSaveFillsOnlyTheGridsColumns) {
+TEST_F(MergeGridSave, WiderSaveFillsTheGridsColumnsAndKeepsTheTextOfTheRest) {
     MergeGrid* wide = Grid("Wide", {3, 2});
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) wide->Add(MergeFamily::Resource, x + y, x, y);
     wide->Save();
+    const std::string text = Stored("Wide");
     world.engine.Destroy(wide->gameObject());
     world.Frame();
     engine::LogCapture log;
     MergeGrid* narrow = Grid("Wide", {2, 2}, true);
     EXPECT_EQ(Board(*narrow), "Resource:0 Resource:1|Resource:1 Resource:2");
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << "extra cells are ignored silently";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "2 objects beyond the grid's 2;2"));
+    EXPECT_EQ(Kept("Wide"), text);
 }
 
 struct DamagedSave {
@@ -190,7 +202,66 @@ TEST_F(MergeGridSave, UnknownFamilyOrTierLeavesTheSlotEmptyAndIsStillAnnounced) 
     EXPECT_EQ(added[1], nullptr);
     EXPECT_TRUE(
         log.Contains(engine::LogLevel::Error, "SO_MergeDatas : Cant find any MergeFamilly of type Speed"));
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << "a missing tier is not logged";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cell 0;0: the catalogue has no Speed tier 0"));
+}
+
+// A board whose save holds what the grid cannot take is saved again without it, so the text the
+// player had is kept beside it first.
+TEST_F(MergeGridSave, CellsThatCannotBeRestoredKeepTheOriginalTextAfterTheBoardSavesAgain) {
+    auto cell = [](int tier, const std::string& family) {
+        return R"({"isEmpty":false,"objectSave":{"tier":)" + std::to_string(tier) + R"(,"famillyType":)" + family +
+               "}}";
+    };
+    auto board = [&](const std::string& rows) { return R"({"matrixSave":{"listArrays":[)" + rows + "]}}"; };
+    auto row = [](const std::string& cells) { return R"({"listCells":[)" + cells + "]}"; };
+    const std::string good = cell(2, "4");
+    const struct {
+        const char* name;
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"family 99", board(row(good + "," + cell(1, "99"))), "cell 1;0: the catalogue has no 99 tier 1"},
+        {"family -3", board(row(cell(0, "-3") + "," + good)), "cell 0;0"},
+        {"family 2147483647", board(row(good + "," + cell(0, "2147483647"))), "cell 1;0"},
+        {"tier -1", board(row(cell(-1, "4") + "," + good)), "cell 0;0: the catalogue has no Resource tier -1"},
+        {"tier 99", board(row(good + "," + cell(99, "5"))), "cell 1;0: the catalogue has no Attack tier 99"},
+        {"a row beyond the grid", board(row(good + "," + good) + "," + row(cell(0, "0") + "," + cell(1, "5"))),
+         "1 objects beyond the grid's 2;1"},
+        {"a cell beyond the grid", board(row(good + "," + good + "," + cell(3, "4"))),
+         "1 objects beyond the grid's 2;1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store("Lost", c.text);
+        engine::LogCapture log;
+        MergeGrid* grid = world.MakeGrid("Board", {2, 1}, "Lost");
+        world.Frame();
+        EXPECT_NE(Stored("Lost"), c.text) << "the board saved itself again";
+        EXPECT_EQ(Kept("Lost"), c.text);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "MergeGrid : the save Lost of Board is damaged"));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
+        VQBehaviour::DATAMANAGER->DeleteKey(std::string("Lost") + MergeGrid::DAMAGED_SUFFIX);
+        world.engine.Destroy(grid->gameObject());
+        world.Frame();
+    }
+}
+
+TEST_F(MergeGridSave, AnotherDamagedTextIsKeptBesideTheFirstOne) {
+    const std::string first = R"({"matrixSave":{"listArrays":[{"listCells":[{"isEmpty":false,"objectSave":)"
+                              R"({"tier":9,"famillyType":4}}]}]}})";
+    const std::string second = R"({"matrixSave":{"listArrays":[{"listCells":[{"isEmpty":false,"objectSave":)"
+                               R"({"tier":8,"famillyType":4}}]}]}})";
+    MergeGrid* grid = Grid("Twice", {1, 1});
+    engine::LogCapture log;
+    for (const std::string& text : {first, second, second}) {
+        Store("Twice", text);
+        grid->Load();
+    }
+    EXPECT_EQ(Kept("Twice"), first);
+    EXPECT_EQ(VQBehaviour::DATAMANAGER->GetString(std::string("Twice.2") + MergeGrid::DAMAGED_SUFFIX, "<none>"),
+              second);
+    EXPECT_FALSE(VQBehaviour::DATAMANAGER->HasKey(std::string("Twice.3") + MergeGrid::DAMAGED_SUFFIX))
+        << "the same text is kept once";
 }
 
 TEST_F(MergeGridSave, AutoSaveWritesOnceAfterTheFrameOfAChange) {
@@ -222,6 +293,65 @@ TEST_F(MergeGridSave, OccupiedSlotIsEmptiedBeforeItsCellIsRestored) {
                              "GridSlot _Load() : Found an existing grid slot that wasn't empty 1;0"));
     EXPECT_EQ(Board(*grid), "Resource:2 -");
     EXPECT_TRUE(old->gameObject()->IsDestroying());
+}
+
+// The shipped catalogue with one of its files broken by an overlay.
+TEST(MergeGridSaveWithoutCatalogue, BoardIsNotSavedOverWhileTheCatalogueFailsToLoad) {
+    const struct {
+        const char* name;
+        const char* file;
+        const char* text;
+    } cases[] = {
+        {"unknown type", "MergeDatas.json", R"({"type":"SO_MergeDatasOld","fields":{}})"},
+        {"bad field in a family", "Merge/Families/Attack.json",
+         R"({"type":"SO_MergeFamily","fields":{"mergeFamilyType":"Attack","listPrefabTiers":[]}})"},
+    };
+    const std::string text =
+        R"({"matrixSave":{"listArrays":[{"listCells":[{"isEmpty":false,"objectSave":{"tier":2,"famillyType":4}},)"
+        R"({"isEmpty":true,"objectSave":{"tier":0,"famillyType":0}}],"Count":2}],"Count":1}})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::test::TempDirectory overlay;
+        std::filesystem::create_directories((overlay.Path() / c.file).parent_path());
+        std::ofstream(overlay.Path() / c.file) << c.text;
+        engine::LogCapture log;
+        engine::Engine engine;
+        auto& resources = engine.GetSystem<engine::ResourceStore>();
+        resources.SetContentRoot(std::string(VQ_SOURCE_DIR) + "/content/Resources");
+        resources.AddOverlay(overlay.Path());
+        engine::KeyValueStore& store = engine.GetSystem<engine::PersistentStore>().store();
+        store.SetString("Player1", text);
+        MergeGrid* grid = nullptr;
+        engine.CreateInBatch([&] {
+            engine.CreateGameObject("DataManager")->AddComponent<DataManager>();
+            engine::GameObject* node = engine.CreateGameObject("Board");
+            grid = node->AddComponent<MergeGrid>();
+            grid->SetGridSize({2, 1});
+            grid->SetSaveKey("Player");
+            grid->SetGridParent(engine.CreateGameObject("Slots", node)->transform());
+        });
+        engine.Step(1.0f / 60.0f);
+        grid->Save();
+        grid->GetSlot(1, 0, true)->SetDirty(true);
+        engine.Step(1.0f / 60.0f);
+        EXPECT_EQ(store.GetString("Player1", "<none>"), text) << "never saved over";
+        EXPECT_EQ(store.GetString(std::string("Player") + MergeGrid::DAMAGED_SUFFIX + "1", "<none>"), text);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the merge catalogue is missing"));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "MergeGrid : Board is not saved into Player"));
+
+        // Mended content: the board still waits for a load with the catalogue before it saves.
+        resources.ClearOverlays();
+        grid->Save();
+        EXPECT_EQ(store.GetString("Player1", "<none>"), text);
+        grid->Load();
+        ASSERT_NE(grid->GetSlot(0, 0, true)->gridObject(), nullptr);
+        EXPECT_EQ(grid->GetSlot(0, 0, true)->gridObject()->tier(), 2);
+        engine.Step(1.0f / 60.0f);
+        EXPECT_EQ(store.GetString("Player1", "<none>"), text) << "saved again, as it was";
+        grid->Add(MergeFamily::Resource, 0);
+        engine.Step(1.0f / 60.0f);
+        EXPECT_NE(store.GetString("Player1", "<none>"), text) << "saves resume";
+    }
 }
 
 }  // namespace
