@@ -6,11 +6,14 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/SceneAsset.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "merge/Cursor/GridManagerExample.h"
 #include "merge/Cursor/MergeGridCursor.h"
 #include "merge/Data/SO_MergeDatas.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
+#include "merge/Objects/BaseBubble.h"
 #include "merge/Objects/MergeGridObjectMergeable.h"
 
 using namespace Velquin;
@@ -70,6 +73,23 @@ TEST_F(MergeContent, CatalogueMakesObjectsWithTheirVisualUnderTheHolder) {
     EXPECT_EQ(made->visualObject()->transform()->parent(), made->visualTransform());
     EXPECT_EQ(SO_MergeDatas::CreateGridObject(engine, MergeFamily::Resource, 8), nullptr);
     EXPECT_NE(SO_MergeDatas::CreateBubbleObject(engine, MergeFamily::Attack, 5), nullptr);
+}
+
+TEST_F(MergeContent, TheBubbleTemplateHoldsItsOfferInAWobblingDomeWithACountdownBadge) {
+    auto* bubble = dynamic_cast<BaseBubble*>(SO_MergeDatas::CreateBubbleObject(engine, MergeFamily::Resource, 3));
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FLOAT_EQ(bubble->timeToLive(), 60.0f);
+    ASSERT_TRUE(bubble->visualBubble);
+    EXPECT_NE(bubble->visualBubble->gameObject()->GetComponent<engine::ShapeRenderer>(), nullptr);
+    ASSERT_NE(bubble->visualObject(), nullptr);
+    EXPECT_EQ(bubble->visualObject()->transform()->parent(), bubble->visualBubble.get()) << "wobbles with the dome";
+    ASSERT_TRUE(bubble->uiTimerParent && bubble->iBackground && bubble->iFilled && bubble->iFilled2 && bubble->tTimer);
+    EXPECT_EQ(bubble->iFilled->type, engine::ImageType::Filled);
+    EXPECT_EQ(bubble->iFilled2->type, engine::ImageType::Filled);
+    EXPECT_EQ(bubble->tTimer->text, "60");
+    ASSERT_NE(bubble->vfxTransform(), nullptr);
+    EXPECT_FALSE(bubble->vfxTransform()->gameObject()->activeSelf()) << "the pop waits for the pop";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 TEST_F(MergeContent, TestSceneHasTwoDrivenBoardsWithSlotsFromTheirTemplates) {

@@ -1,8 +1,18 @@
 #include "tests/merge/MergeTestWorld.h"
 
+#include "merge/Objects/BaseBubble.h"
+
 namespace Velquin::test {
 
-MergeTestWorld::MergeTestWorld() {
+MergeTestWorld::MergeTestWorld() : _ownEngine(std::make_unique<engine::Engine>()), engine(*_ownEngine) {
+    Build();
+}
+
+MergeTestWorld::MergeTestWorld(engine::Engine& host) : engine(host) {
+    Build();
+}
+
+void MergeTestWorld::Build() {
     engine.CreateInBatch([&] { data = engine.CreateGameObject("DataManager")->AddComponent<DataManager>(); });
     catalogue = std::make_shared<SO_MergeDatas>();
     baseObject = MakeTemplate("BaseObject", [](engine::GameObject& root) {
@@ -10,7 +20,10 @@ MergeTestWorld::MergeTestWorld() {
         engine::GameObject* holder = root.engine()->CreateGameObject("Visual", &root);
         object->SetVisualTransform(holder->transform());
     });
-    bubble = MakeTemplate("Bubble", [](engine::GameObject& root) { root.AddComponent<MergeGridObject>(); });
+    bubble = MakeTemplate("Bubble", [](engine::GameObject& root) {
+        auto* b = root.AddComponent<BaseBubble>();
+        b->visualBubble = root.engine()->CreateGameObject("Dome", &root)->transform();
+    });
     catalogue->prefabBaseGridObject = baseObject;
     catalogue->prefabBubble = bubble;
     SO_MergeDatas::SetInstance(catalogue);

@@ -23,6 +23,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 class MergeTestWorld {
 public:
     MergeTestWorld();
+    // The world on an engine made elsewhere (a scene with the service hub, for the ads).
+    explicit MergeTestWorld(engine::Engine& host);
     ~MergeTestWorld();
 
     // A family with tiers 0 .. tierCount-1 (visual templates named "<Family><tier>").
@@ -41,7 +43,12 @@ public:
     // Every live grid object in the scene (objects waiting for destruction excluded).
     std::vector<MergeGridObject*> LiveObjects() const;
 
-    engine::Engine engine;
+private:
+    std::unique_ptr<engine::Engine> _ownEngine;
+    void Build();
+
+public:
+    engine::Engine& engine;
     DataManager* data = nullptr;
     std::shared_ptr<SO_MergeDatas> catalogue;
     MergeTemplate baseObject;
