@@ -76,7 +76,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 void PhysicsWorld::SyncTransforms() {
     _impl->Refresh();
     _impl->PushTransforms();
-    _impl->bullet->updateAabbs();
+    _impl->aabbsStale = true;
 }
 
 int PhysicsWorld::colliderCount() const {

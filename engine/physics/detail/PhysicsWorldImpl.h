@@ -95,21 +95,22 @@ inline float DampingFor(float drag) {
     return std::clamp(1.0f - std::pow(kept, 1.0f / Time::kFixedDeltaTime), 0.0f, 1.0f);
 }
 
-struct ContactReceivers {
-    std::vector<Ref<GameObject>> objects;
-    void Add(GameObject* g) {
-        if (!g) return;
-        for (const auto& o : objects)
-            if (o.get() == g) return;
-        objects.emplace_back(g);
-    }
-};
-
 }  // namespace physics_detail
 
 using namespace physics_detail;
 
 struct PhysicsWorld::Impl {
+    // The contact receivers among an object's components, found again only when its components change.
+    struct ReceiverCache {
+        size_t count = static_cast<size_t>(-1);
+        uintptr_t fingerprint = 0;
+        std::vector<std::pair<Ref<Component>, ContactReceiver*>> receivers;
+    };
+    struct Target {
+        Ref<Component> component;
+        ContactReceiver* receiver;
+    };
+
     struct ColliderSlot {
         uint32_t generation = 0;
         Collider* collider = nullptr;  // null while the slot is free
@@ -128,6 +129,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionShape> shape;
         std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
         bool objectInWorld = false;
+        ReceiverCache receivers;  // of the collider's object
     };
     struct BodySlot {
         uint32_t generation = 0;
@@ -142,6 +144,10 @@ struct PhysicsWorld::Impl {
         Pose synced;  // the object pose the body and the transform last agreed on
         std::optional<Vector3> movePosition;
         std::optional<Quaternion> moveRotation;
+        // One solid on the body's own object at its origin: the body uses its shape directly, which
+        // is faster than a compound and gives the exact inertia.
+        bool direct = false;
+        ReceiverCache receivers;  // of the body's object
     };
     struct ContactPointData {
         Vector3 point;
@@ -153,7 +159,9 @@ struct PhysicsWorld::Impl {
         uint32_t a, b;
         uint32_t genA, genB;
         bool trigger;
-        std::vector<ContactPointData> points;
+        // This step's points: points[firstPoint, firstPoint + pointCount) (none for an exit).
+        uint32_t firstPoint = 0;
+        uint32_t pointCount = 0;
         bool SameKey(const Contact& o) const {
             return serialA == o.serialA && serialB == o.serialB && trigger == o.trigger;
         }
@@ -168,7 +176,6 @@ struct PhysicsWorld::Impl {
         Phase phase;
         Contact contact;
     };
-
     // Bullet asks before each narrow phase; our pair rules decide.
     struct Dispatcher final : btCollisionDispatcher {
         Impl* impl;
@@ -193,6 +200,8 @@ struct PhysicsWorld::Impl {
         dispatcher = std::make_unique<Dispatcher>(&config, this);
         bullet = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
         bullet->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        // Fewer solver passes than Bullet's 10: resting stacks stay steady and a step costs less.
+        bullet->getSolverInfo().m_numIterations = 6;
         filter.impl = this;
         bullet->getPairCache()->setOverlapFilterCallback(&filter);
         // Per-child layer tests inside compounds; the hook is process-wide, the shapes say whose they are.
@@ -225,8 +234,10 @@ struct PhysicsWorld::Impl {
         Side s;
         const uint32_t index = static_cast<uint32_t>(o->getUserIndex());
         if (o->getUserIndex2() == kBodyObject) {
+            const BodySlot& b = bodies[index];
             s.body = index;
-            s.dynamic = !bodies[index].kinematic;
+            s.dynamic = !b.kinematic;
+            if (b.direct) s.layer = colliders[b.parts[0]].collider->gameObject()->layer();
             return s;
         }
         const ColliderSlot& c = colliders[index];
@@ -452,7 +463,9 @@ struct PhysicsWorld::Impl {
         btVector3 inertia(0.0f, 0.0f, 0.0f);
         const float mass = b.kinematic ? 0.0f : body._mass;
         if (!b.kinematic) {
-            if (hasParts)
+            if (b.direct)
+                colliders[b.parts[0]].shape->calculateLocalInertia(mass, inertia);
+            else if (hasParts)
                 b.compound->calculateLocalInertia(mass, inertia);
             else
                 inertia = btVector3(1.0f, 1.0f, 1.0f) * (0.1f * mass);
@@ -492,6 +505,8 @@ struct PhysicsWorld::Impl {
                   [this](uint32_t x, uint32_t y) { return colliders[x].serial < colliders[y].serial; });
 
         const Pose bodyPose = PoseOf(*body.gameObject());
+        b.direct = b.parts.size() == 1 && colliders[b.parts[0]].collider->gameObject() == body.gameObject() &&
+                   colliders[b.parts[0]].collider->center() == Vector3::zero();
         auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
         for (size_t p = 0; p < b.parts.size(); ++p) {
             ColliderSlot& c = colliders[b.parts[p]];
@@ -512,8 +527,9 @@ struct PhysicsWorld::Impl {
             b.rb->setAngularVelocity(ToBt(body._angularVelocity));
             b.synced = bodyPose;
         }
-        btCollisionShape* shape =
-            b.parts.empty() ? static_cast<btCollisionShape*>(&emptyShape) : compound.get();
+        btCollisionShape* shape = b.parts.empty() ? static_cast<btCollisionShape*>(&emptyShape)
+                                  : b.direct      ? colliders[b.parts[0]].shape.get()
+                                                  : compound.get();
         b.rb->setCollisionShape(shape);
         b.compound = std::move(compound);
         b.rb->setUserIndex(static_cast<int>(index));
@@ -623,12 +639,15 @@ struct PhysicsWorld::Impl {
         const uint32_t index = static_cast<uint32_t>(o->getUserIndex());
         if (o->getUserIndex2() == kColliderObject) return index;
         const BodySlot& b = bodies[index];
+        if (b.direct) return b.parts[0];
         if (childIndex < 0 || static_cast<size_t>(childIndex) >= b.parts.size()) return kNone;
         return b.parts[static_cast<size_t>(childIndex)];
     }
 
-    std::vector<Contact> GatherContacts() const {
-        std::vector<Contact> found;
+    // This step's touching pairs into `current` (by key), their points into `points`.
+    void GatherContacts() {
+        found.clear();
+        foundPoints.clear();
         btDispatcher& d = *bullet->getDispatcher();
         const int manifolds = d.getNumManifolds();
         for (int m = 0; m < manifolds; ++m) {
@@ -646,51 +665,56 @@ struct PhysicsWorld::Impl {
                     std::swap(a, b);
                     normal = -normal;
                 }
-                Contact k{colliders[a].serial,     colliders[b].serial,     a,       b,
-                          colliders[a].generation, colliders[b].generation, trigger, {}};
-                if (!trigger)
-                    k.points.push_back(
-                        {FromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), normal, distance});
-                found.push_back(std::move(k));
+                Contact k{colliders[a].serial,     colliders[b].serial,     a,      b,
+                          colliders[a].generation, colliders[b].generation, trigger};
+                k.firstPoint = static_cast<uint32_t>(foundPoints.size());
+                foundPoints.push_back(
+                    {FromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), normal, distance});
+                found.push_back(k);
             }
         }
         std::stable_sort(found.begin(), found.end(),
                          [](const Contact& x, const Contact& y) { return x.KeyLess(y); });
-        std::vector<Contact> merged;
-        for (Contact& k : found) {
-            if (!merged.empty() && merged.back().SameKey(k)) {
-                auto& pts = merged.back().points;
-                pts.insert(pts.end(), k.points.begin(), k.points.end());
-                continue;
+        current.clear();
+        points.clear();
+        for (const Contact& k : found) {
+            if (current.empty() || !current.back().SameKey(k)) {
+                current.push_back(k);
+                current.back().firstPoint = static_cast<uint32_t>(points.size());
+                current.back().pointCount = 0;
             }
-            merged.push_back(std::move(k));
+            if (k.trigger) continue;
+            points.push_back(foundPoints[k.firstPoint]);
+            ++current.back().pointCount;
         }
-        return merged;
     }
 
-    std::vector<PendingCallback> DiffContacts(std::vector<Contact> current) {
-        std::vector<PendingCallback> enters, stays, exits;
-        size_t i = 0, j = 0;
-        while (i < contacts.size() || j < current.size()) {
-            if (j == current.size() || (i < contacts.size() && contacts[i].KeyLess(current[j]))) {
-                exits.push_back({Phase::Exit, contacts[i++]});
-                exits.back().contact.points.clear();
-            } else if (i == contacts.size() || current[j].KeyLess(contacts[i])) {
-                enters.push_back({Phase::Enter, current[j++]});
-            } else {
-                stays.push_back({Phase::Stay, current[j++]});
-                ++i;
-            }
-        }
-        contacts = std::move(current);
-        for (Contact& k : contacts) k.points.clear();
-        std::vector<PendingCallback> out;
-        out.reserve(enters.size() + stays.size() + exits.size());
+    // Enters, stays and exits against the last step, triggers first; `current` becomes the last step.
+    void DiffContacts() {
+        callbacks.clear();
         for (bool trigger : {true, false})
-            for (auto* list : {&enters, &stays, &exits})
-                for (PendingCallback& p : *list)
-                    if (p.contact.trigger == trigger) out.push_back(std::move(p));
-        return out;
+            for (Phase phase : {Phase::Enter, Phase::Stay, Phase::Exit}) {
+                size_t i = 0, j = 0;
+                while (i < contacts.size() || j < current.size()) {
+                    if (j == current.size() || (i < contacts.size() && contacts[i].KeyLess(current[j]))) {
+                        if (phase == Phase::Exit && contacts[i].trigger == trigger) {
+                            callbacks.push_back({Phase::Exit, contacts[i]});
+                            callbacks.back().contact.pointCount = 0;
+                        }
+                        ++i;
+                    } else if (i == contacts.size() || current[j].KeyLess(contacts[i])) {
+                        if (phase == Phase::Enter && current[j].trigger == trigger)
+                            callbacks.push_back({Phase::Enter, current[j]});
+                        ++j;
+                    } else {
+                        if (phase == Phase::Stay && current[j].trigger == trigger)
+                            callbacks.push_back({Phase::Stay, current[j]});
+                        ++i;
+                        ++j;
+                    }
+                }
+            }
+        std::swap(contacts, current);
     }
 
     bool StillPaired(const Contact& k) const {
@@ -698,74 +722,99 @@ struct PhysicsWorld::Impl {
                colliders[k.b].generation == k.genB;
     }
 
-    ContactReceivers TriggerReceivers(const ColliderSlot& side) const {
-        ContactReceivers r;
-        if (side.trigger || side.body == kNone) r.Add(side.collider->gameObject());
-        if (side.body != kNone) r.Add(bodies[side.body].body->gameObject());
-        return r;
+    static void RefreshReceivers(ReceiverCache& cache, const GameObject& object) {
+        const auto& comps = object.components();
+        uintptr_t fingerprint = 0;
+        for (const auto& c : comps) fingerprint = fingerprint * 31u + reinterpret_cast<uintptr_t>(c.get());
+        if (cache.count == comps.size() && cache.fingerprint == fingerprint) return;
+        cache.count = comps.size();
+        cache.fingerprint = fingerprint;
+        cache.receivers.clear();
+        for (const auto& c : comps)
+            if (auto* r = dynamic_cast<ContactReceiver*>(c.get())) cache.receivers.emplace_back(c.get(), r);
     }
 
-    GameObject* CollisionReceiver(const ColliderSlot& side) const {
-        return side.body != kNone ? bodies[side.body].body->gameObject() : side.collider->gameObject();
+    // The receivers of the object behind `cache`, copied: callbacks may change the world's tables.
+    void CollectTargets(ReceiverCache& cache, const GameObject& object) {
+        RefreshReceivers(cache, object);
+        for (const auto& [component, receiver] : cache.receivers) targets.push_back({component, receiver});
     }
 
-    // Calls `fn` on every contact receiver of `object`, while the pair lasts.
+    // The trigger receivers of one side: a trigger's own object and its body's; a solid's body
+    // object, or its own when static.
+    void TriggerTargets(uint32_t side) {
+        ColliderSlot& c = colliders[side];
+        GameObject* own = c.collider->gameObject();
+        GameObject* bodyObject = c.body != kNone ? bodies[c.body].body->gameObject() : nullptr;
+        const bool ownReceives = c.trigger || !bodyObject;
+        if (ownReceives) CollectTargets(c.receivers, *own);
+        if (bodyObject && !(ownReceives && bodyObject == own))
+            CollectTargets(bodies[c.body].receivers, *bodyObject);
+    }
+
+    void CollisionTargets(uint32_t side) {
+        ColliderSlot& c = colliders[side];
+        if (c.body != kNone)
+            CollectTargets(bodies[c.body].receivers, *bodies[c.body].body->gameObject());
+        else
+            CollectTargets(c.receivers, *c.collider->gameObject());
+    }
+
+    // Calls `fn` on each gathered target, while the pair lasts.
     template <class Fn>
-    void Deliver(GameObject* object, const Contact& k, Fn&& fn) {
-        std::vector<Ref<Component>> targets;
-        for (const auto& comp : object->components())
-            if (dynamic_cast<ContactReceiver*>(comp.get())) targets.emplace_back(comp.get());
-        for (const Ref<Component>& ref : targets) {
-            Component* comp = ref.get();
+    void CallTargets(size_t first, const Contact& k, Fn&& fn) {
+        for (size_t i = first; i < targets.size(); ++i) {
+            Component* comp = targets[i].component.get();
             if (!comp || !StillPaired(k) || !comp->gameObject()->activeInHierarchy()) continue;
-            fn(*dynamic_cast<ContactReceiver*>(comp));
+            fn(*targets[i].receiver);
         }
     }
 
     void DeliverTrigger(const PendingCallback& cb) {
         const Contact& k = cb.contact;
-        for (int side = 0; side < 2; ++side) {
-            if (!StillPaired(k)) return;
+        for (int side = 0; side < 2 && StillPaired(k); ++side) {
             const uint32_t self = side == 0 ? k.a : k.b;
             const uint32_t other = side == 0 ? k.b : k.a;
-            ContactReceivers receivers = TriggerReceivers(colliders[self]);
-            for (const Ref<GameObject>& g : receivers.objects) {
-                if (!g || !StillPaired(k)) continue;
-                Deliver(g.get(), k, [&](ContactReceiver& r) {
-                    Collider& o = *colliders[other].collider;
-                    switch (cb.phase) {
-                        case Phase::Enter:
-                            r.OnTriggerEnter(o);
-                            break;
-                        case Phase::Stay:
-                            r.OnTriggerStay(o);
-                            break;
-                        case Phase::Exit:
-                            r.OnTriggerExit(o);
-                            break;
-                    }
-                });
-            }
+            targets.clear();
+            TriggerTargets(self);
+            Collider* otherCollider = colliders[other].collider;
+            CallTargets(0, k, [&](ContactReceiver& r) {
+                switch (cb.phase) {
+                    case Phase::Enter:
+                        r.OnTriggerEnter(*otherCollider);
+                        break;
+                    case Phase::Stay:
+                        r.OnTriggerStay(*otherCollider);
+                        break;
+                    case Phase::Exit:
+                        r.OnTriggerExit(*otherCollider);
+                        break;
+                }
+            });
         }
     }
 
     void DeliverCollision(const PendingCallback& cb) {
         const Contact& k = cb.contact;
-        for (int side = 0; side < 2; ++side) {
-            if (!StillPaired(k)) return;
+        for (int side = 0; side < 2 && StillPaired(k); ++side) {
             const uint32_t self = side == 0 ? k.a : k.b;
             const uint32_t other = side == 0 ? k.b : k.a;
+            targets.clear();
+            CollisionTargets(self);
+            if (targets.empty()) continue;
+            Collider* selfCollider = colliders[self].collider;
             Collider* otherCollider = colliders[other].collider;
-            Collision collision;
             collision.collider = otherCollider;
             collision.rigidbody =
                 colliders[other].body != kNone ? bodies[colliders[other].body].body : nullptr;
             collision.gameObject = otherCollider->gameObject();
-            for (const ContactPointData& p : k.points)
-                collision.contacts.push_back({p.point, side == 0 ? p.normal : -p.normal, p.separation,
-                                              colliders[self].collider, otherCollider});
-            Ref<GameObject> receiver(CollisionReceiver(colliders[self]));
-            Deliver(receiver.get(), k, [&](ContactReceiver& r) {
+            collision.contacts.clear();
+            for (uint32_t p = k.firstPoint; p < k.firstPoint + k.pointCount; ++p) {
+                const ContactPointData& d = contactPoints[p];
+                collision.contacts.push_back(
+                    {d.point, side == 0 ? d.normal : -d.normal, d.separation, selfCollider, otherCollider});
+            }
+            CallTargets(0, k, [&](ContactReceiver& r) {
                 switch (cb.phase) {
                     case Phase::Enter:
                         r.OnCollisionEnter(collision);
@@ -786,10 +835,14 @@ struct PhysicsWorld::Impl {
         PushTransforms();
         bullet->stepSimulation(Time::kFixedDeltaTime, 0, Time::kFixedDeltaTime);
         PullTransforms();
-        // Queries between steps see the new poses.
-        bullet->updateAabbs();
-        std::vector<PendingCallback> callbacks = DiffContacts(GatherContacts());
-        for (const PendingCallback& cb : callbacks) {
+        // The broad phase still holds the poses from before the step; the next query updates it.
+        aabbsStale = true;
+        GatherContacts();
+        DiffContacts();
+        // The points of this step's contacts stay put while callbacks run (they may step nothing).
+        std::swap(contactPoints, points);
+        for (size_t i = 0; i < callbacks.size(); ++i) {
+            const PendingCallback cb = callbacks[i];
             if (!StillPaired(cb.contact)) continue;
             if (cb.contact.trigger)
                 DeliverTrigger(cb);
@@ -860,6 +913,10 @@ struct PhysicsWorld::Impl {
 
     void CastRay(RayQuery& q) {
         Refresh();
+        if (aabbsStale) {
+            bullet->updateAabbs();
+            aabbsStale = false;
+        }
         if (colliders.size() == freeColliders.size()) return;
         // An endless ray ends where the world's contents do.
         btVector3 lo, hi;
@@ -903,10 +960,17 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> freeBodies;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<Contact> contacts;  // pairs touching after the last step, by key
+    // Scratch of one step, kept for their capacity.
+    std::vector<Contact> found, current;
+    std::vector<ContactPointData> foundPoints, points, contactPoints;
+    std::vector<PendingCallback> callbacks;
+    std::vector<Target> targets;
+    Collision collision;
     uint64_t serials = 0;
     uint64_t membershipEpoch = 1;
     uint64_t lastRefreshEpoch = 0;
     bool anyDirty = false;
+    bool aabbsStale = false;
 };
 
 }  // namespace engine

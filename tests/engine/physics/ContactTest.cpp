@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 
 namespace physicstest {
@@ -144,11 +146,26 @@ TEST_F(ContactTest, IgnoredLayerPairsNeitherCollideNorReport) {
     engine::GameObject* zone = Object("Zone", {0.0f, 0.6f, 0.0f});
     zone->SetLayer(9);
     AddSphere(zone, 1.0f, true);
+    // A body whose solid sits on a child object, off its origin: a compound, tested part by part.
+    engine::GameObject* crate = Object("Crate", {3.0f, 0.6f, 0.0f});
+    AddBody(crate, BodyKind::Dynamic, true);
+    engine::GameObject* lid = Object("Lid", {3.0f, 1.0f, 0.0f}, crate);
+    lid->SetLayer(8);
+    AddBox(lid, {1.0f, 0.2f, 1.0f});
     world().IgnoreLayerCollision(8, 9);
     EXPECT_TRUE(world().GetIgnoreLayerCollision(9, 8));
+    EXPECT_FALSE(world().GetIgnoreLayerCollision(8, 8));
     Step(30);
     EXPECT_EQ(journal, Journal{});
     EXPECT_LT(ball->transform()->position().y, -0.5f);  // fell through the ground
+    EXPECT_LT(lid->transform()->position().y, -0.5f);
+
+    // Colliding again once the layers may meet.
+    world().IgnoreLayerCollision(8, 9, false);
+    ball->transform()->SetPosition({0.0f, 0.5f, 0.0f});
+    Step();
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "Ball:CollisionEnter(Ground)"), journal.end());
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "Ball:TriggerEnter(Zone)"), journal.end());
 }
 
 TEST_F(ContactTest, NothingStepsAndNothingReportsAtTimeScaleZero) {
