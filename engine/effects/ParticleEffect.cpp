@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
 #include "engine/resources/Registration.h"
 
 namespace engine {
@@ -38,21 +38,6 @@ constexpr double kTimeEpsilon = 1e-5;
 constexpr float kGravity = 9.81f;
 constexpr float kPi = 3.14159265358979f;
 
-// A well-mixed 32-bit value from two (one round of a small integer hash).
-uint32_t Mix(uint32_t a, uint32_t b) {
-    uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u);
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    h ^= h >> 16;
-    return h;
-}
-
-float Unit(uint32_t h) {
-    return static_cast<float>(h >> 8) / static_cast<float>(1u << 24);
-}
-
 uint32_t FloatBits(float f) {
     uint32_t u = 0;
     static_assert(sizeof u == sizeof f);
@@ -75,7 +60,8 @@ void ParticleEffect::Play() {
     if (_run.seed == 0) {
         // Effects played at different places look different; the same run looks the same every time.
         const Vector3 p = transform()->position();
-        _run.seed = Mix(Mix(FloatBits(p.x), FloatBits(p.y)), FloatBits(p.z)) | 1u;
+        Random place((static_cast<uint64_t>(FloatBits(p.x)) << 32) | FloatBits(p.z));
+        _run.seed = (place.NextUInt() ^ FloatBits(p.y)) | 1u;
     }
 }
 
@@ -164,8 +150,9 @@ void ParticleEffect::Sample(std::vector<Particle>& out) const {
     const float spread = std::clamp(angle, 0.0f, 180.0f) * kPi / 180.0f;
     ForEachLiveParticle([&](uint32_t id, double birth) {
         const float age = static_cast<float>(_run.elapsed - birth);
-        const float u1 = Unit(Mix(_run.seed, id)), u2 = Unit(Mix(_run.seed ^ 0xA5A5A5A5u, id)),
-                    u3 = Unit(Mix(_run.seed ^ 0x5A5A5A5Au, id));
+        // Each particle draws from its own stream, so it keeps its path whatever else is alive.
+        Random draw((static_cast<uint64_t>(_run.seed) << 32) | id);
+        const float u1 = draw.Value(), u2 = draw.Value(), u3 = draw.Value();
         const float around = 2.0f * kPi * u1;
         Vector3 origin, direction;
         switch (shape) {

@@ -111,13 +111,17 @@ TEST_F(EffectContent, ParticlesAreTheBurstAndTheStreamStillAlive) {
     const struct {
         int frames;
         int count;
-    } cases[] = {{1, 11}, {13, 10 + 6}, {38, 10}, {61, 5}, {75, 0}};
+    } cases[] = {{1, 11}, {13, 10 + 6}, {38, 10}, {61, 5}, {74, 0}};
+    Ref<ParticleEffect> alive(effect);
     int stepped = 0;
     for (const auto& c : cases) {
         Steps(c.frames - stepped);
         stepped = c.frames;
+        ASSERT_FALSE(alive.IsEmpty());
         EXPECT_EQ(effect->particleCount(), c.count) << "at " << c.frames * kDt << " s";
     }
+    Steps(1);
+    EXPECT_TRUE(alive.IsEmpty()) << "the last particle died at 1.45 s, the effect is over at 1.5 s";
 }
 
 TEST_F(EffectContent, SamplesFlyOutOfTheShapeAndFadeTheSameWayEveryTime) {
