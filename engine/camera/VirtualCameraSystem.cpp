@@ -68,9 +68,4 @@ void VirtualCameraSystem::OnAfterLateUpdate() {
             b->ManageRig(chosen, dt, time.unscaledDeltaTime());
 }
 
-void VirtualCameraSystem::OnSceneUnload() {
-    _cameras.clear();
-    _brains.clear();
-}
-
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The engine system behind the virtual-camera rig: it knows the live virtual cameras and brains,
 // hands out activation orders, and runs the rig each frame after every after-update step (and the
-// virtual cameras' placement on each fixed step when a brain asks for it). Main thread only.
+// virtual cameras' placement on each fixed step when a brain asks for it). Cameras and brains join
+// when enabled and leave when disabled, so the ones kept through a scene load stay. Main thread only.
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,6 @@ public:
 
     void OnFixedStep() override;
     void OnAfterLateUpdate() override;
-    void OnSceneUnload() override;
 
 private:
     friend class VirtualCamera;

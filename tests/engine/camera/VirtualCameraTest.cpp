@@ -227,6 +227,19 @@ TEST_F(RigTest, TheFieldOfViewAndRotationBlendToo) {
     EXPECT_NEAR(Quaternion::Angle(cameraObject->transform()->rotation(), Quaternion::Euler(0, 45, 0)), 0.0f, 0.05f);
 }
 
+TEST_F(RigTest, ARigKeptThroughASceneLoadGoesOnDrivingTheCamera) {
+    brain->defaultBlend.style = BlendStyle::Cut;
+    VirtualCamera* kept = MakeVcam("Kept", 10, {1, 0, 0});
+    engine.DontDestroyOnLoad(cameraObject);
+    engine.DontDestroyOnLoad(kept->gameObject());
+    engine.LoadScene([this](Engine&) { MakeVcam("Loaded", 5, {2, 0, 0}); });
+    Frames(1);
+    ExpectNear(cameraPosition(), {1, 0, 0});
+    kept->SetPriority(0);
+    Frames(1);
+    ExpectNear(cameraPosition(), {2, 0, 0});
+}
+
 // --- follow body
 
 namespace {
