@@ -4,6 +4,13 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactReceiver.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/resources/ResourceStore.h"
@@ -57,9 +64,48 @@ TEST_F(FightTestScene, HoldsTheArenaWithItsTaggedObjects) {
     for (const char* drawn : {"Ground", "Player", "Enemy", "Tree", "DamageZone"})
         EXPECT_NE(Find(drawn)->GetComponent<engine::ShapeRenderer>(), nullptr) << drawn;
     EXPECT_EQ(engine.FindGameObjectsWithTag("Tree").size(), 1u);
+    // Static colliders for the ground and the tree; the zone is a trigger without a body.
+    EXPECT_NE(Find("Ground")->GetComponent<engine::BoxCollider>(), nullptr);
+    EXPECT_NE(Find("Tree")->GetComponent<engine::CapsuleCollider>(), nullptr);
+    EXPECT_EQ(Find("Tree")->GetComponent<engine::Rigidbody>(), nullptr);
+    auto* zone = Find("DamageZone")->GetComponent<engine::SphereCollider>();
+    ASSERT_NE(zone, nullptr);
+    EXPECT_TRUE(zone->isTrigger());
     // Only the missing game is reported: the scene carries no state machine.
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+}
+
+TEST_F(FightTestScene, TheFightersStandOnTheGroundAndTheZoneReportsWhoStepsIn) {
+    struct ZoneProbe : engine::Component, engine::ContactReceiver {
+        std::vector<std::string> entered;
+        void OnTriggerEnter(engine::Collider& other) override { entered.push_back(other.gameObject()->tag()); }
+    };
+    engine::GameObject* zone = Find("DamageZone");
+    ZoneProbe* probe = zone->AddComponent<ZoneProbe>();
+    for (int i = 0; i < 50; ++i) engine.Step(0.02f);
+    for (const char* fighter : {"Player", "Enemy"}) {
+        SCOPED_TRACE(fighter);
+        engine::GameObject* body = Find(fighter);
+        ASSERT_NE(body->GetComponent<engine::Rigidbody>(), nullptr);
+        EXPECT_NEAR(body->transform()->position().y, 0.0f, 0.05f) << "resting on the ground, not falling through";
+    }
+    EXPECT_TRUE(probe->entered.empty());
+    Find("Player")->transform()->SetPosition(zone->transform()->position());
+    for (int i = 0; i < 3; ++i) engine.Step(0.02f);
+    EXPECT_EQ(probe->entered, std::vector<std::string>{"Player"});
+}
+
+TEST_F(FightTestScene, RaysFindTheTreeAndTheGround) {
+    auto& physics = engine.GetSystem<engine::PhysicsWorld>();
+    engine::RaycastHit hit;
+    const engine::Vector3 tree = Find("Tree")->transform()->position();
+    ASSERT_TRUE(physics.Raycast(engine::Ray(tree + engine::Vector3(0, 1, -5), engine::Vector3::forward()), hit));
+    EXPECT_TRUE(hit.collider->gameObject()->CompareTag("Tree"));
+    const engine::Camera* camera = VQBehaviour::CAM->vqCamera.get();
+    const engine::Vector2 centre(camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f);
+    ASSERT_TRUE(physics.Raycast(camera->ScreenPointToRay(centre), hit));
+    EXPECT_EQ(hit.collider->gameObject(), Find("Ground"));
 }
 
 TEST_F(FightTestScene, TheRigShowsTheBoardCameraThenBlendsToThePlayerCamera) {
