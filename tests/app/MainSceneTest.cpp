@@ -16,6 +16,7 @@
 #include "framework/Core/ExecutionOrderTable.h"
 #include "framework/Data/DataManager.h"
 #include "framework/Resources/ResourcesManager.h"
+#include "services/Analytics/RequestManager.h"
 #include "services/Hub/VQManager.h"
 #include "services/Mmp/NoInternetManager.h"
 #include "services/Settings/SettingManager.h"
@@ -27,17 +28,11 @@
 namespace fs = std::filesystem;
 using Velquin::GameUtils::VQManager;
 
-namespace {}  // namespace
-
 TEST(MainScene, LoadsWithoutErrorsAndWiresTheHubAndTheGameStores) {
     engine::LogCapture log;
     engine::Engine engine;
-    Velquin::ApplyExecutionOrder(engine.executionOrder());
-    auto& store = engine.GetSystem<engine::ResourceStore>();
-    store.SetContentRoot(engine::ResourceStore::FindDefaultContentRoot());
-    auto scene = store.Load<engine::SceneAsset>("Scenes/Main");
-    ASSERT_NE(scene, nullptr);
-    scene->Load(engine);
+    ASSERT_TRUE(apptest::LoadMainScene(engine));
+    EXPECT_EQ(Velquin::GameUtils::RequestManager::URL_PROD, "http://127.0.0.1:9/v") << "the API stays on this machine";
     engine.RunFrames(60, 0.02f);
 
     for (const auto& e : log.entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
@@ -105,10 +100,7 @@ TEST(Executable, HeadlessRunPostsOneSessionOnQuit) {
 
 TEST(MainScene, ServiceWidgetsWaitingOffScreenOrHiddenCatchNoTap) {
     engine::Engine engine;
-    Velquin::ApplyExecutionOrder(engine.executionOrder());
-    auto& store = engine.GetSystem<engine::ResourceStore>();
-    store.SetContentRoot(engine::ResourceStore::FindDefaultContentRoot());
-    store.Load<engine::SceneAsset>("Scenes/Main")->Load(engine);
+    ASSERT_TRUE(apptest::LoadMainScene(engine));
     engine.RunFrames(10, 0.02f);
     auto& events = engine.GetSystem<engine::EventSystem>();
     // The centre (the ad cover's loader) and where the box shows once it plays (the right edge).

@@ -5,6 +5,7 @@
 
 #include "app/velquin/Options.h"
 #include "tests/app/RunVelquin.h"
+#include "tests/support/TempDirectory.h"
 
 using namespace velquin;
 
@@ -48,7 +49,10 @@ TEST(Options, BadOptionsAreRefusedWithAClearMessage) {
 
 TEST(Executable, HeadlessRunExitsZeroHelpListsOptionsBadOptionExitsTwo) {
     std::string out;
-    EXPECT_EQ(apptest::RunVelquin("--headless --frames 600 --dt 0.02 --seed 7", &out), 0) << out;
+    engine::test::TempDirectory data;
+    EXPECT_EQ(apptest::RunVelquin("--headless --frames 600 --dt 0.02 --seed 7 --data-dir " + data.Path().string(), &out),
+              0)
+        << out;
     EXPECT_EQ(apptest::RunVelquin("--help", &out), 0);
     for (const char* opt :
          {"--headless", "--frames", "--dt", "--seed", "--data-dir", "--content", "--overlay", "--script"})

@@ -1,15 +1,30 @@
 #pragma once
-// Runs the built velquin executable with a command line and collects what it printed.
+// Runs the built velquin executable with a command line and collects what it printed, and loads the
+// main scene in-process. Both point the games API at a closed port on this machine, so no test sends
+// anything beyond it.
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/resources/SceneAsset.h"
+#include "framework/Core/ExecutionOrderTable.h"
 
 namespace apptest {
 
-// The exit code (-1 when it did not exit normally); `output` gets stdout and stderr together.
+// A content overlay whose request settings name 127.0.0.1 port 9, where nothing listens.
+inline std::filesystem::path LoopbackOverlay() {
+    return std::filesystem::path(VQ_SOURCE_DIR) / "tests/app/data/LoopbackOverlay";
+}
+
+// The exit code (-1 when it did not exit normally); `output` gets stdout and stderr together. The
+// loopback overlay comes first, so an overlay in `args` still wins over it.
 inline int RunVelquin(const std::string& args, std::string* output = nullptr) {
-    std::string cmd = std::string(VQ_BINARY_DIR) + "/app/velquin " + args + " 2>&1";
+    std::string cmd = std::string(VQ_BINARY_DIR) + "/app/velquin --overlay " + LoopbackOverlay().string() + " " +
+                      args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[4096];
@@ -18,6 +33,19 @@ inline int RunVelquin(const std::string& args, std::string* output = nullptr) {
     int status = pclose(p);
     if (output) *output = out;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Loads the shipped main scene into `engine` as the executable does, with the loopback overlay;
+// false when the scene cannot be loaded.
+inline bool LoadMainScene(engine::Engine& engine) {
+    Velquin::ApplyExecutionOrder(engine.executionOrder());
+    auto& store = engine.GetSystem<engine::ResourceStore>();
+    store.SetContentRoot(engine::ResourceStore::FindDefaultContentRoot());
+    store.AddOverlay(LoopbackOverlay());
+    auto scene = store.Load<engine::SceneAsset>("Scenes/Main");
+    if (!scene) return false;
+    scene->Load(engine);
+    return true;
 }
 
 }  // namespace apptest
