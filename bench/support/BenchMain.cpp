@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     FailureCountingReporter reporter(*benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (const std::string& failure : reporter.failed()) std::fprintf(stderr, "set-up failed: %s\n", failure.c_str());
+    for (const std::string& failure : reporter.failed())
+        std::fprintf(stderr, "set-up failed: %s\n", failure.c_str());
     return reporter.failed().empty() ? 0 : 1;
 }

@@ -32,7 +32,8 @@ TEST(MainScene, LoadsWithoutErrorsAndWiresTheHubAndTheGameStores) {
     engine::LogCapture log;
     engine::Engine engine;
     ASSERT_TRUE(apptest::LoadMainScene(engine));
-    EXPECT_EQ(Velquin::GameUtils::RequestManager::URL_PROD, "http://127.0.0.1:9/v") << "the API stays on this machine";
+    EXPECT_EQ(Velquin::GameUtils::RequestManager::URL_PROD, "http://127.0.0.1:9/v")
+        << "the API stays on this machine";
     engine.RunFrames(60, 0.02f);
 
     for (const auto& e : log.entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;

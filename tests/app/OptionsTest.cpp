@@ -50,7 +50,8 @@ TEST(Options, BadOptionsAreRefusedWithAClearMessage) {
 TEST(Executable, HeadlessRunExitsZeroHelpListsOptionsBadOptionExitsTwo) {
     std::string out;
     engine::test::TempDirectory data;
-    EXPECT_EQ(apptest::RunVelquin("--headless --frames 600 --dt 0.02 --seed 7 --data-dir " + data.Path().string(), &out),
+    EXPECT_EQ(apptest::RunVelquin(
+                  "--headless --frames 600 --dt 0.02 --seed 7 --data-dir " + data.Path().string(), &out),
               0)
         << out;
     EXPECT_EQ(apptest::RunVelquin("--help", &out), 0);

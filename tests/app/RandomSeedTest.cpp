@@ -86,8 +86,9 @@ TEST(Executable, ARunWithoutASeedLogsTheSeedThatReplaysIt) {
     ASSERT_TRUE(LoggedSeed(secondOut));
     EXPECT_NE(*seed, *LoggedSeed(secondOut)) << "two installs drew the same numbers";
 
-    ASSERT_EQ(apptest::RunVelquin(run + replay.Path().string() + " --seed " + std::to_string(*seed), &replayOut),
-              0);
+    ASSERT_EQ(
+        apptest::RunVelquin(run + replay.Path().string() + " --seed " + std::to_string(*seed), &replayOut),
+        0);
     EXPECT_EQ(replayOut, firstOut);
     EXPECT_EQ(StoredGame(replay.Path()), StoredGame(first.Path()));
 }

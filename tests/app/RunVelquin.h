@@ -23,8 +23,8 @@ inline std::filesystem::path LoopbackOverlay() {
 // The exit code (-1 when it did not exit normally); `output` gets stdout and stderr together. The
 // loopback overlay comes first, so an overlay in `args` still wins over it.
 inline int RunVelquin(const std::string& args, std::string* output = nullptr) {
-    std::string cmd = std::string(VQ_BINARY_DIR) + "/app/velquin --overlay " + LoopbackOverlay().string() + " " +
-                      args + " 2>&1";
+    std::string cmd = std::string(VQ_BINARY_DIR) + "/app/velquin --overlay " + LoopbackOverlay().string() +
+                      " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[4096];

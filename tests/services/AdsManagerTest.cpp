@@ -42,7 +42,9 @@ protected:
 class AdsWithoutInterstitialWait : public AdsFlow {
 protected:
     AdsWithoutInterstitialWait()
-        : AdsFlow([](SceneSetup& s) { s.authorAds = [](AdsManager& a) { a.delayInterstitialOverride = 0.0f; }; }) {}
+        : AdsFlow([](SceneSetup& s) {
+              s.authorAds = [](AdsManager& a) { a.delayInterstitialOverride = 0.0f; };
+          }) {}
 };
 
 class AdsWithConsentRules : public AdsFlow {

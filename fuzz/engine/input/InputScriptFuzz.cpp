@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "events out of frame order");
     const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     fuzz::Check(parsed.errors.size() <= lines, "more errors than lines");
-    for (const auto& error : parsed.errors) fuzz::Check(error.rfind("line ", 0) == 0, "an error names no line");
+    for (const auto& error : parsed.errors)
+        fuzz::Check(error.rfind("line ", 0) == 0, "an error names no line");
     return 0;
 }

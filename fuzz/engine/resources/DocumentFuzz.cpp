@@ -31,7 +31,8 @@ void ParseAndBuild(std::string_view text, bool asScene) {
         return;
     }
     // Scenes are built detached too: a scene's roots would run every component's creation step.
-    fuzz::Check(engine::DocumentBuilder::BuildTemplate(*gEngine, *def) != nullptr, "an accepted document did not build");
+    fuzz::Check(engine::DocumentBuilder::BuildTemplate(*gEngine, *def) != nullptr,
+                "an accepted document did not build");
 }
 
 }  // namespace
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::SilenceLog();
     gEngine = new engine::Engine();
     // Asset references resolve against the shipped content, when it is found.
-    gEngine->GetSystem<engine::ResourceStore>().SetContentRoot(engine::ResourceStore::FindDefaultContentRoot());
+    gEngine->GetSystem<engine::ResourceStore>().SetContentRoot(
+        engine::ResourceStore::FindDefaultContentRoot());
     return 0;
 }
 

@@ -90,22 +90,24 @@ TEST(JsonText, MalformedTextIsReportedAndLoggedWithoutThrowing) {
 TEST(JsonText, TextWithANulByteAnywhereIsRefused) {
     using namespace std::string_literals;
     const std::string cases[] = {
-        "{\"a\":1}\0garbage"s,
-        "{\"a\":1}\0"s,
-        "{\"a\":1} \0 "s,
-        "\0{\"a\":1}"s,
-        "{\"a\":\"x\0y\"}"s,
-        "[1,\0 2]"s,
+        "{\"a\":1}\0garbage"s,  // garbage hidden behind a NUL
+        "{\"a\":1}\0"s,         // a C string's terminator taken along
+        "{\"a\":1} \0 "s,       // between whitespace
+        "\0{\"a\":1}"s,         // before the document
+        "{\"a\":\"x\0y\"}"s,    // raw inside a string
+        "[1,\0 2]"s,            // between members
     };
     for (const std::string& text : cases) {
         for (const bool untrusted : {false, true}) {
             LogCapture log;
-            const std::optional<JsonValue> document = untrusted ? Json::ParseUntrusted(text) : Json::Parse(text);
+            const std::optional<JsonValue> document =
+                untrusted ? Json::ParseUntrusted(text) : Json::Parse(text);
             EXPECT_FALSE(document) << text.size() << " bytes, untrusted " << untrusted;
             EXPECT_TRUE(log.Contains(LogLevel::Error, "JSON parse failed at byte")) << text.size();
         }
     }
-    EXPECT_TRUE(Json::Parse(R"({"a":"x\u0000y"})")) << "an escaped NUL inside a string is text like any other";
+    EXPECT_TRUE(Json::Parse(R"({"a":"x\u0000y"})"))
+        << "an escaped NUL inside a string is text like any other";
 }
 
 std::string Nested(size_t depth) {
