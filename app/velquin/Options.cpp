@@ -23,6 +23,18 @@ bool ParseFloat(const std::string& text, float& out) {
     }
 }
 
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    constexpr int kMin = 64, kMax = 8192;
+    if (w < kMin || h < kMin || w > kMax || h > kMax) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -42,6 +54,9 @@ std::string UsageText() {
            "  --overlay DIR      content folder whose files take precedence (repeatable)\n"
            "  --script FILE      timed pointer and key events for headless runs\n"
            "  --scene PATH       scene to load (default Scenes/Main)\n"
+           "  --screenshot FILE  write a PNG of the window after the last frame (with --frames;\n"
+           "                     the frames are then stepped by --dt, so the picture repeats)\n"
+           "  --window WxH       window size in pixels (default: fitted to the display)\n"
            "  --help             show this text\n";
 }
 
@@ -84,12 +99,21 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.scriptFile) || o.scriptFile.empty()) return {std::nullopt, "--script needs a file"};
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return {std::nullopt, "--scene needs a scene path"};
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile) || o.screenshotFile.empty())
+                return {std::nullopt, "--screenshot needs a file"};
+        } else if (a == "--window") {
+            if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight))
+                return {std::nullopt, "--window expects a size such as 480x1034 (each 64 to 8192)"};
         } else {
             return {std::nullopt, "unknown option '" + a + "'"};
         }
     }
     if (o.help) return {o, ""};
     if (o.headless && o.frames < 0) return {std::nullopt, "--headless needs --frames N"};
+    if (!o.screenshotFile.empty() && o.frames < 0) return {std::nullopt, "--screenshot needs --frames N"};
+    if (!o.screenshotFile.empty() && o.headless)
+        return {std::nullopt, "--screenshot draws the window: leave out --headless"};
     return {o, ""};
 }
 

@@ -19,6 +19,12 @@ struct Options {
     std::vector<std::string> overlays;
     std::string scriptFile;
     std::string scene = "Scenes/Main";
+    // A PNG of the window after the last frame (window runs: frames are then stepped by dt, so the
+    // picture repeats).
+    std::string screenshotFile;
+    // Window size in pixels; 0 fits a portrait window to the display.
+    int windowWidth = 0;
+    int windowHeight = 0;
 };
 
 struct ParseResult {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/DesktopRunner.h"
 #include "app/velquin/HeadlessRunner.h"
 #include "app/velquin/Options.h"
 
@@ -17,11 +18,6 @@ int main(int argc, char** argv) {
         std::fputs(velquin::UsageText().c_str(), stdout);
         return 0;
     }
-    if (!options.headless) {
-        std::fprintf(
-            stderr,
-            "velquin: the desktop window is not part of this build yet; run with --headless --frames N\n");
-        return 2;
-    }
+    if (!options.headless) return velquin::RunDesktop(options);
     return velquin::RunHeadless(options);
 }

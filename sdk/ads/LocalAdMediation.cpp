@@ -136,6 +136,16 @@ void LocalAdMediation::Close(bool ranToEnd) {
     EventsOf(shown.info.format).onHidden.Raise(shown.adUnit, shown.info);
 }
 
+double LocalAdMediation::ShownAdRemaining() const {
+    return _onScreen && _onScreen->remaining > 0.0 ? _onScreen->remaining : 0.0;
+}
+
+std::vector<std::string> LocalAdMediation::BannerUnits() const {
+    std::vector<std::string> units;
+    for (const auto& [unit, banner] : _banners) units.push_back(unit);
+    return units;
+}
+
 bool LocalAdMediation::Skip() {
     if (!_onScreen) return false;
     _calls.Post(kNoDelay, [this] {

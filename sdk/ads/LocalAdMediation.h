@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/math/Random.h"
 #include "sdk/ads/AdMediation.h"
@@ -80,6 +81,10 @@ public:
     bool IsLoading(const std::string& adUnit) const;
     // The full-screen ad on screen, if any.
     std::optional<AdInfo> ShownAd() const;
+    // Real seconds until the full-screen ad on screen closes by itself; 0 when none is.
+    double ShownAdRemaining() const;
+    // Ad units of the banners created so far, in order of their names.
+    std::vector<std::string> BannerUnits() const;
     bool IsBannerCreated(const std::string& adUnit) const { return _banners.contains(adUnit); }
     bool IsBannerVisible(const std::string& adUnit) const;
     bool IsBannerLoaded(const std::string& adUnit) const;

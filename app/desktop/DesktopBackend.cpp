@@ -1,0 +1,254 @@
+#include "app/desktop/DesktopBackend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/desktop/FontAtlas.h"
+#include "app/desktop/QuadBatch.h"
+#include "app/desktop/SceneRenderer.h"
+#include "app/desktop/SdkScreens.h"
+#include "app/desktop/TextureCache.h"
+#include "app/desktop/UiRenderer.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+
+namespace velquin::desktop {
+
+DesktopBackend::DesktopBackend() = default;
+DesktopBackend::~DesktopBackend() { Shutdown(); }
+
+bool DesktopBackend::Fail(const std::string& message) {
+    _error = message;
+    Shutdown();
+    return false;
+}
+
+bool DesktopBackend::Init(engine::Engine& engine, const WindowSettings& settings) {
+    _engine = &engine;
+    // Touches come as touches; SDL's mouse made from them would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail(std::string("SDL: ") + SDL_GetError());
+    _sdlStarted = true;
+
+    Size size = settings.size;
+    if (size.width <= 0 || size.height <= 0) {
+        SDL_Rect usable{0, 0, 1080, 1920};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        size = FitPortrait({usable.w, usable.h});
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    _window = SDL_CreateWindow("Velquin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) return Fail(std::string("no window: ") + SDL_GetError());
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) return Fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(_window, _context);
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    engine::Log::Info(std::string("velquin: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+                      " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    _batch = std::make_unique<QuadBatch>();
+    _font = std::make_unique<FontAtlas>();
+    _textures = std::make_unique<TextureCache>();
+    if (!_batch->Init()) return Fail("the interface shader does not build");
+    if (!_font->Init(VQ_FONT_FILE)) return Fail(std::string("the font ") + VQ_FONT_FILE + " cannot be read");
+    _font->SetBeforeReset([batch = _batch.get()] { batch->Flush(); });
+    _ui = std::make_unique<UiRenderer>(*_batch, *_font, *_textures);
+    _scene = std::make_unique<SceneRenderer>(*_batch, *_ui);
+    if (!_scene->Init()) return Fail("the scene shaders do not build");
+    _sdkScreens = std::make_unique<SdkScreens>();
+    UpdateScreenSize();
+    return true;
+}
+
+void DesktopBackend::Shutdown() {
+    if (_context && _window) SDL_GL_MakeCurrent(_window, _context);
+    _sdkScreens.reset();
+    _scene.reset();
+    _ui.reset();
+    _textures.reset();
+    _font.reset();
+    _batch.reset();
+    if (_context) SDL_GL_DeleteContext(_context);
+    _context = nullptr;
+    if (_window) SDL_DestroyWindow(_window);
+    _window = nullptr;
+    if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    _sdlStarted = false;
+}
+
+void DesktopBackend::UpdateScreenSize() {
+    if (!_window || !_engine) return;
+    SDL_GetWindowSize(_window, &_windowSize.width, &_windowSize.height);
+    SDL_GL_GetDrawableSize(_window, &_drawable.width, &_drawable.height);
+    engine::Screen& screen = _engine->screen();
+    screen.width = std::max(1, _drawable.width);
+    screen.height = std::max(1, _drawable.height);
+    float ddpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_window), &ddpi, nullptr, nullptr) == 0) screen.dpi = ddpi;
+}
+
+void DesktopBackend::NewFrame() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) ProcessEvent(event);
+    UpdateScreenSize();
+}
+
+void DesktopBackend::WaitEvent(int milliseconds) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds)) ProcessEvent(event);
+}
+
+void DesktopBackend::SetApplicationPaused(bool paused) {
+    if (paused == _appPaused) return;
+    _appPaused = paused;
+    _engine->SetPaused(paused);
+    if (auto* audio = _engine->FindSystem<engine::AudioSystem>()) audio->SetPaused(paused);
+}
+
+void DesktopBackend::PointerDown(engine::Vector2 p) {
+    if (_sdkScreens->PointerDown(*_engine, p)) return;
+    _engine->GetSystem<engine::Input>().QueuePointerDown(p);
+}
+
+void DesktopBackend::PointerMove(engine::Vector2 p) {
+    if (_sdkScreens->PointerMove(*_engine, p)) return;
+    _engine->GetSystem<engine::Input>().QueuePointerMove(p);
+}
+
+void DesktopBackend::PointerUp(engine::Vector2 p) {
+    if (_sdkScreens->PointerUp(*_engine, p)) {
+        // A press the game saw still ends in the game, so nothing stays held under an ad.
+        if (_engine->GetSystem<engine::Input>().GetPointer()) _engine->GetSystem<engine::Input>().QueuePointerUp(p);
+        return;
+    }
+    _engine->GetSystem<engine::Input>().QueuePointerUp(p);
+}
+
+int DesktopBackend::FingerIndex(int64_t sdlFinger) {
+    auto [it, added] = _fingers.try_emplace(sdlFinger, _nextFinger);
+    if (added) ++_nextFinger;
+    return it->second;
+}
+
+void DesktopBackend::ProcessEvent(const SDL_Event& event) {
+    engine::Input& input = _engine->GetSystem<engine::Input>();
+    switch (event.type) {
+        case SDL_QUIT: _quitRequested = true; break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: _quitRequested = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: _focusLost = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: _focusLost = false; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: _minimised = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED: _minimised = false; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+                default: break;
+            }
+            SetApplicationPaused(_focusLost || _minimised);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            _mouseHeld = true;
+            PointerDown(WindowToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                                       _windowSize, _drawable));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || _pointerFinger >= 0) break;
+            PointerMove(WindowToScreen({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
+                                       _windowSize, _drawable));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseHeld) break;
+            _mouseHeld = false;
+            PointerUp(WindowToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                                     _windowSize, _drawable));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const engine::Vector2 p = TouchToScreen({event.tfinger.x, event.tfinger.y}, _drawable);
+            const int64_t id = event.tfinger.fingerId;
+            const int finger = FingerIndex(id);
+            if (event.type == SDL_FINGERDOWN) {
+                input.QueueTouchDown(finger, p);
+                // The first finger down drives the pointer until it lifts.
+                if (_pointerFinger < 0 && !_mouseHeld) {
+                    _pointerFinger = id;
+                    PointerDown(p);
+                }
+            } else if (event.type == SDL_FINGERMOTION) {
+                input.QueueTouchMove(finger, p);
+                if (_pointerFinger == id) PointerMove(p);
+            } else {
+                input.QueueTouchUp(finger, p);
+                _fingers.erase(id);
+                if (_fingers.empty()) _nextFinger = 0;
+                if (_pointerFinger == id) {
+                    _pointerFinger = -1;
+                    PointerUp(p);
+                }
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat) break;
+            const std::string name = engine::Input::NormalizeKeyName(SDL_GetKeyName(event.key.keysym.sym));
+            if (name.empty()) break;
+            if (event.type == SDL_KEYDOWN)
+                input.QueueKeyDown(name);
+            else
+                input.QueueKeyUp(name);
+            break;
+        }
+        default: break;
+    }
+}
+
+void DesktopBackend::Render() {
+    if (!_window || !_engine) return;
+    const int w = std::max(1, _drawable.width), h = std::max(1, _drawable.height);
+    _batch->ResetCounters();
+    const bool hasCamera = _scene->Render(*_engine, w, h);
+    if (hasCamera) _ui->RenderWorldCanvases(*_engine, _scene->viewProjection(), w, h);
+    _ui->RenderOverlays(*_engine, w, h);
+    _sdkScreens->Render(*_engine, *_batch, *_ui);
+    if (_keepFrames) {
+        _lastFrame.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, _lastFrame.data());
+        _lastFrameSize = {w, h};
+    }
+    SDL_GL_SwapWindow(_window);
+}
+
+bool DesktopBackend::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (_lastFrame.empty()) return false;
+    width = _lastFrameSize.width;
+    height = _lastFrameSize.height;
+    const size_t row = static_cast<size_t>(width) * 4;
+    rgba.resize(_lastFrame.size());
+    // OpenGL reads rows bottom first.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * row,
+                    _lastFrame.data() + static_cast<size_t>(height - 1 - y) * row, row);
+    return true;
+}
+
+}  // namespace velquin::desktop

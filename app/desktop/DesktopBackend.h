@@ -1,0 +1,108 @@
+#pragma once
+// The desktop front end: an SDL2 window with an OpenGL 3.3 core context, its events turned into
+// the engine's input queue, pause and quit, and each frame drawn from the scene (3D scene, world
+// canvases, overlay canvases, then the SDK stand-ins' screens). The headless runner is its null
+// twin: the same engine frames without a window.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/desktop/WindowGeometry.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+class Engine;
+}
+
+namespace velquin::desktop {
+
+class FontAtlas;
+class QuadBatch;
+class SceneRenderer;
+class SdkScreens;
+class TextureCache;
+class UiRenderer;
+
+struct WindowSettings {
+    // 0 x 0: fitted to the display.
+    Size size;
+    // Swap on the display's refresh (off for screenshots, which want every frame at once).
+    bool vsync = true;
+};
+
+class DesktopBackend {
+public:
+    DesktopBackend();
+    ~DesktopBackend();
+    DesktopBackend(const DesktopBackend&) = delete;
+    DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+    // Opens the window and its context and sets the engine's screen to its size; false with error()
+    // set when there is no display, no window or no OpenGL 3.3.
+    bool Init(engine::Engine& engine, const WindowSettings& settings);
+    void Shutdown();
+    // Handles the window's pending events and keeps the engine's screen at the window's size.
+    void NewFrame();
+    // One event: pointer, touch and keys go to the input queue (the SDK screens take theirs
+    // first); focus and minimise pause or resume the application; closing asks to quit.
+    void ProcessEvent(const SDL_Event& event);
+    // Draws the frame and shows it.
+    void Render();
+    // Waits up to `milliseconds` for an event (while the application is paused).
+    void WaitEvent(int milliseconds);
+
+    // The last frame drawn, RGBA rows top first; empty before the first Render.
+    bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+    // Keeps a copy of every frame drawn from now on for ReadLastFrame.
+    void KeepFrames(bool keep) { _keepFrames = keep; }
+
+    bool quitRequested() const { return _quitRequested; }
+    // Focus lost or minimised, as a phone leaving the foreground.
+    bool applicationPaused() const { return _appPaused; }
+    const std::string& error() const { return _error; }
+    Size drawableSize() const { return _drawable; }
+
+private:
+    void UpdateScreenSize();
+    void SetApplicationPaused(bool paused);
+    void PointerDown(engine::Vector2 point);
+    void PointerMove(engine::Vector2 point);
+    void PointerUp(engine::Vector2 point);
+    int FingerIndex(int64_t sdlFinger);
+    bool Fail(const std::string& message);
+
+    engine::Engine* _engine = nullptr;
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    bool _sdlStarted = false;
+    Size _windowSize;
+    Size _drawable;
+
+    std::unique_ptr<QuadBatch> _batch;
+    std::unique_ptr<FontAtlas> _font;
+    std::unique_ptr<TextureCache> _textures;
+    std::unique_ptr<UiRenderer> _ui;
+    std::unique_ptr<SceneRenderer> _scene;
+    std::unique_ptr<SdkScreens> _sdkScreens;
+
+    std::unordered_map<int64_t, int> _fingers;  // SDL finger id -> the engine's finger number
+    int _nextFinger = 0;
+    int64_t _pointerFinger = -1;  // the finger that drives the pointer, -1 when none
+    bool _mouseHeld = false;
+
+    bool _keepFrames = false;
+    std::vector<uint8_t> _lastFrame;
+    Size _lastFrameSize;
+
+    bool _quitRequested = false;
+    bool _appPaused = false;
+    bool _minimised = false;
+    bool _focusLost = false;
+    std::string _error;
+};
+
+}  // namespace velquin::desktop

@@ -1,0 +1,83 @@
+#include "app/velquin/GameStart.h"
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/resources/SceneAsset.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/PersistentStore.h"
+#include "framework/Core/ExecutionOrderTable.h"
+
+namespace velquin {
+namespace {
+
+void SetUpPlatformAndStore(engine::Engine& engine, const Options& options) {
+    const auto dataDir = engine::DataDirectory::Resolve(options.dataDir);
+    // Without a writable folder the store runs in memory and identifiers last for the run: the game
+    // still starts.
+    const bool writable = engine::DataDirectory::Prepare(dataDir);
+    if (writable) engine.GetSystem<engine::PersistentStore>().Open(engine::DataDirectory::StoreFile(dataDir));
+    engine::PlatformSettings platform;
+    if (writable) platform.dataDirectory = dataDir;
+    platform.application.identifier = "com.velquin.game";
+    platform.application.version = VQ_APP_VERSION;
+    platform.application.productName = "Velquin";
+    engine.GetSystem<engine::Platform>().Configure(platform);
+}
+
+bool SetUpContent(engine::Engine& engine, const Options& options) {
+    auto& store = engine.GetSystem<engine::ResourceStore>();
+    std::filesystem::path root = options.contentDir.empty() ? engine::ResourceStore::FindDefaultContentRoot()
+                                                            : std::filesystem::path(options.contentDir);
+    if (root.empty() || !std::filesystem::is_directory(root)) {
+        engine::Log::Error("velquin: no content folder found" +
+                           (root.empty() ? std::string() : " at " + root.string()));
+        return false;
+    }
+    store.SetContentRoot(root);
+    for (const std::string& overlay : options.overlays) store.AddOverlay(overlay);
+    return true;
+}
+
+// Plays the --script file's timed input; bad lines are reported and skipped.
+bool PlayScript(engine::Engine& engine, const Options& options) {
+    if (options.scriptFile.empty()) return true;
+    engine::InputScriptParseResult parsed = engine::InputScript::LoadFile(options.scriptFile);
+    for (const std::string& error : parsed.errors)
+        engine::Log::Error("velquin: " + options.scriptFile + ": " + error);
+    if (!parsed.ok() && parsed.script.events().empty()) return false;
+    engine.GetSystem<engine::Input>().PlayScript(std::move(parsed.script));
+    return true;
+}
+
+}  // namespace
+
+uint64_t SeedRandom(engine::Engine& engine, const Options& options) {
+    const uint64_t seed = options.seedGiven ? options.seed : engine::Random::EntropySeed();
+    engine.random().Seed(seed);
+    engine::Log::Info("velquin: random seed " + std::to_string(seed));
+    return seed;
+}
+
+bool StartGame(engine::Engine& engine, const Options& options) {
+    SeedRandom(engine, options);
+    Velquin::ApplyExecutionOrder(engine.executionOrder());
+    SetUpPlatformAndStore(engine, options);
+    if (!SetUpContent(engine, options)) return false;
+
+    auto scene = engine.GetSystem<engine::ResourceStore>().Load<engine::SceneAsset>(options.scene);
+    if (!scene) {
+        engine::Log::Error("velquin: the scene " + options.scene + " cannot be loaded");
+        return false;
+    }
+    scene->Load(engine);
+    return PlayScript(engine, options);
+}
+
+}  // namespace velquin
