@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/desktop/DesktopInput.h"
 #include "app/desktop/FontAtlas.h"
 #include "app/desktop/QuadBatch.h"
 #include "app/desktop/SceneRenderer.h"
@@ -14,7 +15,6 @@
 #include "app/desktop/UiRenderer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 
 namespace velquin::desktop {
@@ -68,12 +68,14 @@ bool DesktopBackend::Init(engine::Engine& engine, const WindowSettings& settings
     _scene = std::make_unique<SceneRenderer>(*_batch, *_ui);
     if (!_scene->Init()) return Fail("the scene shaders do not build");
     _sdkScreens = std::make_unique<SdkScreens>();
+    _input = std::make_unique<DesktopInput>(engine, *_sdkScreens);
     UpdateScreenSize();
     return true;
 }
 
 void DesktopBackend::Shutdown() {
     if (_context && _window) SDL_GL_MakeCurrent(_window, _context);
+    _input.reset();
     _sdkScreens.reset();
     _scene.reset();
     _ui.reset();
@@ -117,33 +119,8 @@ void DesktopBackend::SetApplicationPaused(bool paused) {
     if (auto* audio = _engine->FindSystem<engine::AudioSystem>()) audio->SetPaused(paused);
 }
 
-void DesktopBackend::PointerDown(engine::Vector2 p) {
-    if (_sdkScreens->PointerDown(*_engine, p)) return;
-    _engine->GetSystem<engine::Input>().QueuePointerDown(p);
-}
-
-void DesktopBackend::PointerMove(engine::Vector2 p) {
-    if (_sdkScreens->PointerMove(*_engine, p)) return;
-    _engine->GetSystem<engine::Input>().QueuePointerMove(p);
-}
-
-void DesktopBackend::PointerUp(engine::Vector2 p) {
-    if (_sdkScreens->PointerUp(*_engine, p)) {
-        // A press the game saw still ends in the game, so nothing stays held under an ad.
-        if (_engine->GetSystem<engine::Input>().GetPointer()) _engine->GetSystem<engine::Input>().QueuePointerUp(p);
-        return;
-    }
-    _engine->GetSystem<engine::Input>().QueuePointerUp(p);
-}
-
-int DesktopBackend::FingerIndex(int64_t sdlFinger) {
-    auto [it, added] = _fingers.try_emplace(sdlFinger, _nextFinger);
-    if (added) ++_nextFinger;
-    return it->second;
-}
-
 void DesktopBackend::ProcessEvent(const SDL_Event& event) {
-    engine::Input& input = _engine->GetSystem<engine::Input>();
+    if (_input->Handle(event, _windowSize, _drawable)) return;
     switch (event.type) {
         case SDL_QUIT: _quitRequested = true; break;
         case SDL_WINDOWEVENT:
@@ -161,61 +138,6 @@ void DesktopBackend::ProcessEvent(const SDL_Event& event) {
             }
             SetApplicationPaused(_focusLost || _minimised);
             break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            _mouseHeld = true;
-            PointerDown(WindowToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
-                                       _windowSize, _drawable));
-            break;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || _pointerFinger >= 0) break;
-            PointerMove(WindowToScreen({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
-                                       _windowSize, _drawable));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseHeld) break;
-            _mouseHeld = false;
-            PointerUp(WindowToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
-                                     _windowSize, _drawable));
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const engine::Vector2 p = TouchToScreen({event.tfinger.x, event.tfinger.y}, _drawable);
-            const int64_t id = event.tfinger.fingerId;
-            const int finger = FingerIndex(id);
-            if (event.type == SDL_FINGERDOWN) {
-                input.QueueTouchDown(finger, p);
-                // The first finger down drives the pointer until it lifts.
-                if (_pointerFinger < 0 && !_mouseHeld) {
-                    _pointerFinger = id;
-                    PointerDown(p);
-                }
-            } else if (event.type == SDL_FINGERMOTION) {
-                input.QueueTouchMove(finger, p);
-                if (_pointerFinger == id) PointerMove(p);
-            } else {
-                input.QueueTouchUp(finger, p);
-                _fingers.erase(id);
-                if (_fingers.empty()) _nextFinger = 0;
-                if (_pointerFinger == id) {
-                    _pointerFinger = -1;
-                    PointerUp(p);
-                }
-            }
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (event.key.repeat) break;
-            const std::string name = engine::Input::NormalizeKeyName(SDL_GetKeyName(event.key.keysym.sym));
-            if (name.empty()) break;
-            if (event.type == SDL_KEYDOWN)
-                input.QueueKeyDown(name);
-            else
-                input.QueueKeyUp(name);
-            break;
-        }
         default: break;
     }
 }

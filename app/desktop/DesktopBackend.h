@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "app/desktop/WindowGeometry.h"
@@ -20,6 +19,7 @@ class Engine;
 
 namespace velquin::desktop {
 
+class DesktopInput;
 class FontAtlas;
 class QuadBatch;
 class SceneRenderer;
@@ -69,10 +69,6 @@ public:
 private:
     void UpdateScreenSize();
     void SetApplicationPaused(bool paused);
-    void PointerDown(engine::Vector2 point);
-    void PointerMove(engine::Vector2 point);
-    void PointerUp(engine::Vector2 point);
-    int FingerIndex(int64_t sdlFinger);
     bool Fail(const std::string& message);
 
     engine::Engine* _engine = nullptr;
@@ -89,10 +85,7 @@ private:
     std::unique_ptr<SceneRenderer> _scene;
     std::unique_ptr<SdkScreens> _sdkScreens;
 
-    std::unordered_map<int64_t, int> _fingers;  // SDL finger id -> the engine's finger number
-    int _nextFinger = 0;
-    int64_t _pointerFinger = -1;  // the finger that drives the pointer, -1 when none
-    bool _mouseHeld = false;
+    std::unique_ptr<DesktopInput> _input;
 
     bool _keepFrames = false;
     std::vector<uint8_t> _lastFrame;

@@ -51,7 +51,7 @@ void Panel(QuadBatch& batch, const engine::Rect& rect, engine::Color color, floa
 
 void Label(UiRenderer& ui, const engine::Engine& engine, const std::string& text, int size, const engine::Rect& rect,
            engine::Color color) {
-    ui.DrawText(text, size, engine::TextAnchor::MiddleCenter, rect, Unit(engine), color);
+    ui.DrawText(text, static_cast<float>(size) * Unit(engine), engine::TextAnchor::MiddleCenter, rect, 1.0f, color);
 }
 
 std::string Seconds(double remaining) {

@@ -116,7 +116,8 @@ void UiRenderer::DrawObject(const engine::GameObject& object, const engine::Layo
         } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
             engine::Color color = text->color;
             if (auto it = pass.tints.find(text); it != pass.tints.end()) color = Multiply(color, it->second);
-            DrawText(text->text, text->fontSize, text->alignment, rect, frame.scale.y * pass.pixelsPerUnit, color);
+            DrawText(text->text, static_cast<float>(text->fontSize) * frame.scale.y * pass.pixelsPerUnit,
+                     text->alignment, rect, pass.pixelsPerUnit, color);
         } else if (const auto* toggle = dynamic_cast<const engine::Toggle*>(component.get())) {
             DrawToggle(*toggle, rect);
         }
@@ -246,12 +247,12 @@ void UiRenderer::DrawToggle(const engine::Toggle& toggle, const engine::Rect& re
     _batch.Rect(engine::Rect(knobX, track.y + inset, knob, knob), {0, 0}, {1, 1}, {1.0f, 1.0f, 1.0f, alpha}, round);
 }
 
-void UiRenderer::DrawText(const std::string& text, int fontSize, engine::TextAnchor alignment,
+void UiRenderer::DrawText(const std::string& text, float fontPixels, engine::TextAnchor alignment,
                           const engine::Rect& rect, float pixelsPerUnit, engine::Color color) {
-    if (text.empty() || color.a <= 0.0f || fontSize <= 0) return;
-    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * pixelsPerUnit));
-    if (pixelSize < 2) return;
+    if (text.empty() || color.a <= 0.0f || !(fontPixels >= 2.0f)) return;
+    const int pixelSize = static_cast<int>(std::lround(fontPixels));
     // Laid out in pixels, then mapped back into the rectangle's units.
+    if (!(pixelsPerUnit > 0.0f)) return;
     const float toUnits = 1.0f / pixelsPerUnit;
     _font.Layout(text, pixelSize, rect.size() * pixelsPerUnit, alignment, _glyphs);
     _batch.SetTexture(_font.texture());

@@ -46,8 +46,9 @@ public:
     GLuint ImageTexture(const engine::Sprite& sprite) { return _textures.Image(sprite.imageFile()); }
     // Draws a picture in `rect` (its units): a PNG, or the placeholder shape, or a plain rectangle.
     void DrawSprite(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint);
-    // Draws `text` in `rect` (its units) with `pixelsPerUnit` the size of one unit on the screen.
-    void DrawText(const std::string& text, int fontSize, engine::TextAnchor alignment, const engine::Rect& rect,
+    // Draws `text` in `rect` (its units) at a size of `fontPixels` screen pixels; `pixelsPerUnit` is
+    // the size of one of the rectangle's units on the screen.
+    void DrawText(const std::string& text, float fontPixels, engine::TextAnchor alignment, const engine::Rect& rect,
                   float pixelsPerUnit, engine::Color color);
 
     // The tint of each pointer state (normal, highlighted, pressed, disabled).

@@ -12,6 +12,7 @@
 #include "engine/resources/SceneAsset.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/PersistentStore.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/Core/ExecutionOrderTable.h"
 
 namespace velquin {
@@ -70,6 +71,9 @@ bool StartGame(engine::Engine& engine, const Options& options) {
     Velquin::ApplyExecutionOrder(engine.executionOrder());
     SetUpPlatformAndStore(engine, options);
     if (!SetUpContent(engine, options)) return false;
+    // The input system latches a frame before the interface's event system reads it.
+    engine.GetSystem<engine::Input>();
+    engine.GetSystem<engine::EventSystem>();
 
     auto scene = engine.GetSystem<engine::ResourceStore>().Load<engine::SceneAsset>(options.scene);
     if (!scene) {

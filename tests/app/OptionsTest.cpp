@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <string>
 
@@ -60,4 +62,44 @@ TEST(Executable, HeadlessRunExitsZeroHelpListsOptionsBadOptionExitsTwo) {
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
     EXPECT_EQ(apptest::RunVelquin("--frames", &out), 2);
     EXPECT_NE(out.find("Try 'velquin --help'"), std::string::npos);
+}
+
+TEST(Options, ScreenshotAndWindowSize) {
+    ParseResult r = ParseOptions({"--screenshot", "home.png", "--frames", "30", "--window", "480x1034"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->screenshotFile, "home.png");
+    EXPECT_EQ(r.options->windowWidth, 480);
+    EXPECT_EQ(r.options->windowHeight, 1034);
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--screenshot", "a.png"}, "--screenshot needs --frames"},
+        {{"--screenshot", "a.png", "--frames", "3", "--headless"}, "leave out --headless"},
+        {{"--screenshot"}, "--screenshot needs a file"},
+        {{"--window", "480"}, "--window expects"},
+        {{"--window", "10x10"}, "--window expects"},
+        {{"--window", "480x-3"}, "--window expects"},
+        {{"--window", "99999x480"}, "--window expects"},
+    };
+    for (const Case& c : cases) {
+        ParseResult bad = ParseOptions(c.args);
+        EXPECT_FALSE(bad.options) << c.message;
+        EXPECT_NE(bad.error.find(c.message), std::string::npos) << bad.error;
+    }
+}
+
+TEST(Executable, WithoutADisplayTheWindowRunSaysSoAndPointsToHeadless) {
+    std::string out;
+    const std::string velquin = std::string(VQ_BINARY_DIR) + "/app/velquin";
+    FILE* p = popen(("env -u DISPLAY -u WAYLAND_DISPLAY " + velquin + " --frames 5 2>&1").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[4096];
+    out.clear();
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
 }

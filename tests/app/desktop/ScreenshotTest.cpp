@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+#include "app/velquin/GameStart.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/RectLayout.h"
+#include "merge/Objects/MergeVisual.h"
+#include "tests/app/desktop/WindowShot.h"
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+using apptest::Picture;
+namespace fs = std::filesystem;
+
+const std::string kSource = VQ_SOURCE_DIR;
+const std::string kProbe = kSource + "/tests/app/data/UiProbe";
+
+#define REQUIRE_VIRTUAL_DISPLAY()                                                                   \
+    if (!apptest::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)"
+
+// The same scene loaded headless on a screen of the screenshot's size, to ask where things are.
+struct Layout {
+    engine::Engine engine;
+    // Runs as many frames as the shot, at the same frame time.
+    Layout(const velquin::Options& options, int frames) {
+        engine.screen().width = apptest::kShotWidth;
+        engine.screen().height = apptest::kShotHeight;
+        ok = velquin::StartGame(engine, options);
+        engine.RunFrames(frames, options.dt);
+    }
+    ~Layout() { engine.Quit(); }
+    engine::Rect RectOf(const std::string& name) {
+        for (engine::RectLayout* r : engine.FindObjectsOfType<engine::RectLayout>(true))
+            if (r->gameObject()->name() == name) return r->GetScreenRect();
+        ADD_FAILURE() << "no widget named " << name;
+        return {};
+    }
+    bool ok = false;
+};
+
+engine::Vector2 Inside(const engine::Rect& r, float fx, float fy) {
+    return {r.x + r.width * fx, r.y + r.height * fy};
+}
+
+engine::Color Hex(const char* text) {
+    engine::Color c;
+    engine::Color::FromHex(text, c);
+    return c;
+}
+
+velquin::Options ProbeOptions(const fs::path& dataDir) {
+    velquin::Options o;
+    o.overlays = {kProbe};
+    o.scene = "Scenes/UiProbe";
+    o.dataDir = dataDir.string();
+    return o;
+}
+
+std::string ProbeArgs(const fs::path& dataDir) {
+    return "--overlay " + kProbe + " --scene Scenes/UiProbe --data-dir " + dataDir.string();
+}
+
+TEST(Screenshot, InterfaceWidgetsAreDrawnInTheirRectanglesWithTheirColoursFillsAndStates) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    engine::test::TempDirectory dir;
+    Picture shot;
+    std::string out;
+    ASSERT_TRUE(apptest::Shoot(dir.Path() / "probe.png", 6, ProbeArgs(dir.Path() / "data"), shot, &out)) << out;
+    ASSERT_EQ(shot.width, apptest::kShotWidth);
+    ASSERT_EQ(shot.height, apptest::kShotHeight);
+
+    Layout layout(ProbeOptions(dir.Path() / "data2"), 6);
+    ASSERT_TRUE(layout.ok);
+    const engine::Rect play = layout.RectOf("bPlay");
+    EXPECT_TRUE(apptest::Near(shot.At(Inside(play, 0.05f, 0.5f)), Hex("#2E9E4F")))
+        << "the button's colour fills its rectangle: " << apptest::Describe(shot.At(Inside(play, 0.05f, 0.5f)));
+    EXPECT_FALSE(apptest::Near(shot.At(Inside(play, -0.05f, 0.5f)), Hex("#2E9E4F"))) << "and stops at its edge";
+    int white = 0;
+    for (float fx = 0.1f; fx < 0.9f; fx += 0.005f)
+        for (float fy = 0.3f; fy < 0.7f; fy += 0.02f) white += apptest::Near(shot.At(Inside(play, fx, fy)), Hex("#FFFFFF"), 40);
+    EXPECT_GT(white, 40) << "the label's letters are drawn over the button";
+
+    const struct {
+        const char* widget;
+        float fx, fy;
+        const char* colour;
+        bool shown;
+    } spots[] = {
+        {"iCooldown", 0.75f, 0.75f, "#E03C31", true},   // a quarter, from the top, clockwise
+        {"iCooldown", 0.25f, 0.75f, "#E03C31", false},
+        {"iCooldown", 0.25f, 0.25f, "#E03C31", false},
+        {"iBar", 0.25f, 0.5f, "#3050E0", true},  // half, from the left
+        {"iBar", 0.75f, 0.5f, "#3050E0", false},
+        {"iCircle", 0.5f, 0.5f, "#FFCC00", true},
+        {"iCircle", 0.05f, 0.05f, "#FFCC00", false},  // outside the circle
+        {"iPicture", 0.5f, 0.9f, "#FF0000", true},  // the PNG's top rows at the top
+        {"iPicture", 0.5f, 0.1f, "#0000FF", true},
+        {"togMusic", 0.80f, 0.5f, "#4DC766", true},  // the switch's track, on: the knob on the right
+        {"togMusic", 0.93f, 0.5f, "#FFFFFF", true},
+    };
+    // The toggle's row, tinted a little when the virtual display's mouse happens to rest over it.
+    const engine::Color32 row = shot.At(Inside(layout.RectOf("togMusic"), 0.05f, 0.5f));
+    EXPECT_TRUE(apptest::Near(row, Hex("#DDDDDD")) || apptest::Near(row, Hex("#D4D4D4"))) << apptest::Describe(row);
+    for (const auto& s : spots) {
+        const engine::Color32 got = shot.At(Inside(layout.RectOf(s.widget), s.fx, s.fy));
+        EXPECT_EQ(apptest::Near(got, Hex(s.colour), 6), s.shown)
+            << s.widget << " at (" << s.fx << ", " << s.fy << "): " << apptest::Describe(got);
+    }
+}
+
+TEST(Screenshot, APressedButtonDarkensAndAClickedToggleTurnsOff) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    engine::test::TempDirectory dir;
+    Layout layout(ProbeOptions(dir.Path() / "data2"), 1);
+    ASSERT_TRUE(layout.ok);
+    const engine::Rect play = layout.RectOf("bPlay");
+    const engine::Rect toggle = layout.RectOf("togMusic");
+    const engine::Vector2 press = Inside(play, 0.05f, 0.5f);
+    const engine::Vector2 flip = Inside(toggle, 0.5f, 0.5f);
+    const fs::path script = dir.Path() / "press.txt";
+    std::ofstream(script) << "2 pointer down " << flip.x << " " << flip.y << "\n3 pointer up " << flip.x << " "
+                          << flip.y << "\n5 pointer down " << press.x << " " << press.y << "\n";
+    Picture shot;
+    std::string out;
+    ASSERT_TRUE(apptest::Shoot(dir.Path() / "pressed.png", 8,
+                               ProbeArgs(dir.Path() / "data") + " --script " + script.string(), shot, &out))
+        << out;
+    const engine::Color green = Hex("#2E9E4F");
+    const engine::Color pressed(green.r * 0.78f, green.g * 0.78f, green.b * 0.78f);
+    EXPECT_TRUE(apptest::Near(shot.At(press), pressed)) << apptest::Describe(shot.At(press));
+    for (const auto& [fx, colour] : {std::pair{0.80f, "#FFFFFF"}, std::pair{0.93f, "#9E9EA8"}})
+        EXPECT_TRUE(apptest::Near(shot.At(Inside(toggle, fx, 0.5f)), Hex(colour), 6))
+            << "once off, the knob is on the left of a grey track: " << fx << " "
+            << apptest::Describe(shot.At(Inside(toggle, fx, 0.5f)));
+}
+
+// The stored text of a 5 x 6 board: `filled` maps (x, y) to (tier, family).
+std::string BoardText(const std::map<std::pair<int, int>, std::pair<int, int>>& filled) {
+    std::string text = R"({"matrixSave":{"listArrays":[)";
+    for (int y = 0; y < 6; ++y) {
+        text += y ? "," : "";
+        text += R"({"listCells":[)";
+        for (int x = 0; x < 5; ++x) {
+            auto it = filled.find({x, y});
+            const bool empty = it == filled.end();
+            text += x ? "," : "";
+            text += R"({"isEmpty":)" + std::string(empty ? "true" : "false") + R"(,"objectSave":{"tier":)" +
+                    std::to_string(empty ? 0 : it->second.first) +
+                    R"(,"famillyType":)" + std::to_string(empty ? 0 : it->second.second) + "}}";
+        }
+        text += R"(],"Count":5})";
+    }
+    return text + R"(],"Count":6}})";
+}
+
+void StoreBoard(const fs::path& dataDir) {
+    ASSERT_TRUE(engine::DataDirectory::Prepare(dataDir));
+    engine::KeyValueStore store;
+    ASSERT_TRUE(store.Open(engine::DataDirectory::StoreFile(dataDir)));
+    store.SetString("MergeGridMain1",
+                    BoardText({{{0, 0}, {1, 4}}, {{1, 0}, {1, 4}}, {{2, 2}, {0, 2}}, {{4, 3}, {2, 3}}, {{3, 5}, {0, 5}}}));
+}
+
+TEST(Screenshot, HomeScreenShowsTheBoardsAndTheirItemsWhereTheCameraPutsThem) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    engine::test::TempDirectory dir;
+    StoreBoard(dir.Path() / "data");
+    Picture shot;
+    std::string out;
+    ASSERT_TRUE(apptest::Shoot(dir.Path() / "home.png", 30, "--seed 3 --data-dir " + (dir.Path() / "data").string(),
+                               shot, &out))
+        << out;
+
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < shot.rgba.size(); i += 4)
+        colours.insert(uint32_t(shot.rgba[i]) << 16 | uint32_t(shot.rgba[i + 1]) << 8 | shot.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 8u) << "not a blank picture";
+
+    velquin::Options options;
+    options.dataDir = (dir.Path() / "data").string();
+    options.seed = 3;
+    options.seedGiven = true;
+    Layout layout(options, 30);
+    ASSERT_TRUE(layout.ok);
+    engine::Camera* camera = engine::Camera::main(layout.engine);
+    ASSERT_NE(camera, nullptr);
+
+    // Each flat picture of the boards, highest first; one covered by a higher one is not checked.
+    auto visuals = layout.engine.FindObjectsOfType<Velquin::MergeVisual>();
+    std::sort(visuals.begin(), visuals.end(), [](auto* a, auto* b) {
+        return a->transform()->position().y > b->transform()->position().y;
+    });
+    std::vector<engine::Rect> covered;
+    int checked = 0, items = 0;
+    for (const Velquin::MergeVisual* v : visuals) {
+        if (!v->sprite || v->sprite->color().a < 1.0f) continue;
+        const engine::Vector3 centre = camera->WorldToScreenPoint(v->transform()->position());
+        const engine::Vector2 at(centre.x, centre.y);
+        const bool hidden = std::any_of(covered.begin(), covered.end(), [&](const engine::Rect& r) { return r.Contains(at); });
+        const engine::Vector3 corner = camera->WorldToScreenPoint(v->transform()->TransformPoint(
+            {v->size.x * 0.5f, 0.0f, v->size.y * 0.5f}));
+        const engine::Vector2 half(std::abs(corner.x - centre.x), std::abs(corner.y - centre.y));
+        covered.push_back(engine::Rect(at - half, half * 2.0f));
+        if (hidden) continue;
+        ++checked;
+        items += v->transform()->position().y > 0.01f;
+        EXPECT_TRUE(apptest::Near(shot.At(at), v->sprite->color(), 6))
+            << v->gameObject()->name() << " of " << v->transform()->parent()->gameObject()->name() << " at ("
+            << at.x << ", " << at.y << "): " << apptest::Describe(shot.At(at));
+    }
+    EXPECT_EQ(checked, 5 * 6 + 2 * 2 - 5 + 5) << "every tile and item of both boards was in sight";
+    EXPECT_EQ(items, 5);
+
+    const engine::Rect banner = layout.RectOf("BannerArea");
+    EXPECT_TRUE(apptest::Near(shot.At(Inside(banner, 0.5f, 0.5f)), Hex("#101010"))) << "the banner's place is kept";
+}
+
+}  // namespace
