@@ -1,25 +1,129 @@
 #include "app/desktop/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "app/desktop/UiRenderer.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
-#include "merge/Objects/MergeVisual.h"
 
 namespace velquin::desktop {
 namespace {
 
 const engine::Color kSky(0.53f, 0.75f, 0.86f, 1.0f);
-const engine::Color kGround(0.47f, 0.66f, 0.38f, 1.0f);
-// Half the side of the ground square, in world units, centred under the camera.
+const engine::Color kGround(0.42f, 0.60f, 0.34f, 1.0f);
+// Half the side of the default ground, in world units, centred under the camera.
 constexpr float kGroundExtent = 400.0f;
-// Flat pictures float this far over the ground so they never fight it for depth.
-constexpr float kLift = 0.004f;
+// Shadows float this far over their surface so they never fight it for depth.
+constexpr float kShadowLift = 0.003f;
+constexpr float kShadowAlpha = 0.32f;
+// Height over its surface at which a shadow has faded out.
+constexpr float kShadowFadeHeight = 4.0f;
+// Shapes flatter than this share of their width lie on their surface and cast no shadow.
+constexpr float kFlatShare = 0.15f;
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat4 uNormal;
+out vec3 vNormal;
+void main() {
+    vNormal = mat3(uNormal) * aNormal;
+    gl_Position = uViewProjection * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float direct = max(dot(n, -uLightDir), 0.0);
+    // Ambient where the sun does not reach, the sun's colour where it shines straight on, so a
+    // surface facing the light shows its own colour; a little light from the sky above keeps the
+    // shape of faces turned away.
+    vec3 shade = uAmbient + 0.12 * (n.y * 0.5 + 0.5);
+    vec3 c = uColor.rgb * mix(shade, uLightColor, direct) + uEmission;
+    fragColor = vec4(min(c, vec3(1.0)), uColor.a);
+}
+)";
+
+engine::Vector3 Column(const engine::Matrix4x4& m, int c) { return {m(0, c), m(1, c), m(2, c)}; }
+engine::Vector3 Origin(const engine::Matrix4x4& m) { return Column(m, 3); }
+
+// The world box of a unit shape under `m` (a plane has no thickness).
+void WorldBounds(const engine::DrawItem& item, engine::Vector3& lo, engine::Vector3& hi) {
+    const engine::Matrix4x4& m = item.shapeToWorld;
+    const engine::Vector3 o = Origin(m);
+    engine::Vector3 e;
+    for (int c = 0; c < 3; ++c) {
+        if (c == 1 && item.shape == engine::ShapeKind::Plane) continue;
+        const engine::Vector3 col = Column(m, c) * 0.5f;
+        e.x += std::abs(col.x);
+        e.y += std::abs(col.y);
+        e.z += std::abs(col.z);
+    }
+    lo = o - e;
+    hi = o + e;
+}
 
 }  // namespace
 
-bool SceneRenderer::Init() { return true; }
+std::vector<BlobShadow> FindBlobShadows(const std::vector<engine::DrawItem>& items) {
+    struct Box {
+        engine::Vector3 lo, hi;
+    };
+    std::vector<Box> boxes;
+    boxes.reserve(items.size());
+    for (const engine::DrawItem& item : items) {
+        Box b;
+        WorldBounds(item, b.lo, b.hi);
+        boxes.push_back(b);
+    }
+    std::vector<BlobShadow> shadows;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Box& b = boxes[i];
+        const float width = std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z);
+        if (items[i].shape == engine::ShapeKind::Plane || b.hi.y - b.lo.y < kFlatShare * width) continue;
+        const engine::Vector3 centre = (b.lo + b.hi) * 0.5f;
+        // The highest top under the shape's centre that is not above its bottom: ground or a shape.
+        float surface = 0.0f;
+        for (size_t k = 0; k < boxes.size(); ++k) {
+            const Box& o = boxes[k];
+            if (k == i || o.hi.y > b.lo.y + 1e-3f || o.hi.y <= surface) continue;
+            if (centre.x < o.lo.x || centre.x > o.hi.x || centre.z < o.lo.z || centre.z > o.hi.z) continue;
+            surface = o.hi.y;
+        }
+        const float height = std::max(0.0f, b.lo.y - surface);
+        if (b.lo.y < surface - 1e-3f || height >= kShadowFadeHeight) continue;
+        const float fade = 1.0f - height / kShadowFadeHeight;
+        // A shadow spreads a little and pales as its caster rises.
+        const float spread = 0.55f * (1.0f + 0.25f * height);
+        shadows.push_back({{centre.x, surface + kShadowLift, centre.z},
+                           {spread * (b.hi.x - b.lo.x), spread * (b.hi.z - b.lo.z)},
+                           kShadowAlpha * fade});
+    }
+    return shadows;
+}
+
+bool SceneRenderer::Init() {
+    if (!_lit.Build("scene", kLitVertex, kLitFragment)) return false;
+    _uViewProjection = _lit.Uniform("uViewProjection");
+    _uModel = _lit.Uniform("uModel");
+    _uNormal = _lit.Uniform("uNormal");
+    _uColor = _lit.Uniform("uColor");
+    _uEmission = _lit.Uniform("uEmission");
+    _uLightDir = _lit.Uniform("uLightDir");
+    _uLightColor = _lit.Uniform("uLightColor");
+    _uAmbient = _lit.Uniform("uAmbient");
+    return true;
+}
 
 bool SceneRenderer::Render(engine::Engine& engine, int width, int height) {
     glViewport(0, 0, width, height);
@@ -30,61 +134,112 @@ bool SceneRenderer::Render(engine::Engine& engine, int width, int height) {
     engine::Camera* camera = engine::Camera::main(engine);
     if (!camera) return false;
     _viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-    DrawGround(*camera);
-    DrawFlatPictures(engine, *camera);
+    engine::DrawList list = engine::DrawList::Gather(engine);
+
+    const bool authoredGround = std::any_of(list.opaque.begin(), list.opaque.end(),
+                                            [](const engine::DrawItem& i) { return i.shape == engine::ShapeKind::Plane; });
+    if (!authoredGround) DrawGround(*camera, list.light);
+    DrawShapes(list.opaque, list.light, false);
+    DrawShadows(FindBlobShadows(list.opaque));
+
+    // Far to near, so each blends over what lies behind it.
+    const engine::Matrix4x4 view = camera->worldToCameraMatrix();
+    std::stable_sort(list.blended.begin(), list.blended.end(), [&](const engine::DrawItem& a, const engine::DrawItem& b) {
+        return view.MultiplyPoint3x4(Origin(a.shapeToWorld)).z < view.MultiplyPoint3x4(Origin(b.shapeToWorld)).z;
+    });
+    DrawShapes(list.blended, list.light, true);
+    DrawParticles(engine, *camera);
     return true;
 }
 
-void SceneRenderer::DrawGround(const engine::Camera& camera) {
-    const engine::Vector3 c = camera.transform()->position();
-    const float e = kGroundExtent;
-    const engine::Vector3 corners[4] = {
-        {c.x - e, 0.0f, c.z - e}, {c.x + e, 0.0f, c.z - e}, {c.x + e, 0.0f, c.z + e}, {c.x - e, 0.0f, c.z + e}};
-    _batch.Begin(_viewProjection, true);
-    _batch.SetTexture(_batch.whiteTexture());
-    _batch.Quad(corners, {0, 0}, {1, 1}, kGround, {});
-    _batch.End();
+void SceneRenderer::DrawShapes(const std::vector<engine::DrawItem>& items, const engine::DrawLight& light,
+                               bool blended) {
+    if (items.empty()) return;
+    _lit.Use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    glUniformMatrix4fv(_uViewProjection, 1, GL_FALSE, _viewProjection.m);
+    const engine::Vector3 dir = light.direction.normalized();
+    glUniform3f(_uLightDir, dir.x, dir.y, dir.z);
+    glUniform3f(_uLightColor, light.color.r * light.intensity, light.color.g * light.intensity,
+                light.color.b * light.intensity);
+    glUniform3f(_uAmbient, light.ambient.r, light.ambient.g, light.ambient.b);
+    for (const engine::DrawItem& item : items) {
+        const engine::Matrix4x4& m = item.shapeToWorld;
+        const float width = Column(m, 0).magnitude();
+        const float tall = Column(m, 1).magnitude();
+        const GLsizei count = _meshes.Bind(item.shape, width > 1e-6f ? tall / width : 1.0f);
+        const engine::Matrix4x4 normal = m.inverse().transpose();
+        glUniformMatrix4fv(_uModel, 1, GL_FALSE, m.m);
+        glUniformMatrix4fv(_uNormal, 1, GL_FALSE, normal.m);
+        glUniform4f(_uColor, item.color.r, item.color.g, item.color.b, blended ? item.color.a : 1.0f);
+        glUniform3f(_uEmission, item.emission.r, item.emission.g, item.emission.b);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawFlatPictures(engine::Engine& engine, const engine::Camera& camera) {
-    struct Item {
-        const Velquin::MergeVisual* visual;
-        float depth;
-    };
-    std::vector<Item> items;
-    const engine::Matrix4x4 view = camera.worldToCameraMatrix();
-    for (const Velquin::MergeVisual* v : engine.FindObjectsOfType<Velquin::MergeVisual>()) {
-        if (!v->enabled() || !v->sprite) continue;
-        const engine::Vector3 p = view.MultiplyPoint3x4(v->transform()->position());
-        items.push_back({v, p.z});
-    }
-    // View space looks down -z: the farthest has the most negative z and goes first.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+void SceneRenderer::DrawGround(const engine::Camera& camera, const engine::DrawLight& light) {
+    const engine::Vector3 c = camera.transform()->position();
+    engine::DrawItem ground;
+    ground.shape = engine::ShapeKind::Plane;
+    ground.shapeToWorld = engine::Matrix4x4::TRS({c.x, 0.0f, c.z}, engine::Quaternion::identity(),
+                                                 {2.0f * kGroundExtent, 1.0f, 2.0f * kGroundExtent});
+    ground.color = kGround;
+    ground.emission = engine::Color::black();
+    DrawShapes({ground}, light, false);
+}
+
+void SceneRenderer::DrawShadows(const std::vector<BlobShadow>& shadows) {
+    if (shadows.empty()) return;
     _batch.Begin(_viewProjection, true);
     glDepthMask(GL_FALSE);
-    for (const Item& item : items) {
-        const engine::Matrix4x4 model = item.visual->transform()->localToWorldMatrix();
-        const engine::Vector2 half = item.visual->size * 0.5f;
-        const engine::Vector3 local[4] = {{-half.x, kLift, -half.y}, {half.x, kLift, -half.y}, {half.x, kLift, half.y},
-                                          {-half.x, kLift, half.y}};
-        engine::Vector3 corners[4];
-        for (int i = 0; i < 4; ++i) corners[i] = model.MultiplyPoint3x4(local[i]);
-        // Drawn through the interface's picture code, in the board's plane.
-        const engine::Sprite& sprite = *item.visual->sprite;
-        QuadStyle style;
-        GLuint texture = _batch.whiteTexture();
-        switch (sprite.shape()) {
-            case engine::SpriteShape::Circle: style.shape = QuadShape::Ellipse; break;
-            case engine::SpriteShape::RoundedRectangle:
-                style.shape = QuadShape::RoundedRect;
-                style.size = item.visual->size;
-                style.cornerRadius = 0.2f * std::min(item.visual->size.x, item.visual->size.y);
-                break;
-            case engine::SpriteShape::Image: texture = _ui.ImageTexture(sprite); break;
-            case engine::SpriteShape::Rectangle: break;
-        }
-        _batch.SetTexture(texture);
-        _batch.Quad(corners, {0.0f, 1.0f}, {1.0f, 0.0f}, sprite.color(), style);
+    _batch.SetTexture(_batch.whiteTexture());
+    QuadStyle disc;
+    disc.shape = QuadShape::Ellipse;
+    for (const BlobShadow& s : shadows) {
+        const engine::Vector3& p = s.centre;
+        const engine::Vector3 corners[4] = {{p.x - s.halfSize.x, p.y, p.z - s.halfSize.y},
+                                            {p.x + s.halfSize.x, p.y, p.z - s.halfSize.y},
+                                            {p.x + s.halfSize.x, p.y, p.z + s.halfSize.y},
+                                            {p.x - s.halfSize.x, p.y, p.z + s.halfSize.y}};
+        _batch.Quad(corners, {0, 0}, {1, 1}, {0.0f, 0.0f, 0.0f, s.alpha}, disc);
+    }
+    _batch.End();
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawParticles(engine::Engine& engine, const engine::Camera& camera) {
+    _particles.clear();
+    for (const engine::ParticleEffect* effect : engine.FindObjectsOfType<engine::ParticleEffect>())
+        if (effect->enabled()) effect->Sample(_particles);
+    if (_particles.empty()) return;
+    const engine::Vector3 right = camera.transform()->right();
+    const engine::Vector3 up = camera.transform()->up();
+    const engine::Matrix4x4 view = camera.worldToCameraMatrix();
+    std::stable_sort(_particles.begin(), _particles.end(), [&](const auto& a, const auto& b) {
+        return view.MultiplyPoint3x4(a.position).z < view.MultiplyPoint3x4(b.position).z;
+    });
+    _batch.Begin(_viewProjection, true);
+    glDepthMask(GL_FALSE);
+    _batch.SetTexture(_batch.whiteTexture());
+    QuadStyle disc;
+    disc.shape = QuadShape::Ellipse;
+    for (const auto& p : _particles) {
+        const engine::Vector3 r = right * (0.5f * p.size), u = up * (0.5f * p.size);
+        const engine::Vector3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                                            p.position - r + u};
+        _batch.Quad(corners, {0, 0}, {1, 1}, p.color, disc);
     }
     _batch.End();
     glDepthMask(GL_TRUE);

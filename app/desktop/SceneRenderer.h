@@ -1,12 +1,16 @@
 #pragma once
-// Draws the 3D scene from the main camera: the sky and a ground, and the flat pictures that lie in
-// the world (the merge boards' tiles and items), nearest last so translucent ones blend over what is
-// behind them.
+// Draws the 3D scene from the main camera: the sky, a ground when the scene has none, the shapes of
+// the render data lit by its directional light and ambient, soft blob shadows under what stands on
+// something, translucent shapes blended far to near, and particle effects as camera-facing discs.
 #include <vector>
 
+#include "app/desktop/GlProgram.h"
 #include "app/desktop/QuadBatch.h"
+#include "app/desktop/ShapeMeshes.h"
+#include "engine/effects/ParticleEffect.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 class Camera;
@@ -15,11 +19,19 @@ class Engine;
 
 namespace velquin::desktop {
 
-class UiRenderer;
+// Where a blob shadow falls: on the ground (y = 0) or on the top of what is under the shape.
+struct BlobShadow {
+    engine::Vector3 centre;  // on the surface, slightly above it
+    engine::Vector2 halfSize;
+    float alpha = 0.0f;
+};
+
+// The shadows of a frame's opaque shapes. Flat shapes lying on something (tiles, planes) cast none.
+std::vector<BlobShadow> FindBlobShadows(const std::vector<engine::DrawItem>& items);
 
 class SceneRenderer {
 public:
-    SceneRenderer(QuadBatch& batch, UiRenderer& ui) : _batch(batch), _ui(ui) {}
+    explicit SceneRenderer(QuadBatch& batch) : _batch(batch) {}
 
     // Builds the shaders; false when they do not build.
     bool Init();
@@ -29,12 +41,18 @@ public:
     const engine::Matrix4x4& viewProjection() const { return _viewProjection; }
 
 private:
-    void DrawGround(const engine::Camera& camera);
-    void DrawFlatPictures(engine::Engine& engine, const engine::Camera& camera);
+    void DrawShapes(const std::vector<engine::DrawItem>& items, const engine::DrawLight& light, bool blended);
+    void DrawGround(const engine::Camera& camera, const engine::DrawLight& light);
+    void DrawShadows(const std::vector<BlobShadow>& shadows);
+    void DrawParticles(engine::Engine& engine, const engine::Camera& camera);
 
     QuadBatch& _batch;
-    UiRenderer& _ui;
+    GlProgram _lit;
+    GLint _uViewProjection = -1, _uModel = -1, _uNormal = -1, _uColor = -1, _uEmission = -1, _uLightDir = -1,
+          _uLightColor = -1, _uAmbient = -1;
+    ShapeMeshes _meshes;
     engine::Matrix4x4 _viewProjection = engine::Matrix4x4::identity();
+    std::vector<engine::ParticleEffect::Particle> _particles;
 };
 
 }  // namespace velquin::desktop

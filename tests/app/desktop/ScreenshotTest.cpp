@@ -13,7 +13,8 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/RectLayout.h"
-#include "merge/Objects/MergeVisual.h"
+#include "engine/render/DrawList.h"
+#include "engine/core/Transform.h"
 #include "tests/app/desktop/WindowShot.h"
 #include "tests/support/TempDirectory.h"
 
@@ -116,6 +117,19 @@ TEST(Screenshot, InterfaceWidgetsAreDrawnInTheirRectanglesWithTheirColoursFillsA
         EXPECT_EQ(apptest::Near(got, Hex(s.colour), 6), s.shown)
             << s.widget << " at (" << s.fx << ", " << s.fy << "): " << apptest::Describe(got);
     }
+
+    // Under the interface, the scene: a particle drawn as a disc facing the camera, and a
+    // translucent box through which the ground shows.
+    engine::Camera* camera = engine::Camera::main(layout.engine);
+    ASSERT_NE(camera, nullptr);
+    auto onScreen = [&](const char* name) {
+        const engine::Vector3 p = camera->WorldToScreenPoint(layout.engine.Find(name)->transform()->position());
+        return engine::Vector2(p.x, p.y);
+    };
+    EXPECT_TRUE(apptest::Near(shot.At(onScreen("Burst")), Hex("#FF00FF"))) << apptest::Describe(shot.At(onScreen("Burst")));
+    const engine::Color32 glass = shot.At(onScreen("Glass"));
+    EXPECT_TRUE(glass.b > glass.r + 40 && glass.b > glass.g + 20 && glass.g > 20)
+        << "blue, with the green ground showing through: " << apptest::Describe(glass);
 }
 
 TEST(Screenshot, APressedButtonDarkensAndAClickedToggleTurnsOff) {
@@ -194,32 +208,56 @@ TEST(Screenshot, HomeScreenShowsTheBoardsAndTheirItemsWhereTheCameraPutsThem) {
     ASSERT_TRUE(layout.ok);
     engine::Camera* camera = engine::Camera::main(layout.engine);
     ASSERT_NE(camera, nullptr);
+    const engine::DrawList list = engine::DrawList::Gather(layout.engine);
+    // A face turned up, as the camera straight above sees the tops of tiles and items.
+    const engine::DrawLight& light = list.light;
+    const float direct = std::max(0.0f, -light.direction.normalized().y);
+    auto lit = [&](engine::Color c) {
+        auto channel = [&](float base, float ambient, float sun) {
+            return std::min(1.0f, base * (ambient + 0.12f + (sun * light.intensity - ambient - 0.12f) * direct));
+        };
+        return engine::Color(channel(c.r, light.ambient.r, light.color.r), channel(c.g, light.ambient.g, light.color.g),
+                             channel(c.b, light.ambient.b, light.color.b));
+    };
+    auto distance = [](engine::Color32 a, engine::Color b) {
+        const engine::Color32 e = b.ToColor32();
+        return std::abs(int(a.r) - e.r) + std::abs(int(a.g) - e.g) + std::abs(int(a.b) - e.b);
+    };
 
-    // Each flat picture of the boards, highest first; one covered by a higher one is not checked.
-    auto visuals = layout.engine.FindObjectsOfType<Velquin::MergeVisual>();
-    std::sort(visuals.begin(), visuals.end(), [](auto* a, auto* b) {
-        return a->transform()->position().y > b->transform()->position().y;
-    });
+    // The top of each shape, highest first; one covered by a higher one is not checked.
+    struct Top {
+        const engine::DrawItem* item;
+        engine::Vector3 world;
+    };
+    std::vector<Top> tops;
+    for (const engine::DrawItem& item : list.opaque)
+        tops.push_back({&item, item.shapeToWorld.MultiplyPoint3x4({0.0f, 0.5f, 0.0f})});
+    std::sort(tops.begin(), tops.end(), [](const Top& a, const Top& b) { return a.world.y > b.world.y; });
+    const engine::Color tile = tops.back().item->color;  // the lowest shapes are the main board's tiles
     std::vector<engine::Rect> covered;
-    int checked = 0, items = 0;
-    for (const Velquin::MergeVisual* v : visuals) {
-        if (!v->sprite || v->sprite->color().a < 1.0f) continue;
-        const engine::Vector3 centre = camera->WorldToScreenPoint(v->transform()->position());
+    int tiles = 0, items = 0;
+    for (const Top& t : tops) {
+        const engine::Vector3 centre = camera->WorldToScreenPoint(t.world);
         const engine::Vector2 at(centre.x, centre.y);
-        const bool hidden = std::any_of(covered.begin(), covered.end(), [&](const engine::Rect& r) { return r.Contains(at); });
-        const engine::Vector3 corner = camera->WorldToScreenPoint(v->transform()->TransformPoint(
-            {v->size.x * 0.5f, 0.0f, v->size.y * 0.5f}));
+        const bool hidden =
+            std::any_of(covered.begin(), covered.end(), [&](const engine::Rect& r) { return r.Contains(at); });
+        const engine::Vector3 corner = camera->WorldToScreenPoint(t.item->shapeToWorld.MultiplyPoint3x4({0.5f, 0.5f, 0.5f}));
         const engine::Vector2 half(std::abs(corner.x - centre.x), std::abs(corner.y - centre.y));
         covered.push_back(engine::Rect(at - half, half * 2.0f));
         if (hidden) continue;
-        ++checked;
-        items += v->transform()->position().y > 0.01f;
-        EXPECT_TRUE(apptest::Near(shot.At(at), v->sprite->color(), 6))
-            << v->gameObject()->name() << " of " << v->transform()->parent()->gameObject()->name() << " at ("
-            << at.x << ", " << at.y << "): " << apptest::Describe(shot.At(at));
+        const engine::Color32 got = shot.At(at);
+        if (t.item->shape == engine::ShapeKind::Box && t.world.y < 0.01f) {
+            ++tiles;
+            EXPECT_TRUE(apptest::Near(got, lit(t.item->color), 8))
+                << "a tile at (" << at.x << ", " << at.y << "): " << apptest::Describe(got);
+        } else {
+            ++items;
+            EXPECT_LT(distance(got, lit(t.item->color)), distance(got, lit(tile)))
+                << "an item at (" << at.x << ", " << at.y << ") shows its own colour: " << apptest::Describe(got);
+        }
     }
-    EXPECT_EQ(checked, 5 * 6 + 2 * 2 - 5 + 5) << "every tile and item of both boards was in sight";
     EXPECT_EQ(items, 5);
+    EXPECT_EQ(tiles, 5 * 6 + 2 * 2 - 5) << "every tile of both boards that holds no item was in sight";
 
     const engine::Rect banner = layout.RectOf("BannerArea");
     EXPECT_TRUE(apptest::Near(shot.At(Inside(banner, 0.5f, 0.5f)), Hex("#101010"))) << "the banner's place is kept";

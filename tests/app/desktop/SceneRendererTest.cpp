@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/desktop/SceneRenderer.h"
+#include "app/desktop/ShapeMeshes.h"
+#include "engine/math/Quaternion.h"
+
+namespace {
+
+using velquin::desktop::BlobShadow;
+using velquin::desktop::BuildShapeMesh;
+using velquin::desktop::FindBlobShadows;
+
+engine::DrawItem Item(engine::ShapeKind shape, engine::Vector3 centre, engine::Vector3 size) {
+    engine::DrawItem item;
+    item.shape = shape;
+    item.shapeToWorld = engine::Matrix4x4::TRS(centre, engine::Quaternion::identity(), size);
+    return item;
+}
+
+TEST(BlobShadows, FallOnTheSurfaceUnderTheCasterAndFadeWithHeight) {
+    const engine::DrawItem tile = Item(engine::ShapeKind::Box, {0, -0.03f, 0}, {1, 0.06f, 1});
+    const engine::DrawItem onTile = Item(engine::ShapeKind::Sphere, {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
+    const engine::DrawItem floating = Item(engine::ShapeKind::Capsule, {5, 3.0f, 0}, {1, 2, 1});
+    const engine::DrawItem tooHigh = Item(engine::ShapeKind::Box, {9, 20.0f, 0}, {1, 1, 1});
+    const engine::DrawItem ground = Item(engine::ShapeKind::Plane, {0, 0, 0}, {50, 1, 50});
+
+    const std::vector<BlobShadow> shadows = FindBlobShadows({ground, tile, onTile, floating, tooHigh});
+    ASSERT_EQ(shadows.size(), 2u) << "the flat tile, the plane and the shape far above cast none";
+    EXPECT_NEAR(shadows[0].centre.y, 0.0f, 0.01f) << "on the tile's top";
+    EXPECT_NEAR(shadows[0].centre.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(shadows[1].centre.x, 5.0f, 1e-5f);
+    EXPECT_NEAR(shadows[1].centre.y, 0.0f, 0.01f) << "on the ground, under the floating capsule";
+    EXPECT_GT(shadows[0].alpha, shadows[1].alpha) << "a shadow pales as its caster rises";
+    EXPECT_GT(shadows[1].halfSize.x, shadows[0].halfSize.x);
+}
+
+TEST(ShapeMeshes, EveryShapeFillsItsUnitBoxWithUnitNormals) {
+    using K = engine::ShapeKind;
+    const struct {
+        K shape;
+        float ratio;
+        engine::Vector3 extent;  // half size of the mesh's bounds
+    } cases[] = {{K::Box, 1, {0.5f, 0.5f, 0.5f}},      {K::Sphere, 1, {0.5f, 0.5f, 0.5f}},
+                 {K::Cylinder, 1, {0.5f, 0.5f, 0.5f}}, {K::Cone, 1, {0.5f, 0.5f, 0.5f}},
+                 {K::Plane, 1, {0.5f, 0.0f, 0.5f}},    {K::Capsule, 4, {0.5f, 0.5f, 0.5f}},
+                 {K::Capsule, 0.5f, {0.5f, 0.5f, 0.5f}}};
+    for (const auto& c : cases) {
+        const velquin::desktop::MeshData mesh = BuildShapeMesh(c.shape, c.ratio);
+        ASSERT_FALSE(mesh.indices.empty());
+        ASSERT_EQ(mesh.indices.size() % 3, 0u);
+        engine::Vector3 hi(-1, -1, -1);
+        for (size_t v = 0; v < mesh.vertices.size(); v += 6) {
+            hi = engine::Vector3(std::max(hi.x, std::abs(mesh.vertices[v])), std::max(hi.y, std::abs(mesh.vertices[v + 1])),
+                                 std::max(hi.z, std::abs(mesh.vertices[v + 2])));
+            const float n = std::sqrt(mesh.vertices[v + 3] * mesh.vertices[v + 3] + mesh.vertices[v + 4] * mesh.vertices[v + 4] +
+                                      mesh.vertices[v + 5] * mesh.vertices[v + 5]);
+            EXPECT_NEAR(n, 1.0f, 1e-4f) << static_cast<int>(c.shape);
+        }
+        EXPECT_NEAR(hi.x, c.extent.x, 1e-4f) << static_cast<int>(c.shape);
+        EXPECT_NEAR(hi.y, c.extent.y, 1e-4f) << static_cast<int>(c.shape);
+        EXPECT_NEAR(hi.z, c.extent.z, 1e-3f) << static_cast<int>(c.shape);
+        for (uint32_t i : mesh.indices) ASSERT_LT(i, mesh.vertices.size() / 6);
+    }
+    // A tall capsule keeps round ends: once scaled by its ratio, the cap is as high as it is wide.
+    const velquin::desktop::MeshData tall = BuildShapeMesh(engine::ShapeKind::Capsule, 4.0f);
+    float lowestWide = 1.0f;
+    for (size_t v = 0; v < tall.vertices.size(); v += 6)
+        if (std::abs(tall.vertices[v]) > 0.499f) lowestWide = std::min(lowestWide, tall.vertices[v + 1]);
+    EXPECT_NEAR((lowestWide + 0.5f) * 4.0f, 0.5f, 1e-3f) << "the cap rises half the width";
+}
+
+}  // namespace
