@@ -43,15 +43,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                            QueryTriggerInteraction triggers) {
-    Impl::RayQuery q{ray.origin,
-                     ray.direction,
-                     maxDistance,
-                     layerMask,
-                     triggers == QueryTriggerInteraction::UseGlobal
-                         ? _queriesHitTriggers
-                         : triggers == QueryTriggerInteraction::Collide,
-                     true,
-                     {}};
+    Impl::RayQuery q{ray.origin, ray.direction, maxDistance, layerMask, HitsTriggers(triggers), true, {}};
     _impl->CastRay(q);
     if (q.hits.empty()) return false;
     hit = std::move(q.hits.front());
@@ -60,15 +52,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
                                                  QueryTriggerInteraction triggers) {
-    Impl::RayQuery q{ray.origin,
-                     ray.direction,
-                     maxDistance,
-                     layerMask,
-                     triggers == QueryTriggerInteraction::UseGlobal
-                         ? _queriesHitTriggers
-                         : triggers == QueryTriggerInteraction::Collide,
-                     false,
-                     {}};
+    Impl::RayQuery q{ray.origin, ray.direction, maxDistance, layerMask, HitsTriggers(triggers), false, {}};
     _impl->CastRay(q);
     return std::move(q.hits);
 }

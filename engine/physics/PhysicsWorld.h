@@ -69,6 +69,10 @@ private:
     friend class Collider;
     friend class Rigidbody;
     struct Impl;
+    bool HitsTriggers(QueryTriggerInteraction triggers) const {
+        return triggers == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers
+                                                              : triggers == QueryTriggerInteraction::Collide;
+    }
 
     std::unique_ptr<Impl> _impl;
     bool _queriesHitTriggers = true;

@@ -298,17 +298,24 @@ struct PhysicsWorld::Impl {
         return b.body && b.generation == h.generation ? &b : nullptr;
     }
 
-    PhysicsHandle AddCollider(Collider& collider) {
-        const uint32_t index = Allocate(colliders, freeColliders);
-        ColliderSlot& c = colliders[index];
-        const uint32_t generation = c.generation + 1;
-        c = ColliderSlot{};
-        c.generation = generation;
-        c.collider = &collider;
-        c.serial = ++serials;
+    // A fresh slot for a joining collider or body, with the next generation and serial.
+    template <class Slot, class Owner>
+    PhysicsHandle Join(std::vector<Slot>& slots, std::vector<uint32_t>& freeList, Owner* Slot::*owner,
+                       Owner& joining) {
+        const uint32_t index = Allocate(slots, freeList);
+        Slot& slot = slots[index];
+        const uint32_t generation = slot.generation + 1;
+        slot = Slot{};
+        slot.generation = generation;
+        slot.*owner = &joining;
+        slot.serial = ++serials;
         ++membershipEpoch;
         anyDirty = true;
         return {index, generation};
+    }
+
+    PhysicsHandle AddCollider(Collider& collider) {
+        return Join(colliders, freeColliders, &ColliderSlot::collider, collider);
     }
 
     void RemoveCollider(PhysicsHandle h) {
@@ -330,18 +337,7 @@ struct PhysicsWorld::Impl {
         freeColliders.push_back(h.index);
     }
 
-    PhysicsHandle AddBody(Rigidbody& body) {
-        const uint32_t index = Allocate(bodies, freeBodies);
-        BodySlot& b = bodies[index];
-        const uint32_t generation = b.generation + 1;
-        b = BodySlot{};
-        b.generation = generation;
-        b.body = &body;
-        b.serial = ++serials;
-        ++membershipEpoch;
-        anyDirty = true;
-        return {index, generation};
-    }
+    PhysicsHandle AddBody(Rigidbody& body) { return Join(bodies, freeBodies, &BodySlot::body, body); }
 
     void RemoveBody(PhysicsHandle h) {
         BodySlot* b = FindBody(h);
