@@ -2,7 +2,10 @@
 // A rigid body: makes its object (and the colliders on it and below it) move under the physics.
 // Dynamic bodies are simulated and write their pose back to the transform after each step;
 // kinematic bodies follow their transform (or MovePosition/MoveRotation) and push dynamic ones.
-// A transform moved by code or a tween reaches the body just before the next simulation.
+// A transform moved by code or a tween reaches the body just before the next simulation: a dynamic
+// body is placed there keeping its velocity; a kinematic one sweeps there during the step (pushing),
+// unless it moved more than 1 m, which is a teleport. A disabled body leaves the world and its
+// colliders become static.
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"

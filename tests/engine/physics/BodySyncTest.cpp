@@ -97,6 +97,34 @@ TEST_F(BodySyncTest, MovePositionAndMoveRotationApplyAtTheNextSimulation) {
     EXPECT_NEAR(Quaternion::Angle(drb->rotation(), Quaternion::Euler(0.0f, 30.0f, 0.0f)), 0.0f, 0.05f);
 }
 
+TEST_F(BodySyncTest, ADynamicBodyIsPlacedByMovePositionAndKeepsItsVelocity) {
+    engine::GameObject* ball = Ball("Ball", {0.0f, 0.0f, 0.0f}, BodyKind::Dynamic);
+    auto* rb = ball->GetComponent<engine::Rigidbody>();
+    rb->SetVelocity({0.0f, 0.0f, 1.0f});
+    rb->MovePosition({4.0f, 0.0f, 0.0f});
+    Step();
+    EXPECT_NEAR(ball->transform()->position().x, 4.0f, 1e-5f);
+    EXPECT_NEAR(ball->transform()->position().z, kDt, 1e-5f);
+    EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-5f);
+}
+
+TEST_F(BodySyncTest, AKinematicBodyThatLeapsIsTeleportedAndFlingsNothing) {
+    // A crate resting on the ground where a kinematic box reappears (a fighter jumping home).
+    Ground();
+    engine::GameObject* crate = Object("Crate", {0.0f, 0.5f, 0.0f});
+    auto* crateBody = AddBody(crate, BodyKind::Dynamic, true);
+    AddBox(crate, {1.0f, 1.0f, 1.0f});
+    engine::GameObject* fighter = Object("Fighter", {-20.0f, 0.5f, 0.0f});
+    AddBody(fighter, BodyKind::Kinematic);
+    AddBox(fighter, {1.0f, 1.0f, 1.0f});
+    Step(5);
+    fighter->transform()->SetPosition({-0.9f, 0.5f, 0.0f});
+    Step();
+    // Pushed out of the overlap, not hit at the speed of a 19 m step.
+    EXPECT_LT(crateBody->velocity().magnitude(), 15.0f);
+    EXPECT_EQ(fighter->GetComponent<engine::Rigidbody>()->position(), Vector3(-0.9f, 0.5f, 0.0f));
+}
+
 TEST_F(BodySyncTest, FrozenAxesDoNotMoveOrTurn) {
     Ground();
     // An off-centre landing would tip a free box over; a frozen one lands flat and keeps its x.
