@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -309,7 +310,8 @@ struct PhysicsWorld::Impl {
         slot.generation = generation;
         slot.*owner = &joining;
         slot.serial = ++serials;
-        ++membershipEpoch;
+        // A new body may claim colliders already in the world; a new collider only needs itself placed.
+        if constexpr (std::is_same_v<Owner, Rigidbody>) ++membershipEpoch;
         anyDirty = true;
         return {index, generation};
     }
@@ -594,11 +596,7 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             if (c.object) {
-                const Pose pose = PoseOf(*c.collider->gameObject());
-                if (pose == c.objectPose) continue;
-                c.objectPose = pose;
-                c.object->setWorldTransform(ToBt(SolidPose(c, pose, c.builtScale)));
-                bullet->updateSingleAabb(c.object.get());
+                PlaceOwnObject(c);
             } else if (c.part >= 0 && c.collider->gameObject() != bodies[c.body].body->gameObject()) {
                 // A part on a child object: the child may have moved within the body.
                 const BodySlot& b = bodies[c.body];
@@ -611,6 +609,15 @@ struct PhysicsWorld::Impl {
             }
         }
         Refresh();
+    }
+
+    // A static collider or trigger follows its object.
+    void PlaceOwnObject(ColliderSlot& c) {
+        const Pose pose = PoseOf(*c.collider->gameObject());
+        if (pose == c.objectPose) return;
+        c.objectPose = pose;
+        c.object->setWorldTransform(ToBt(SolidPose(c, pose, c.builtScale)));
+        aabbsStale = true;
     }
 
     void PullTransforms() {
@@ -627,6 +634,9 @@ struct PhysicsWorld::Impl {
             // What the transform reads back, so rounding in the hierarchy is not taken for a move.
             b.synced = PoseOf(*b.body->gameObject());
         }
+        // Triggers carried by bodies go along, so queries before the next step find them.
+        for (ColliderSlot& c : colliders)
+            if (c.collider && c.object && c.body != kNone) PlaceOwnObject(c);
     }
 
     // ------------------------------------------------------------ contacts

@@ -160,6 +160,18 @@ TEST_F(RaycastTest, MovesReachQueriesAtTheNextStepOrWhenSynchronised) {
     EXPECT_FLOAT_EQ(hit.distance, 2.0f);
 }
 
+TEST_F(RaycastTest, ATriggerCarriedByAMovingBodyIsFoundWhereTheStepLeftIt) {
+    engine::GameObject* runner = Object("Runner", {10.0f, 0.0f, 0.0f});
+    AddBody(runner, BodyKind::Dynamic)->SetVelocity({5.0f, 0.0f, 0.0f});
+    engine::GameObject* aura = Object("Aura", {10.0f, 0.0f, 0.0f}, runner);
+    AddSphere(aura, 1.0f, true);
+    Step(10);  // one metre along x
+    engine::RaycastHit hit;
+    ASSERT_TRUE(world().Raycast(Ray({11.0f, 5.0f, 0.0f}, {0, -1, 0}), hit));
+    EXPECT_EQ(hit.collider->gameObject(), aura);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+}
+
 TEST_F(RaycastTest, ANewColliderAndANewRadiusAreSeenAtOnce) {
     engine::GameObject* blocker = Ball("Blocker", {0.0f, 0.0f, 2.0f}, BodyKind::Static);
     EXPECT_EQ(NameHit(Ray({0, 0, 0}, {0, 0, 1}), 100.0f, engine::LayerMask::kAllLayers,
