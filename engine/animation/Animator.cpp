@@ -46,6 +46,7 @@ void Animator::OnDisable() {
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     _controller = std::move(controller);
     _bound = nullptr;
+    _refused = nullptr;  // set again: checked again
     Bound();
 }
 
@@ -55,8 +56,11 @@ bool Animator::Bound() const {
     ++_serial;
     if (!_controller) return false;
     if (!_controller->linked()) {
+        if (_refused == _controller.get()) return false;
         if (std::string why = _controller->Link(); !why.empty()) {
-            Log::Error("Animator controller " + _controller->path() + ": field " + why);
+            _refused = _controller.get();
+            Log::Error("Animator on " + (gameObject() ? gameObject()->name() : std::string("?")) +
+                       ": controller refused: field " + why);
             return false;
         }
     }

@@ -41,7 +41,8 @@ public:
     float speed = 1.0f;
 
     const std::shared_ptr<AnimatorController>& controller() const { return _controller; }
-    // Starts the new controller from its default state with default parameters.
+    // Starts the new controller from its default state with default parameters. A controller made in
+    // code is checked here: one whose names do not match logs the field once and plays nothing.
     void SetController(std::shared_ptr<AnimatorController> controller);
 
     void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
@@ -126,6 +127,8 @@ private:
 
     // Run-time state, made from the controller on first use.
     mutable const AnimatorController* _bound = nullptr;
+    // A controller made in code whose names do not match: refused once, not at every call.
+    mutable const AnimatorController* _refused = nullptr;
     mutable std::vector<double> _values;
     mutable Playing _current;
     mutable Playing _next;

@@ -49,7 +49,7 @@ uint32_t FloatBits(float f) {
 
 ParticleEffect::~ParticleEffect() = default;
 
-void ParticleEffect::Awake() {
+void ParticleEffect::OnEnable() {
     if (playOnAwake) Play();
 }
 

@@ -4,7 +4,8 @@
 // renderer asks Sample() for where the particles are, which is worked out from the effect's time, so
 // nothing is simulated per particle and the same time always gives the same picture.
 //
-// Timing: playing starts when the object is made (playOnAwake) or on Play(). A non-looping effect
+// Timing: playing starts when the effect is enabled (playOnAwake: at creation and at every later
+// activation) or on Play(). A non-looping effect
 // emits for `duration` seconds; a looping one until Stop(). It is alive until its last particle has
 // died (`startLifetime` after emission ends); then its stop action runs: Destroy destroys its object,
 // Disable deactivates it.
@@ -81,7 +82,7 @@ public:
     void Sample(std::vector<Particle>& out) const;
 
 protected:
-    void Awake() override;
+    void OnEnable() override;
     void Update() override;
 
 private:

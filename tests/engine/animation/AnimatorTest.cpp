@@ -366,3 +366,21 @@ TEST_F(AnimatorFixture, BrokenControllersAreRefusedNamingFileAndField) {
 }
 
 }  // namespace
+
+TEST(Animator, ControllerMadeInCodeIsCheckedOnceAndRefusedWithItsField) {
+    Engine engine;
+    auto controller = std::make_shared<AnimatorController>();
+    controller->states = {{"Idle", "", 1.0f, true, 1.0f, {}}};
+    controller->transitions = {{"Idle", "Gone", {}, 1.0f, 0.0f, true}};
+    LogCapture log;
+    auto* animator = engine.CreateGameObject("Made")->AddComponent<Animator>();
+    animator->SetController(controller);
+    for (int i = 0; i < 10; ++i) engine.Step(0.02f);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().state, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "field transitions[0].to: unknown state \"Gone\""));
+
+    controller->transitions[0].to = "Idle";
+    animator->SetController(controller);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle")) << "fixed, it plays";
+}

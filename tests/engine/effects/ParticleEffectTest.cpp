@@ -90,6 +90,9 @@ TEST_F(EffectContent, StopActionRunsOnceTheLastParticleHasDied) {
         }
         if (c.action == ParticleStopAction::Disable) {
             EXPECT_FALSE(object->activeSelf());
+            object->SetActive(true);
+            EXPECT_TRUE(effect->isEmitting()) << "a pooled effect plays again when shown again";
+            EXPECT_FLOAT_EQ(effect->time(), 0.0f);
         }
         if (!object.IsEmpty()) engine.Destroy(object.get());
         Steps(1);
