@@ -33,12 +33,8 @@ void Joystick::SetDeadZone(float deadZone) {
 
 void Joystick::Awake() {
     Selectable::Awake();
-    // NaN stays out: the fields start valid and the setters refuse it.
-    const float range = _handleRange, dead = _deadZone;
-    _handleRange = 1.0f;
-    _deadZone = 0.0f;
-    SetHandleRange(range);
-    SetDeadZone(dead);
+    _handleRange = std::isnan(_handleRange) ? 1.0f : std::fabs(_handleRange);
+    _deadZone = std::isnan(_deadZone) ? 0.0f : std::fabs(_deadZone);
 }
 
 const GameObject& Joystick::BackgroundObject() const {

@@ -216,7 +216,8 @@ TEST(JoystickDocument, AJoystickIsAuthoredWithItsFields) {
                      {"type": "Image", "fields": {"sprite": "UI/JoystickBackground"}},
                      {"type": "Joystick", "fields": {"handle": "handle", "handleRange": 0.8, "deadZone": 0.1,
                        "axisOptions": "Horizontal", "snapX": true, "snapY": false}}],
-      "children": [{"name": "Handle", "components": [{"type": "RectLayout", "id": "handle"}]}]})";
+      "children": [{"name": "Handle", "components": [{"type": "RectLayout", "id": "handle"}]},
+                   {"name": "Backwards", "components": [{"type": "Joystick", "fields": {"handleRange": -2, "deadZone": -0.3}}]}]})";
     Engine engine;
     auto& store = engine.GetSystem<ResourceStore>();
     store.SetContentRoot(root.Path());
@@ -231,4 +232,8 @@ TEST(JoystickDocument, AJoystickIsAuthoredWithItsFields) {
     EXPECT_TRUE(joystick->snapX);
     EXPECT_FALSE(joystick->snapY);
     EXPECT_EQ(joystick->handle.get(), made->transform()->Find("Handle")->gameObject()->GetComponent<RectLayout>());
+    // Authored negative sizes count as positive, as the setters take them.
+    auto* backwards = made->transform()->Find("Backwards")->gameObject()->GetComponent<Joystick>();
+    EXPECT_EQ(backwards->handleRange(), 2.0f);
+    EXPECT_FLOAT_EQ(backwards->deadZone(), 0.3f);
 }
