@@ -1,9 +1,9 @@
 #pragma once
 // The enemy dinosaur of a map.
-#include "framework/Core/VQBehaviour.h"
+#include "combat/Entity/EntityDamageable.h"
 
 namespace Velquin {
 
-class EnemyBehaviour : public VQBehaviour {};
+class EnemyBehaviour : public EntityDamageable {};
 
 }  // namespace Velquin

@@ -1,9 +1,11 @@
 #include "framework/Core/ExecutionOrderTable.h"
 
+#include "combat/Player/Player.h"
 #include "engine/core/ExecutionOrder.h"
 #include "framework/Data/DataManager.h"
 #include "framework/Resources/IconResourceManager.h"
 #include "framework/Resources/ResourcesManager.h"
+#include "game/Game.h"
 #include "game/Camera/Cam.h"
 #include "merge/Cursor/GridManagerExample.h"
 #include "merge/Grid/MergeGrid.h"
@@ -68,8 +70,11 @@ void ApplyExecutionOrder(engine::ExecutionOrder& order) {
     order.Set<DataManager>(-100);
     order.Set<ResourcesManager>(-90);
     order.Set<IconResourceManager>(-80);
-    // The game and the player take -70 and -60. The camera rig reads the game at creation, and the
-    // labels that face the camera (order 0) read the rig at theirs.
+    // The game before everything that reads GAME at creation; the player before its health bar,
+    // which reads PLAYER at its own. The camera rig reads the game at creation, and the labels that
+    // face the camera (order 0) read the rig at theirs.
+    order.Set<Game>(-70);
+    order.Set<Player>(-60);
     order.Set<Cam>(-50);
     // Boards come after every other game component, so a saved board restored at creation reaches
     // whatever listens to its slots in code (equipment and unlock slots), the player and the game;

@@ -1,0 +1,33 @@
+#pragma once
+// On an equipment piece: the skill it puts on the fight's skill button and its home preview, one
+// per dinosaur type.
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/resources/Registration.h"
+#include "framework/Core/VQBehaviour.h"
+
+namespace Velquin {
+
+class SkillBase;
+class SkillButton;
+
+class EquipmentSkillGiver : public VQBehaviour {
+public:
+    // True: the attack-skill buttons; false: the support-skill buttons.
+    bool isOffensiveSkill = false;
+    // Indexed by the player's current PlayerDinosaurType.
+    std::vector<engine::Ref<SkillBase>> skill;
+
+    // Hands the current type's skill to the fight button and then to its preview.
+    void EquipSkill();
+    // Empties the same two buttons.
+    void UnequipSkill();
+
+private:
+    // The fight button and its preview for this giver's kind of skill (either may be null).
+    SkillButton* FightButton() const;
+    SkillButton* PreviewButton() const;
+};
+
+}  // namespace Velquin

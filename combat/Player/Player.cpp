@@ -1,0 +1,223 @@
+#include "combat/Player/Player.h"
+
+#include <string>
+
+#include "combat/Equipment/EquipmentSlot.h"
+#include "combat/Skills/SkillAnimatorEvent.h"
+#include "combat/Skills/SkillBase.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "framework/Data/DataManager.h"
+#include "game/Game.h"
+#include "game/Menus/MenuGame.h"
+#include "game/Menus/MenuHome.h"
+#include "game/Menus/SkillButton.h"
+#include "merge/Unlock/UnlockTypeMergeSlot.h"
+
+namespace Velquin {
+
+VQ_REGISTER_ENUM(PlayerDinosaurType, {PlayerDinosaurType::Average, "Average"},
+                 {PlayerDinosaurType::Attack, "Attack"}, {PlayerDinosaurType::Defense, "Defense"})
+
+VQ_REGISTER_COMPONENT(Player, base<EntityDamageable>(), field(&Player::canHitByContact, "canHitByContact"),
+                      field(&Player::damageReducer, "damageReducer"), field(&Player::canMove, "canMove"),
+                      field(&Player::currentType, "currentType"), field(&Player::statsType, "statsType"),
+                      field(&Player::typeMaterial, "typeMaterial"), field(&Player::hasShield, "hasShield"))
+
+const int Player::ATTACK = engine::Animator::StringToHash("Attack");
+const int Player::ATTACK_TYPE = engine::Animator::StringToHash("AttackType");
+const int Player::JUMP = engine::Animator::StringToHash("Jump");
+
+Player* VQBehaviour::player() const { return PLAYER.get(); }
+void VQBehaviour::SetPlayer(Player* p) { PLAYER = p; }
+
+namespace {
+// The leap of a type switch: out 10 units forward, back in from 10 units behind home.
+constexpr float kLeapOutDistance = 10.0f;
+constexpr float kLeapOutPower = 2.0f;
+constexpr float kLeapOutDelay = 0.4f;
+constexpr float kLeapTime = 0.5f;
+constexpr float kSwitchWait = 1.0f;
+constexpr float kLeapBackDistance = 20.0f;
+constexpr float kLeapBackPower = 1.0f;
+constexpr float kLeapBackDelay = 0.5f;
+constexpr float kLoseDelay = 1.0f;
+
+SkillBase* SkillOf(const engine::Ref<SkillButton>& button) {
+    SkillButton* b = button.get();
+    return b ? b->currentSkill.get() : nullptr;
+}
+}  // namespace
+
+void Player::Awake() {
+    EntityDamageable::Awake();
+    engine::GameObject* self = gameObject();
+    animator = self->GetComponentInChildren<engine::Animator>();
+    _rigidbody = self->GetComponent<engine::Rigidbody>();
+    _renderer = self->GetComponentInChildren<engine::Renderer>();
+    _capsuleCollider = self->GetComponent<engine::CapsuleCollider>();
+    _skillAnimatorEvent = self->GetComponentInChildren<SkillAnimatorEvent>();
+    SetPlayer(this);
+    _initialPosition = transform()->position();
+    _initialRotation = transform()->rotation();
+    SetupType(false);
+}
+
+void Player::Start() {
+    EntityDamageable::Start();
+    // The first type is always playable.
+    if (DataManager* data = DATAMANAGER.get()) data->SetDinosaurTypeUnlocked(PlayerDinosaurType::Average);
+}
+
+void Player::Update() {
+    EntityDamageable::Update();
+    const engine::Input* input = engine()->FindSystem<engine::Input>();
+    if (input && input->GetKeyDown("n")) Die();
+}
+
+SkillAnimatorEvent* Player::skillAnimatorEvent() const { return _skillAnimatorEvent.get(); }
+
+SkillBase* Player::currentAttackSkill() const {
+    Game* g = GAME.get();
+    MenuGame* menu = g ? g->menuGame.get() : nullptr;
+    return menu ? SkillOf(menu->bAttackSkill) : nullptr;
+}
+
+SkillBase* Player::currentSupportSkill() const {
+    Game* g = GAME.get();
+    MenuGame* menu = g ? g->menuGame.get() : nullptr;
+    return menu ? SkillOf(menu->bSupportSkill) : nullptr;
+}
+
+void Player::SwitchType(bool addType) {
+    const int type = static_cast<int>(currentType);
+    const int next = addType ? (type + 1) % kTypeCount : (type == 0 ? kTypeCount - 1 : type - 1);
+    currentType = static_cast<PlayerDinosaurType>(next);
+    SetupType(true);
+}
+
+void Player::SetPlayInteractable(bool interactable) const {
+    Game* g = GAME.get();
+    MenuHome* home = g ? g->menuHome.get() : nullptr;
+    if (engine::Button* play = home ? home->bPlay.get() : nullptr) play->interactable = interactable;
+}
+
+void Player::SetupType(bool withAnimation) {
+    float wait = 0.0f;
+    if (withAnimation) {
+        if (engine::CapsuleCollider* capsule = _capsuleCollider.get()) capsule->SetEnabled(false);
+        SetPlayInteractable(false);
+        if (engine::Animator* a = animator.get()) a->SetTrigger(JUMP);
+        engine::Transform* t = transform();
+        engine::Tweens::Jump(*t, t->position() + t->forward() * kLeapOutDistance, kLeapOutPower, 1, kLeapTime)
+            .SetDelay(kLeapOutDelay)
+            .SetEase(engine::Ease::Linear);
+        wait = kSwitchWait;
+    }
+    InvokeCallback(wait, [this, withAnimation] { ApplyType(withAnimation); }, false);
+}
+
+void Player::ApplyType(bool withAnimation) {
+    const auto type = static_cast<size_t>(currentType);
+    if (type < typeMaterial.size() && typeMaterial[type]) {
+        if (engine::Renderer* r = _renderer.get()) r->SetSharedMaterial(typeMaterial[type]);
+    }
+    if (type < statsType.size()) {
+        const EntityStats& typed = statsType[type];
+        stats.baseMaxHealthPoint = typed.baseMaxHealthPoint;
+        addedMaxHealthPerLevel = typed.addedHealthPerLevel;
+        addedAttackPerLevel = typed.addedAttackPerLevel;
+        addedDefensePerLevel = typed.addedDefensePerLevel;
+        SetCurrentHealthPoint(maxHealthPoint());
+        stats.baseAttackPower = typed.baseAttackPower;
+        stats.baseDefense = typed.baseDefense;
+        stats.baseSpeed = typed.baseSpeed;
+    } else {
+        DebugLogError("Player has no stats for dinosaur type " + std::to_string(type), this);
+    }
+
+    Game* g = GAME.get();
+    if (g) {
+        // Hands the new type's skills to the buttons (and the play button back with the hand skill).
+        if (currentAttackSkill())
+            if (EquipmentSlot* hand = g->handSlot.get()) hand->Equip();
+        if (currentSupportSkill())
+            if (EquipmentSlot* head = g->headSlot.get()) head->Equip();
+        DataManager* data = DATAMANAGER.get();
+        if (data && data->GetDinosaurTypeUnlocked(currentType)) {
+            g->ShowUnlockedHomeUI(true);
+        } else {
+            g->ShowUnlockedHomeUI(false);
+            if (UnlockTypeMergeSlot* unlock = g->unlockTypeMergeSlot.get())
+                unlock->SetupSlot(currentType, 2 * static_cast<int>(currentType) + 1);
+        }
+    }
+
+    if (!withAnimation) return;
+    if (engine::Animator* a = animator.get()) a->SetTrigger(JUMP);
+    engine::Transform* t = transform();
+    t->SetPosition(t->position() - t->forward() * kLeapBackDistance);
+    engine::Ref<engine::CapsuleCollider> capsule = _capsuleCollider;
+    engine::Tweens::Jump(*t, _initialPosition, kLeapBackPower, 1, kLeapTime)
+        .SetDelay(kLeapBackDelay)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([capsule] {
+            if (engine::CapsuleCollider* c = capsule.get()) c->SetEnabled(true);
+        });
+}
+
+void Player::Attack(SkillBase* skill) {
+    if (SkillAnimatorEvent* events = _skillAnimatorEvent.get()) events->currentSkillUsed = skill;
+    if (engine::Animator* a = animator.get()) a->SetTrigger(ATTACK);
+}
+
+void Player::OnCollisionEnter(const engine::Collision& collision) {
+    if (!canHitByContact) return;
+    engine::GameObject* other = collision.gameObject.get();
+    SkillBase* skill = currentAttackSkill();
+    if (!other || !skill) return;
+    if (other->CompareTag("Enemy")) {
+        if (auto* enemy = other->GetComponentInParent<EntityDamageable>())
+            enemy->TakeDamage(skill->skillPower, this, true, 0.0f);
+        skill->ForceStopSkill();
+    } else if (other->CompareTag("Tree")) {
+        skill->ForceStopSkill();
+    }
+}
+
+void Player::Die() {
+    EntityDamageable::Die();
+    Game* g = GAME.get();
+    if (engine::GameObject* stick = g ? g->joystick.get() : nullptr) stick->SetActive(false);
+    canMove = false;
+    FreezePlayer();
+    InvokeCallback(kLoseDelay, [] {
+        if (Game* current = GAME.get()) current->Lose();
+    }, false);
+}
+
+void Player::FreezePlayer() {
+    Game* g = GAME.get();
+    if (engine::Joystick* stick = g ? g->j.get() : nullptr) stick->Reset();
+    if (engine::Rigidbody* body = _rigidbody.get()) body->SetVelocity(engine::Vector3::zero());
+}
+
+void Player::ResetPlayer() {
+    if (engine::Animator* a = animator.get()) a->Rebind();
+    transform()->SetPosition(_initialPosition);
+    transform()->SetRotation(_initialRotation);
+    SetCurrentHealthPoint(maxHealthPoint());
+    canMove = false;
+}
+
+}  // namespace Velquin

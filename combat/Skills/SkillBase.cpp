@@ -1,0 +1,70 @@
+#include "combat/Skills/SkillBase.h"
+
+#include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Player/Player.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector3.h"
+#include "engine/tween/Tweens.h"
+#include "framework/Resources/Map.h"
+#include "game/Game.h"
+
+namespace Velquin {
+
+VQ_REGISTER_COMPONENT(SkillBase, field(&SkillBase::skillPower, "skillPower"), field(&SkillBase::range, "range"),
+                      field(&SkillBase::attackAngle, "attackAngle"), field(&SkillBase::cooldown, "cooldown"),
+                      field(&SkillBase::attackAnimationType, "attackAnimationType"),
+                      field(&SkillBase::playerCanMove, "playerCanMove"),
+                      field(&SkillBase::playerLookAt, "playerLookAt"), field(&SkillBase::hitVFX, "hitVFX"),
+                      field(&SkillBase::skillIcon, "skillIcon"))
+
+namespace {
+EnemyBehaviour* CurrentEnemy() {
+    Game* g = VQBehaviour::GAME.get();
+    Map* map = g ? g->map() : nullptr;
+    return map ? map->enemy.get() : nullptr;
+}
+}  // namespace
+
+void SkillBase::UseSkill() {
+    if (Player* p = PLAYER.get()) p->Attack(this);
+    StartSkillAnimation();
+}
+
+void SkillBase::StartSkillAnimation() {
+    Player* p = PLAYER.get();
+    if (!p) return;
+    if (engine::Animator* a = p->animator.get()) a->SetInteger(Player::ATTACK_TYPE, attackAnimationType);
+    if (playerLookAt) {
+        if (EnemyBehaviour* enemy = CurrentEnemy())
+            engine::Tweens::LookAt(*p->transform(), enemy->transform()->position(), 0.0f, engine::AxisConstraint::Y);
+    }
+    p->canMove = playerCanMove;
+}
+
+void SkillBase::ForceStopSkill() {
+    if (Player* p = PLAYER.get()) p->canMove = true;
+}
+
+void SkillBase::TryDamageTarget(bool knockBack, float fovAngle) {
+    Player* p = PLAYER.get();
+    EnemyBehaviour* enemy = CurrentEnemy();
+    if (!p || !enemy) return;
+    const engine::Vector3 from = p->transform()->position();
+    const engine::Vector3 to = enemy->transform()->position();
+    if (engine::Vector3::Distance(from, to) > range) return;
+    if (engine::Vector3::Angle(to - from, p->transform()->forward()) > fovAngle) return;
+    enemy->TakeDamage(skillPower, p, knockBack, 0.0f);
+    SpawnHitEffect(to + engine::Vector3::up());
+}
+
+void SkillBase::SpawnHitEffect(const engine::Vector3& position) const {
+    if (!hitVFX) return;
+    Game* g = GAME.get();
+    Map* map = g ? g->map() : nullptr;
+    const engine::GameObject& effect = hitVFX->root();
+    engine()->Instantiate(effect, position, effect.transform()->rotation(), map ? map->gameObject() : nullptr);
+}
+
+}  // namespace Velquin

@@ -1,0 +1,87 @@
+#include "merge/Unlock/UnlockTypeMergeSlot.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "framework/Data/DataManager.h"
+#include "framework/Resources/IconResourceManager.h"
+#include "game/Game.h"
+#include "merge/Grid/MergeGrid.h"
+#include "merge/Grid/MergeGridSlot.h"
+#include "merge/Objects/MergeGridObject.h"
+
+namespace Velquin {
+
+VQ_REGISTER_COMPONENT(UnlockTypeMergeSlot, field(&UnlockTypeMergeSlot::resTierNeeded, "resTierNeeded"),
+                      field(&UnlockTypeMergeSlot::iTypeIcon, "iTypeIcon"),
+                      field(&UnlockTypeMergeSlot::dinoType, "dinoType"))
+
+namespace {
+constexpr float kHideTime = 0.25f;
+constexpr float kConsumeDelay = 0.2f;
+
+template <class C>
+engine::Transform* TransformOf(const engine::Ref<C>& component) {
+    C* c = component.get();
+    return c ? c->transform() : nullptr;
+}
+}  // namespace
+
+UnlockTypeMergeSlot::UnlockTypeMergeSlot(const UnlockTypeMergeSlot& other)
+    : VQBehaviour(other), resTierNeeded(other.resTierNeeded), iTypeIcon(other.iTypeIcon), dinoType(other.dinoType) {}
+
+void UnlockTypeMergeSlot::Awake() {
+    VQBehaviour::Awake();
+    _mergeGridSlot = gameObject()->GetComponent<MergeGridSlot>();
+    if (MergeGridSlot* slot = _mergeGridSlot.get())
+        _onSet = slot->onSetObject.Subscribe(*this, [this] { CheckResource(); });
+}
+
+void UnlockTypeMergeSlot::SetupSlot(PlayerDinosaurType type, int tier) {
+    Game* g = GAME.get();
+    // An earlier unlock or a fight may have scaled them to nothing.
+    for (engine::Transform* t : {g ? TransformOf(g->iUnlockTypeMergeSlot) : nullptr, transform(),
+                                 g ? TransformOf(g->equipmentMergeGrid) : nullptr})
+        if (t) t->SetLocalScale(engine::Vector3::one());
+    dinoType = type;
+    gameObject()->SetActive(true);
+    resTierNeeded = tier;
+    engine::Image* icon = iTypeIcon.get();
+    IconResourceManager* icons = IconResourceManager::Instance.get();
+    if (!icon || !icons) return;
+    if (tier < 0 || static_cast<size_t>(tier) >= icons->resourceIcons.size() || !icons->resourceIcons[tier]) {
+        DebugLogError("No resource icon for tier " + std::to_string(tier), this);
+        return;
+    }
+    icon->sprite = icons->resourceIcons[static_cast<size_t>(tier)]->path();
+}
+
+void UnlockTypeMergeSlot::CheckResource() {
+    MergeGridSlot* slot = _mergeGridSlot.get();
+    MergeGridObject* item = slot ? slot->gridObject() : nullptr;
+    if (!item || item->tier() != resTierNeeded) return;
+    Game* g = GAME.get();
+    engine::Ref<MergeGridObject> consumed(item);
+    engine::Ref<Game> game(g);
+    auto unlockLayout = [game, consumed] {
+        Game* current = game.get();
+        if (current) current->ShowUnlockedHomeUI(true);
+        MergeGridObject* object = consumed.get();
+        if (object && current) current->engine()->Destroy(object->gameObject(), kConsumeDelay);
+    };
+    if (engine::Transform* icon = g ? TransformOf(g->iUnlockTypeMergeSlot) : nullptr)
+        engine::Tweens::Scale(*icon, 0.0f, kHideTime).SetEase(engine::Ease::InBack).OnComplete(unlockLayout);
+    else
+        unlockLayout();
+    engine::Ref<engine::GameObject> self(gameObject());
+    engine::Tweens::Scale(*transform(), 0.0f, kHideTime).SetEase(engine::Ease::InBack).OnComplete([self] {
+        if (engine::GameObject* node = self.get()) node->SetActive(false);
+    });
+    if (MergeGrid* board = g ? g->equipmentMergeGrid.get() : nullptr) board->gameObject()->SetActive(true);
+    if (DataManager* data = DATAMANAGER.get()) data->SetDinosaurTypeUnlocked(dinoType);
+}
+
+}  // namespace Velquin

@@ -1,0 +1,118 @@
+#include "tests/combat/CombatTestWorld.h"
+
+#include "combat/Skills/SkillAnimatorEvent.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Slider.h"
+
+namespace Velquin::test {
+
+namespace {
+std::shared_ptr<engine::Material> MakeMaterial(engine::Color color) {
+    auto material = std::make_shared<engine::Material>();
+    material->color = color;
+    return material;
+}
+}  // namespace
+
+CombatTestWorld::CombatTestWorld(const std::function<void(Player&)>& configurePlayer) {
+    engine.CreateInBatch([&] {
+        data = engine.CreateGameObject("DataManager")->AddComponent<DataManager>();
+        engine::GameObject* gameNode = engine.CreateGameObject("Game");
+        game = gameNode->AddComponent<Game>();
+        engine::GameObject* stick = engine.CreateGameObject("Joystick", gameNode);
+        joystick = stick->AddComponent<engine::Joystick>();
+        game->joystick = stick;
+        game->j = joystick;
+
+        engine::GameObject* home = engine.CreateGameObject("MenuHome", gameNode);
+        menuHome = home->AddComponent<MenuHome>();
+        bPlay = engine.CreateGameObject("bPlay", home)->AddComponent<engine::Button>();
+        menuHome->bPlay = bPlay;
+        game->menuHome = menuHome;
+
+        engine::GameObject* fight = engine.CreateGameObject("MenuGame", gameNode);
+        menuGame = fight->AddComponent<MenuGame>();
+        menuGame->bAttackSkill = MakeSkillButton("bAttackSkill", fight, false);
+        menuGame->bSupportSkill = MakeSkillButton("bSupportSkill", fight, false);
+        menuGame->previewAttackSkill = MakeSkillButton("previewAttackSkill", fight, true);
+        menuGame->previewSupportSkill = MakeSkillButton("previewSupportSkill", fight, true);
+        game->menuGame = menuGame;
+
+        engine::GameObject* rig = engine.CreateGameObject("Cam");
+        cam = rig->AddComponent<Cam>();
+        cam->vqCamera = engine.CreateGameObject("Camera", rig)->AddComponent<engine::Camera>();
+
+        engine::GameObject* dino = engine.CreateGameObject("Player");
+        dino->SetTag("Player");
+        body = dino->AddComponent<engine::Rigidbody>();
+        dino->AddComponent<engine::CapsuleCollider>();
+        player = dino->AddComponent<Player>();
+        movement = dino->AddComponent<PlayerMovement>();
+        model = engine.CreateGameObject("Model", dino);
+        model->AddComponent<engine::Animator>();
+        model->AddComponent<SkillAnimatorEvent>();
+        renderer = model->AddComponent<engine::Renderer>();
+        handContainerA = engine.CreateGameObject("HandA", model)->transform();
+        handContainerB = engine.CreateGameObject("HandB", model)->transform();
+        headContainer = engine.CreateGameObject("Head", model)->transform();
+
+        player->isPlayer = true;
+        player->statsType = {
+            EntityStats{100, 10.0f, 5.0f, 5.0f, 10, 1.0f, 0.5f},
+            EntityStats{80, 14.0f, 4.0f, 6.0f, 8, 1.5f, 0.25f},
+            EntityStats{140, 8.0f, 8.0f, 4.0f, 14, 0.5f, 1.0f},
+        };
+        player->typeMaterial = {MakeMaterial(engine::Color(0.4f, 0.8f, 0.3f)),
+                                MakeMaterial(engine::Color(0.9f, 0.3f, 0.2f)),
+                                MakeMaterial(engine::Color(0.3f, 0.4f, 0.9f))};
+        player->stats = player->statsType[0];
+        if (configurePlayer) configurePlayer(*player);
+    });
+}
+
+SkillButton* CombatTestWorld::MakeSkillButton(const std::string& name, engine::GameObject* parent, bool preview) {
+    engine::GameObject* node = engine.CreateGameObject(name, parent);
+    auto* button = node->AddComponent<SkillButton>();
+    button->isPreview = preview;
+    button->iSkill = engine.CreateGameObject("iSkill", node)->AddComponent<engine::Image>();
+    return button;
+}
+
+EntityDamageable* CombatTestWorld::MakeFighter(const std::string& name, int health, float attack, float defense,
+                                               const std::function<void(EntityDamageable&)>& configure) {
+    EntityDamageable* fighter = nullptr;
+    engine.CreateInBatch([&] {
+        engine::GameObject* node = engine.CreateGameObject(name);
+        engine.CreateGameObject("Model", node)->AddComponent<engine::Animator>();
+        fighter = node->AddComponent<EntityDamageable>();
+        fighter->stats.baseMaxHealthPoint = health;
+        fighter->stats.baseAttackPower = attack;
+        fighter->stats.baseDefense = defense;
+        if (configure) configure(*fighter);
+    });
+    return fighter;
+}
+
+std::shared_ptr<engine::TemplateAsset> CombatTestWorld::MakeTemplate(
+    const std::string& name, const std::function<void(engine::GameObject&)>& build) {
+    std::unique_ptr<engine::GameObject> root = engine.CreateTemplate(name);
+    if (build) build(*root);
+    return std::make_shared<engine::TemplateAsset>(std::move(root), nullptr);
+}
+
+void CombatTestWorld::Frames(int count) {
+    for (int i = 0; i < count; ++i) engine.Step(kCombatFrame);
+}
+
+void CombatTestWorld::Seconds(float seconds) {
+    Frames(static_cast<int>(seconds / kCombatFrame + 0.5f));
+}
+
+}  // namespace Velquin::test
