@@ -12,9 +12,6 @@
 
 namespace Velquin {
 
-VQ_REGISTER_ENUM(Game::States, {Game::States::None, "None"}, {Game::States::Home, "Home"},
-                 {Game::States::Playing, "Playing"}, {Game::States::Lose, "Lose"}, {Game::States::Win, "Win"})
-
 VQ_REGISTER_COMPONENT(Game, field(&Game::joystick, "joystick"), field(&Game::j, "j"),
                       field(&Game::menuGame, "menuGame"), field(&Game::menuHome, "menuHome"),
                       field(&Game::equipmentMergeGrid, "equipmentMergeGrid"),
@@ -37,7 +34,7 @@ void Game::Awake() {
 void Game::SetState(States value) {
     if (value == _state) return;
     _state = value;
-    _onStateChange.Raise(value);
+    onStateChange.Raise(value);
 }
 
 void Game::Win() {

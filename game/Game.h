@@ -1,11 +1,11 @@
 #pragma once
 // The game's phase and the scene references other components reach through GAME; registered at
 // creation. The fields and operations the fight needs so far; the whole-game work adds the rest.
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/Registration.h"
 #include "framework/Core/VQBehaviour.h"
+#include "game/GameFlow/GameStateEvents.h"
 
 namespace engine {
 class Image;
@@ -21,9 +21,9 @@ class MenuHome;
 class MergeGrid;
 class UnlockTypeMergeSlot;
 
-class Game : public VQBehaviour {
+class Game : public VQBehaviour, public GameStateEvents {
 public:
-    enum class States { None = 0, Home = 1, Playing = 2, Lose = 3, Win = 4 };
+    using States = GameStates;
 
     engine::Ref<engine::GameObject> joystick;
     engine::Ref<engine::Joystick> j;
@@ -35,7 +35,6 @@ public:
     engine::Ref<EquipmentSlot> handSlot;
     engine::Ref<EquipmentSlot> headSlot;
 
-    engine::Event<States>& onStateChange() { return _onStateChange; }
     States state() const { return _state; }
     // Stores the new state and raises onStateChange; assigning the current state does nothing.
     void SetState(States value);
@@ -55,7 +54,6 @@ private:
     VQ_REGISTRATION_ACCESS(Game)
 
     States _state = States::None;
-    engine::Event<States> _onStateChange;
     engine::Ref<Map> _map;
 };
 

@@ -9,7 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Data/DataManager.h"
-#include "game/Cam.h"
+#include "game/Camera/Cam.h"
 
 namespace Velquin {
 

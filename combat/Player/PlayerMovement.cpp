@@ -8,7 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Joystick.h"
-#include "game/Cam.h"
+#include "game/Camera/Cam.h"
 #include "game/Game.h"
 
 namespace Velquin {

@@ -1,11 +1,16 @@
 #include "tests/combat/CombatTestWorld.h"
 
+#include <gtest/gtest.h>
+
 #include "combat/Skills/SkillAnimatorEvent.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/camera/CameraNoise.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/ShapeRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -13,7 +18,29 @@
 
 namespace Velquin::test {
 
+std::shared_ptr<engine::AnimatorController> CombatTestWorld::FighterController() {
+    static const std::shared_ptr<engine::AnimatorController> controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        using T = engine::AnimatorParameterType;
+        c->parameters = {{"Attack", T::Trigger, {}}, {"Jump", T::Trigger, {}},     {"Die", T::Trigger, {}},
+                         {"GetHit", T::Trigger, {}}, {"AttackType", T::Int, {}},   {"SpeedX", T::Float, {}},
+                         {"SpeedY", T::Float, {}},   {"IsRunning", T::Bool, {}}};
+        c->states = {engine::AnimatorStateDef{"Idle", "", 1.0f, true, 1.0f, {}}};
+        c->defaultState = "Idle";
+        const std::string refused = c->Link();
+        if (!refused.empty()) ADD_FAILURE() << refused;
+        return c;
+    }();
+    return controller;
+}
+
 namespace {
+engine::Animator* AddAnimator(engine::GameObject& node) {
+    auto* animator = node.AddComponent<engine::Animator>();
+    animator->SetController(CombatTestWorld::FighterController());
+    return animator;
+}
+
 std::shared_ptr<engine::Material> MakeMaterial(engine::Color color) {
     auto material = std::make_shared<engine::Material>();
     material->color = color;
@@ -48,17 +75,22 @@ CombatTestWorld::CombatTestWorld(const std::function<void(Player&)>& configurePl
         engine::GameObject* rig = engine.CreateGameObject("Cam");
         cam = rig->AddComponent<Cam>();
         cam->vqCamera = engine.CreateGameObject("Camera", rig)->AddComponent<engine::Camera>();
+        engine::GameObject* follow = engine.CreateGameObject("VcamPlayer", rig);
+        cam->vcamPlayer = follow->AddComponent<engine::VirtualCamera>();
+        follow->AddComponent<engine::CameraNoise>()->amplitudeGain = 0.0f;
 
         engine::GameObject* dino = engine.CreateGameObject("Player");
         dino->SetTag("Player");
         body = dino->AddComponent<engine::Rigidbody>();
-        dino->AddComponent<engine::CapsuleCollider>();
+        body->SetConstraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
+        body->SetUseGravity(false);
+        capsule = dino->AddComponent<engine::CapsuleCollider>();
         player = dino->AddComponent<Player>();
         movement = dino->AddComponent<PlayerMovement>();
         model = engine.CreateGameObject("Model", dino);
-        model->AddComponent<engine::Animator>();
+        AddAnimator(*model);
         model->AddComponent<SkillAnimatorEvent>();
-        renderer = model->AddComponent<engine::Renderer>();
+        renderer = model->AddComponent<engine::ShapeRenderer>();
         handContainerA = engine.CreateGameObject("HandA", model)->transform();
         handContainerB = engine.CreateGameObject("HandB", model)->transform();
         headContainer = engine.CreateGameObject("Head", model)->transform();
@@ -90,7 +122,7 @@ EntityDamageable* CombatTestWorld::MakeFighter(const std::string& name, int heal
     EntityDamageable* fighter = nullptr;
     engine.CreateInBatch([&] {
         engine::GameObject* node = engine.CreateGameObject(name);
-        engine.CreateGameObject("Model", node)->AddComponent<engine::Animator>();
+        AddAnimator(*engine.CreateGameObject("Model", node));
         fighter = node->AddComponent<EntityDamageable>();
         fighter->stats.baseMaxHealthPoint = health;
         fighter->stats.baseAttackPower = attack;

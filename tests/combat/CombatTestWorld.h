@@ -11,14 +11,16 @@
 #include "engine/core/Engine.h"
 #include "engine/resources/TemplateAsset.h"
 #include "framework/Data/DataManager.h"
-#include "game/Cam.h"
+#include "game/Camera/Cam.h"
 #include "game/Game.h"
 #include "game/Menus/MenuGame.h"
 #include "game/Menus/MenuHome.h"
 #include "game/Menus/SkillButton.h"
 
 namespace engine {
+class AnimatorController;
 class Button;
+class CapsuleCollider;
 class Joystick;
 class Renderer;
 class Rigidbody;
@@ -40,6 +42,8 @@ public:
     // A template whose root `build` fills.
     std::shared_ptr<engine::TemplateAsset> MakeTemplate(const std::string& name,
                                                         const std::function<void(engine::GameObject&)>& build);
+    // Every parameter a fighter's animator offers, with one idle state.
+    static std::shared_ptr<engine::AnimatorController> FighterController();
     void SetLevel(int level) { data->SetInt(DataManager::LEVEL, level); }
     void Frames(int count = 1);
     // Game seconds, in whole frames.
@@ -56,6 +60,7 @@ public:
     Player* player = nullptr;
     PlayerMovement* movement = nullptr;
     engine::Rigidbody* body = nullptr;
+    engine::CapsuleCollider* capsule = nullptr;
     engine::Renderer* renderer = nullptr;
     engine::GameObject* model = nullptr;
     engine::Transform* handContainerA = nullptr;

@@ -84,7 +84,8 @@ protected:
         animator = target->entityAnimator();
         ASSERT_NE(animator, nullptr);
     }
-    int Shakes() const { return world.cam->shakes; }
+    // A shake running from this very hit.
+    bool Shaking() const { return world.cam->shakeTimer() == 0.25f && world.cam->startingIntensity() == 2.5f; }
 
     CombatTestWorld world;
     EntityDamageable* damager = nullptr;
@@ -100,18 +101,20 @@ TEST_F(EntityHits, KillingHitRaisesOnceDiesOnceAndSkipsGetHit) {
     EXPECT_EQ(journal.healthChanges, 1);
     EXPECT_EQ(journal.deaths, 1);
     EXPECT_EQ(journal.healthSeenAtDeath, 0);
-    EXPECT_TRUE(animator->GetTrigger(EntityDamageable::DIE));
-    EXPECT_FALSE(animator->GetTrigger(EntityDamageable::GET_HIT));
-    EXPECT_EQ(Shakes(), 1);
+    EXPECT_TRUE(animator->GetBool(EntityDamageable::DIE));
+    EXPECT_FALSE(animator->GetBool(EntityDamageable::GET_HIT));
+    EXPECT_TRUE(Shaking());
 }
 
 TEST_F(EntityHits, HitsOnTheDeadChangeNothing) {
     target->TakeDamage(10.0f, damager, false, 0.0f);
+    world.Seconds(0.5f);
+    ASSERT_LE(world.cam->shakeTimer(), 0.0f);
     target->TakeDamage(10.0f, damager, true, 0.0f);
+    EXPECT_FALSE(Shaking());
     world.Frames(20);
     EXPECT_EQ(journal.healthChanges, 1);
     EXPECT_EQ(journal.deaths, 1);
-    EXPECT_EQ(Shakes(), 1);
     EXPECT_EQ(target->transform()->position(), engine::Vector3::zero());
 }
 
@@ -119,10 +122,10 @@ TEST_F(EntityHits, FullReducerStillShakesKnocksBackAndFlinches) {
     damager->transform()->SetPosition({0.0f, 0.0f, 5.0f});
     target->TakeDamage(3.0f, damager, true, 1.0f);
     EXPECT_EQ(target->currentHealthPoint(), 30);
-    EXPECT_EQ(Shakes(), 1);
+    EXPECT_TRUE(Shaking());
     EXPECT_EQ(journal.healthChanges, 1);
     EXPECT_EQ(journal.deaths, 0);
-    EXPECT_TRUE(animator->GetTrigger(EntityDamageable::GET_HIT));
+    EXPECT_TRUE(animator->GetBool(EntityDamageable::GET_HIT));
     world.Seconds(0.5f);
     const engine::Vector3 p = target->transform()->position();
     EXPECT_NEAR(p.z, -2.0f, 1e-4f);
