@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/Equipment/Equipment.h"
+#include "combat/Equipment/EquipmentSkillGiver.h"
+#include "combat/Equipment/MergeableResource.h"
 #include "combat/Skills/SkillAnimatorEvent.h"
+#include "combat/Skills/SkillBase.h"
+#include "merge/Grid/MergeGridSlot.h"
+#include "merge/Objects/MergeGridObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/camera/CameraNoise.h"
@@ -11,7 +17,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Slider.h"
@@ -49,11 +59,20 @@ std::shared_ptr<engine::Material> MakeMaterial(engine::Color color) {
 }  // namespace
 
 CombatTestWorld::CombatTestWorld(const std::function<void(Player&)>& configurePlayer) {
+    engine.GetSystem<engine::Input>();
+    engine.GetSystem<engine::EventSystem>();
     engine.CreateInBatch([&] {
         data = engine.CreateGameObject("DataManager")->AddComponent<DataManager>();
         engine::GameObject* gameNode = engine.CreateGameObject("Game");
         game = gameNode->AddComponent<Game>();
-        engine::GameObject* stick = engine.CreateGameObject("Joystick", gameNode);
+        engine::GameObject* canvas = engine.CreateGameObject("Canvas", gameNode);
+        canvas->AddComponent<engine::Canvas>();
+        engine::GameObject* stick = engine.CreateGameObject("Joystick", canvas);
+        auto* area = stick->AddComponent<engine::RectLayout>();
+        area->anchorMin = area->anchorMax = area->pivot = engine::Vector2::zero();
+        area->anchoredPosition = kStickCentre - engine::Vector2(kStickHalfSize, kStickHalfSize);
+        area->sizeDelta = {2.0f * kStickHalfSize, 2.0f * kStickHalfSize};
+        stick->AddComponent<engine::Image>();
         joystick = stick->AddComponent<engine::Joystick>();
         game->joystick = stick;
         game->j = joystick;
@@ -137,6 +156,75 @@ std::shared_ptr<engine::TemplateAsset> CombatTestWorld::MakeTemplate(
     std::unique_ptr<engine::GameObject> root = engine.CreateTemplate(name);
     if (build) build(*root);
     return std::make_shared<engine::TemplateAsset>(std::move(root), nullptr);
+}
+
+void CombatTestWorld::HoldStick(engine::Vector2 input) {
+    engine::Input& pointer = engine.GetSystem<engine::Input>();
+    if (!pointer.GetPointer()) {
+        pointer.QueuePointerDown(kStickCentre);
+        Frames(1);
+    }
+    pointer.QueuePointerMove(kStickCentre + input * kStickHalfSize);
+    Frames(1);
+}
+
+void CombatTestWorld::ReleaseStick() {
+    engine::Input& pointer = engine.GetSystem<engine::Input>();
+    pointer.QueuePointerUp(pointer.pointerPosition());
+    Frames(1);
+}
+
+std::shared_ptr<engine::TemplateAsset> CombatTestWorld::Piece(const std::string& name, PieceStats stats,
+                                                              bool skillGiver, bool offensive) {
+    return MakeTemplate(name, [&](engine::GameObject& root) {
+        auto* piece = root.AddComponent<Equipment>();
+        piece->healthPoint = stats.health;
+        piece->attack = stats.attack;
+        piece->defense = stats.defense;
+        piece->speed = stats.speed;
+        if (!skillGiver) return;
+        auto* giver = root.AddComponent<EquipmentSkillGiver>();
+        giver->isOffensiveSkill = offensive;
+        for (int type = 0; type < 3; ++type) {
+            engine::GameObject* node = engine.CreateGameObject(name + "Skill" + std::to_string(type), &root);
+            auto* skill = node->AddComponent<SkillBase>();
+            skill->skillPower = static_cast<float>(type + 1);
+            giver->skill.emplace_back(skill);
+        }
+        piece->equipmentSkillGiver = giver;
+    });
+}
+
+MergeGridObject* CombatTestWorld::Item(const std::shared_ptr<engine::TemplateAsset>& hand,
+                                       const std::shared_ptr<engine::TemplateAsset>& head, bool withResource) {
+    MergeGridObject* item = nullptr;
+    engine.CreateInBatch([&] {
+        engine::GameObject* node = engine.CreateGameObject("Item");
+        item = node->AddComponent<MergeGridObject>();
+        engine::GameObject* visual = engine.CreateGameObject("Visual", node);
+        if (!withResource) return;
+        auto* resource = visual->AddComponent<MergeableResource>();
+        resource->equipmentPrefabs = {hand, head, nullptr, nullptr};
+    });
+    return item;
+}
+
+EquipmentSlot* CombatTestWorld::MakeSlot(const std::string& name, EquipmentType type,
+                                         std::vector<engine::Transform*> containers) {
+    EquipmentSlot* slot = nullptr;
+    engine.CreateInBatch([&] {
+        engine::GameObject* node = engine.CreateGameObject(name);
+        node->AddComponent<MergeGridSlot>();
+        slot = node->AddComponent<EquipmentSlot>();
+        slot->equipmentType = type;
+        for (engine::Transform* c : containers) slot->equipmentContainers.emplace_back(c);
+    });
+    return slot;
+}
+
+void CombatTestWorld::MakeHandAndHeadSlots() {
+    game->handSlot = handSlot = MakeSlot("HandSlot", EquipmentType::Hand, {handContainerA, handContainerB});
+    game->headSlot = headSlot = MakeSlot("HeadSlot", EquipmentType::Head, {headContainer});
 }
 
 void CombatTestWorld::Frames(int count) {

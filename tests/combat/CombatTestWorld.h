@@ -4,11 +4,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "combat/Entity/EntityDamageable.h"
+#include "combat/Equipment/EquipmentSlot.h"
+#include "combat/Equipment/EquipmentType.h"
 #include "combat/Player/Player.h"
 #include "combat/Player/PlayerMovement.h"
 #include "engine/core/Engine.h"
+#include "engine/math/Vector2.h"
 #include "engine/resources/TemplateAsset.h"
 #include "framework/Data/DataManager.h"
 #include "game/Camera/Cam.h"
@@ -26,7 +30,22 @@ class Renderer;
 class Rigidbody;
 }  // namespace engine
 
+namespace Velquin {
+class MergeGridObject;
+}
+
 namespace Velquin::test {
+
+struct PieceStats {
+    int health = 0;
+    int attack = 0;
+    int defense = 0;
+    int speed = 0;
+};
+
+// The joystick's background: centre and half-size in screen pixels.
+inline const engine::Vector2 kStickCentre{200.0f, 200.0f};
+constexpr float kStickHalfSize = 100.0f;
 
 // One frame of the fixed step, so every frame runs exactly one physics step.
 constexpr float kCombatFrame = 0.02f;
@@ -45,6 +64,20 @@ public:
     // Every parameter a fighter's animator offers, with one idle state.
     static std::shared_ptr<engine::AnimatorController> FighterController();
     void SetLevel(int level) { data->SetInt(DataManager::LEVEL, level); }
+    // Presses the joystick (if not yet held) and drags it to `input` (-1..1 per axis).
+    void HoldStick(engine::Vector2 input);
+    void ReleaseStick();
+
+    // An equipment template; with `skillGiver`, it carries three skills (power 1, 2, 3 by type).
+    std::shared_ptr<engine::TemplateAsset> Piece(const std::string& name, PieceStats stats, bool skillGiver,
+                                                 bool offensive);
+    // An item whose tier visual gives `hand` in a hand slot and `head` in a head slot.
+    MergeGridObject* Item(const std::shared_ptr<engine::TemplateAsset>& hand,
+                          const std::shared_ptr<engine::TemplateAsset>& head, bool withResource = true);
+    EquipmentSlot* MakeSlot(const std::string& name, EquipmentType type, std::vector<engine::Transform*> containers);
+    // The game's hand slot (two containers) and head slot (one).
+    void MakeHandAndHeadSlots();
+
     void Frames(int count = 1);
     // Game seconds, in whole frames.
     void Seconds(float seconds);
@@ -66,6 +99,8 @@ public:
     engine::Transform* handContainerA = nullptr;
     engine::Transform* handContainerB = nullptr;
     engine::Transform* headContainer = nullptr;
+    EquipmentSlot* handSlot = nullptr;
+    EquipmentSlot* headSlot = nullptr;
 
 private:
     SkillButton* MakeSkillButton(const std::string& name, engine::GameObject* parent, bool preview);

@@ -20,74 +20,24 @@ using Velquin::test::CombatTestWorld;
 
 namespace {
 
-struct PieceStats {
-    int health = 0;
-    int attack = 0;
-    int defense = 0;
-    int speed = 0;
-};
-
 class EquipmentSlots : public ::testing::Test {
 protected:
     void SetUp() override {
         world.Frames(1);
-        handSlot = MakeSlot("HandSlot", EquipmentType::Hand, {world.handContainerA, world.handContainerB});
-        headSlot = MakeSlot("HeadSlot", EquipmentType::Head, {world.headContainer});
-        world.game->handSlot = handSlot;
-        world.game->headSlot = headSlot;
+        world.MakeHandAndHeadSlots();
+        handSlot = world.handSlot;
+        headSlot = world.headSlot;
         world.bPlay->interactable = false;
         EquipmentSlot::onEquipmentChange.Subscribe(*world.player, [this] { ++equipmentChanges; });
     }
 
-    // A piece template; with `skillGiver`, it carries three skills (one per dinosaur type).
-    std::shared_ptr<engine::TemplateAsset> Piece(const std::string& name, PieceStats stats, bool skillGiver,
+    std::shared_ptr<engine::TemplateAsset> Piece(const std::string& name, test::PieceStats stats, bool skillGiver,
                                                  bool offensive) {
-        return world.MakeTemplate(name, [&](engine::GameObject& root) {
-            auto* piece = root.AddComponent<Equipment>();
-            piece->healthPoint = stats.health;
-            piece->attack = stats.attack;
-            piece->defense = stats.defense;
-            piece->speed = stats.speed;
-            if (!skillGiver) return;
-            auto* giver = root.AddComponent<EquipmentSkillGiver>();
-            giver->isOffensiveSkill = offensive;
-            for (int type = 0; type < 3; ++type) {
-                engine::GameObject* node =
-                    world.engine.CreateGameObject(name + "Skill" + std::to_string(type), &root);
-                auto* skill = node->AddComponent<SkillBase>();
-                skill->skillPower = static_cast<float>(type + 1);
-                giver->skill.emplace_back(skill);
-            }
-            piece->equipmentSkillGiver = giver;
-        });
+        return world.Piece(name, stats, skillGiver, offensive);
     }
-
-    // An item whose tier visual gives `hand` in a hand slot and `head` in a head slot.
     MergeGridObject* Item(const std::shared_ptr<engine::TemplateAsset>& hand,
                           const std::shared_ptr<engine::TemplateAsset>& head, bool withResource = true) {
-        MergeGridObject* item = nullptr;
-        world.engine.CreateInBatch([&] {
-            engine::GameObject* node = world.engine.CreateGameObject("Item");
-            item = node->AddComponent<MergeGridObject>();
-            engine::GameObject* visual = world.engine.CreateGameObject("Visual", node);
-            if (!withResource) return;
-            auto* resource = visual->AddComponent<MergeableResource>();
-            resource->equipmentPrefabs = {hand, head, nullptr, nullptr};
-        });
-        return item;
-    }
-
-    EquipmentSlot* MakeSlot(const std::string& name, EquipmentType type,
-                            std::vector<engine::Transform*> containers) {
-        EquipmentSlot* slot = nullptr;
-        world.engine.CreateInBatch([&] {
-            engine::GameObject* node = world.engine.CreateGameObject(name);
-            node->AddComponent<MergeGridSlot>();
-            slot = node->AddComponent<EquipmentSlot>();
-            slot->equipmentType = type;
-            for (engine::Transform* c : containers) slot->equipmentContainers.emplace_back(c);
-        });
-        return slot;
+        return world.Item(hand, head, withResource);
     }
 
     static std::vector<Equipment*> Worn(engine::Transform* container) {

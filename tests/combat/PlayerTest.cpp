@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "combat/Equipment/EquipmentSlot.h"
+#include "combat/Skills/SkillAnimatorEvent.h"
+#include "combat/Skills/SkillBase.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "merge/Grid/MergeGridSlot.h"
+#include "merge/Unlock/UnlockTypeMergeSlot.h"
+#include "tests/combat/CombatTestWorld.h"
+
+using namespace Velquin;
+using Velquin::test::CombatTestWorld;
+
+namespace {
+
+engine::Animator& AnimatorOf(Player& p) { return *p.animator.get(); }
+
+class PlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.engine.CreateInBatch([&] {
+            engine::GameObject* node = world.engine.CreateGameObject("UnlockSlot");
+            node->AddComponent<MergeGridSlot>();
+            unlock = node->AddComponent<UnlockTypeMergeSlot>();
+            world.game->unlockTypeMergeSlot = unlock;
+        });
+        world.Frames(1);
+    }
+    // The type's stats, colour and health are applied; false while the old type still shows.
+    bool ShowsType(PlayerDinosaurType type) const {
+        const EntityStats& s = world.player->statsType[static_cast<size_t>(type)];
+        return world.player->stats.baseMaxHealthPoint == s.baseMaxHealthPoint &&
+               world.player->stats.baseAttackPower == s.baseAttackPower &&
+               world.renderer->sharedMaterial() == world.player->typeMaterial[static_cast<size_t>(type)];
+    }
+    bool CapsuleOn() const { return world.capsule->enabled(); }
+
+    CombatTestWorld world;
+    UnlockTypeMergeSlot* unlock = nullptr;
+};
+
+TEST_F(PlayerTest, CreationRegistersAppliesTheTypeAndUnlocksTheFirst) {
+    EXPECT_EQ(VQBehaviour::PLAYER.get(), world.player);
+    EXPECT_TRUE(ShowsType(PlayerDinosaurType::Average));
+    EXPECT_TRUE(world.data->GetDinosaurTypeUnlocked(PlayerDinosaurType::Average));
+    EXPECT_EQ(world.player->currentHealthPoint(), world.player->maxHealthPoint());
+    // Average at level 1: 100 + 1 x 10.
+    EXPECT_EQ(world.player->maxHealthPoint(), 110);
+    EXPECT_TRUE(world.bPlay->gameObject()->activeSelf());
+}
+
+TEST_F(PlayerTest, SwitchingCyclesThroughTheThreeTypes) {
+    struct Case {
+        PlayerDinosaurType from;
+        bool add;
+        PlayerDinosaurType to;
+    };
+    for (const Case& c : {Case{PlayerDinosaurType::Average, false, PlayerDinosaurType::Defense},
+                          Case{PlayerDinosaurType::Defense, true, PlayerDinosaurType::Average},
+                          Case{PlayerDinosaurType::Average, true, PlayerDinosaurType::Attack},
+                          Case{PlayerDinosaurType::Attack, false, PlayerDinosaurType::Average},
+                          Case{PlayerDinosaurType::Attack, true, PlayerDinosaurType::Defense}}) {
+        world.player->currentType = c.from;
+        world.player->SwitchType(c.add);
+        EXPECT_EQ(world.player->currentType, c.to);
+        world.Seconds(2.2f);
+    }
+}
+
+TEST_F(PlayerTest, ASwitchLeapsOutAppliesAtOneSecondAndLandsHomeWithTheColliderBack) {
+    const engine::Vector3 home = world.player->initialPosition();
+    const engine::Vector3 forward = world.player->transform()->forward();
+    world.bPlay->interactable = true;
+    world.player->SwitchType(true);
+    EXPECT_FALSE(CapsuleOn());
+    EXPECT_FALSE(world.bPlay->interactable);
+    world.Frames(1);
+    // The animator consumed nothing: no transition uses "Jump" in the test controller.
+    EXPECT_TRUE(AnimatorOf(*world.player).GetBool(Player::JUMP));
+    world.Seconds(0.38f);  // the leap waits 0.4 s
+    EXPECT_NEAR(world.player->transform()->position().z, home.z, 1e-4f);
+    world.Seconds(0.5f);  // 0.9 s: landed 10 units ahead
+    EXPECT_NEAR((world.player->transform()->position() - (home + forward * 10.0f)).magnitude(), 0.0f, 1e-3f);
+    EXPECT_TRUE(ShowsType(PlayerDinosaurType::Average));
+    world.Seconds(0.1f);  // 1.0 s: the new type, 10 units behind home
+    EXPECT_TRUE(ShowsType(PlayerDinosaurType::Attack));
+    EXPECT_EQ(world.player->currentHealthPoint(), world.player->maxHealthPoint());
+    EXPECT_NEAR((world.player->transform()->position() - (home - forward * 10.0f)).magnitude(), 0.0f, 1e-3f);
+    world.Seconds(0.9f);
+    EXPECT_FALSE(CapsuleOn());
+    world.Seconds(0.12f);  // about 2 s: home, collider back
+    EXPECT_NEAR((world.player->transform()->position() - home).magnitude(), 0.0f, 1e-3f);
+    EXPECT_TRUE(CapsuleOn());
+}
+
+TEST_F(PlayerTest, ALockedTypeShowsTheUnlockSlotWithTheTierItNeeds) {
+    struct Case {
+        bool add;
+        PlayerDinosaurType type;
+        int tier;
+    };
+    for (const Case& c : {Case{true, PlayerDinosaurType::Attack, 3}, Case{true, PlayerDinosaurType::Defense, 5}}) {
+        world.player->SwitchType(c.add);
+        world.Seconds(1.1f);
+        EXPECT_FALSE(world.bPlay->gameObject()->activeSelf());
+        EXPECT_TRUE(unlock->gameObject()->activeSelf());
+        EXPECT_EQ(unlock->dinoType, c.type);
+        EXPECT_EQ(unlock->resTierNeeded, c.tier);
+        world.Seconds(1.0f);
+    }
+    world.data->SetDinosaurTypeUnlocked(PlayerDinosaurType::Attack);
+    world.player->currentType = PlayerDinosaurType::Average;
+    world.player->SwitchType(true);
+    world.Seconds(1.1f);
+    EXPECT_TRUE(world.bPlay->gameObject()->activeSelf());
+    EXPECT_FALSE(unlock->gameObject()->activeSelf());
+}
+
+TEST_F(PlayerTest, ASwitchWithASkilledHandPieceEndsWithPlayAndTheNewTypesSkills) {
+    world.MakeHandAndHeadSlots();
+    world.data->SetDinosaurTypeUnlocked(PlayerDinosaurType::Attack);
+    world.handSlot->mergeGridSlot()->SetGridObject(world.Item(world.Piece("Sword", {}, true, true), nullptr), true,
+                                                   true);
+    world.headSlot->mergeGridSlot()->SetGridObject(world.Item(nullptr, world.Piece("Cap", {}, true, false)), true,
+                                                   true);
+    ASSERT_FLOAT_EQ(world.player->currentAttackSkill()->skillPower, 1.0f);
+    world.player->SwitchType(true);
+    EXPECT_FALSE(world.bPlay->interactable);
+    world.Seconds(1.1f);
+    EXPECT_TRUE(world.bPlay->interactable);
+    ASSERT_NE(world.player->currentAttackSkill(), nullptr);
+    EXPECT_FLOAT_EQ(world.player->currentAttackSkill()->skillPower, 2.0f);
+    EXPECT_FLOAT_EQ(world.player->currentSupportSkill()->skillPower, 2.0f);
+    EXPECT_EQ(world.menuGame->previewAttackSkill->currentSkill.get(), world.player->currentAttackSkill());
+}
+
+class ContactTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        world.MakeHandAndHeadSlots();
+        world.handSlot->mergeGridSlot()->SetGridObject(world.Item(world.Piece("Horn", {}, true, true), nullptr),
+                                                       true, true);
+        skill = world.player->currentAttackSkill();
+        ASSERT_NE(skill, nullptr);
+        skill->skillPower = 0.5f;
+        enemy = world.MakeFighter("Enemy", 200, 1.0f, 2.0f);
+        enemy->gameObject()->SetTag("Enemy");
+        enemy->transform()->SetPosition({0.0f, 0.0f, 3.0f});
+        tree = world.engine.CreateGameObject("Tree");
+        tree->SetTag("Tree");
+        rock = world.engine.CreateGameObject("Rock");
+    }
+    void Touch(engine::GameObject* other) {
+        engine::Collision contact;
+        contact.gameObject = other;
+        world.player->OnCollisionEnter(contact);
+    }
+    SkillBase* skill = nullptr;
+    EntityDamageable* enemy = nullptr;
+    engine::GameObject* tree = nullptr;
+    engine::GameObject* rock = nullptr;
+};
+
+TEST_F(ContactTest, DuringAChargeTouchingTheEnemyHurtsItOnceAndStopsTheSkill) {
+    world.player->canHitByContact = true;
+    world.player->canMove = false;
+    const float a = world.player->attackPower();
+    const int expected = static_cast<int>(std::nearbyint(200.0f - (a * 0.5f) * (a * 0.5f) / 2.0f));
+    Touch(enemy->gameObject());
+    EXPECT_EQ(enemy->currentHealthPoint(), expected);
+    EXPECT_TRUE(world.player->canMove);
+    world.Seconds(0.5f);
+    // Knocked back away from the player.
+    EXPECT_NEAR(enemy->transform()->position().z, 5.0f, 1e-3f);
+}
+
+TEST_F(ContactTest, TreesOnlyStopTheChargeAndOtherContactsOrNoChargeDoNothing) {
+    world.player->canHitByContact = true;
+    world.player->canMove = false;
+    Touch(rock);
+    EXPECT_FALSE(world.player->canMove);
+    Touch(tree);
+    EXPECT_TRUE(world.player->canMove);
+    EXPECT_EQ(enemy->currentHealthPoint(), 200);
+    world.player->canHitByContact = false;
+    Touch(enemy->gameObject());
+    EXPECT_EQ(enemy->currentHealthPoint(), 200);
+}
+
+TEST_F(ContactTest, ThePhysicsDeliversTheContact) {
+    enemy->gameObject()->AddComponent<engine::BoxCollider>();
+    world.player->canHitByContact = true;
+    world.body->SetVelocity({0.0f, 0.0f, 10.0f});
+    for (int i = 0; i < 50 && enemy->currentHealthPoint() == 200; ++i) {
+        if (world.player->canHitByContact) world.body->SetVelocity({0.0f, 0.0f, 10.0f});
+        world.Frames(1);
+    }
+    EXPECT_LT(enemy->currentHealthPoint(), 200);
+}
+
+class DeathTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        world.player->onDie.Subscribe([this] { ++deaths; });
+        world.game->onStateChange.Subscribe([this](GameStates s) {
+            if (s == GameStates::Lose) loseAt = world.engine.time().time();
+        });
+        world.game->SetState(GameStates::Playing);
+        world.game->joystick->SetActive(true);
+        world.player->canMove = true;
+    }
+    int deaths = 0;
+    float loseAt = -1.0f;
+};
+
+TEST_F(DeathTest, TheNKeyKillsFreezesAndLosesOneSecondLater) {
+    world.body->SetVelocity({3.0f, -1.0f, 2.0f});
+    world.HoldStick({0.5f, 0.5f});
+    world.engine.GetSystem<engine::Input>().QueueKeyDown("n");
+    world.Frames(1);
+    const float diedAt = world.engine.time().time();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(world.player->canMove);
+    EXPECT_FALSE(world.game->joystick->activeSelf());
+    EXPECT_FLOAT_EQ(world.joystick->Horizontal(), 0.0f);
+    EXPECT_TRUE(AnimatorOf(*world.player).GetBool(EntityDamageable::DIE));
+    EXPECT_EQ(world.game->state(), GameStates::Playing);
+    world.Seconds(0.96f);
+    EXPECT_EQ(world.game->state(), GameStates::Playing);
+    world.Seconds(0.1f);
+    EXPECT_EQ(world.game->state(), GameStates::Lose);
+    EXPECT_NEAR(loseAt - diedAt, 1.0f, 0.021f);
+}
+
+TEST_F(DeathTest, ADeathAfterTheFightEndedChangesNothing) {
+    world.player->Die();
+    world.game->SetState(GameStates::Home);
+    world.Seconds(1.5f);
+    EXPECT_EQ(world.game->state(), GameStates::Home);
+    EXPECT_EQ(loseAt, -1.0f);
+}
+
+TEST_F(PlayerTest, ResetPlayerPutsItHomeWithFullHealthAndStill) {
+    world.player->transform()->SetPosition({4.0f, 0.0f, -3.0f});
+    world.player->transform()->SetEulerAngles({0.0f, 70.0f, 0.0f});
+    world.player->SetCurrentHealthPoint(3);
+    world.player->canMove = true;
+    AnimatorOf(*world.player).SetInteger(Player::ATTACK_TYPE, 3);
+    world.player->ResetPlayer();
+    EXPECT_EQ(world.player->transform()->position(), world.player->initialPosition());
+    EXPECT_NEAR(world.player->transform()->forward().z, 1.0f, 1e-5f);
+    EXPECT_EQ(world.player->currentHealthPoint(), world.player->maxHealthPoint());
+    EXPECT_FALSE(world.player->canMove);
+    EXPECT_EQ(AnimatorOf(*world.player).GetInteger(Player::ATTACK_TYPE), 0);
+}
+
+TEST_F(PlayerTest, AttackHandsTheSkillToTheAnimationEvents) {
+    world.MakeHandAndHeadSlots();
+    world.handSlot->mergeGridSlot()->SetGridObject(world.Item(world.Piece("Horn", {}, true, true), nullptr), true,
+                                                   true);
+    SkillBase* skill = world.player->currentAttackSkill();
+    world.player->Attack(skill);
+    EXPECT_EQ(world.player->skillAnimatorEvent()->currentSkillUsed.get(), skill);
+    EXPECT_TRUE(AnimatorOf(*world.player).GetBool(Player::ATTACK));
+}
+
+class MovementTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        world.game->SetState(GameStates::Playing);
+        world.game->joystick->SetActive(true);
+        world.player->canMove = true;
+    }
+    engine::Vector3 Velocity() const { return world.body->velocity(); }
+};
+
+TEST_F(MovementTest, TheStickTurnsTheBodyAndSetsThePaceAlongItsHeading) {
+    const float s = world.player->speed();
+    world.HoldStick({1.0f, 0.0f});  // right, in the camera's frame (the camera looks along +z)
+    world.Frames(2);
+    EXPECT_NEAR(world.player->transform()->forward().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(Velocity().x, s, 1e-3f);
+    EXPECT_NEAR(Velocity().z, 0.0f, 1e-3f);
+    world.HoldStick({0.0f, -0.5f});
+    world.Frames(2);
+    EXPECT_NEAR(world.player->transform()->forward().z, -1.0f, 1e-3f);
+    EXPECT_NEAR(Velocity().magnitude(), 0.5f * s, 1e-3f);
+    EXPECT_GT(AnimatorOf(*world.player).GetFloat(PlayerMovement::SPEED_Y), 0.0f);
+}
+
+TEST_F(MovementTest, TheStickIsReadInTheCamerasFrame) {
+    world.cam->vqCamera->transform()->SetEulerAngles({30.0f, 90.0f, 0.0f});
+    world.HoldStick({0.0f, 1.0f});
+    world.Frames(2);
+    const engine::Vector3 f = world.player->transform()->forward();
+    EXPECT_NEAR(f.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(f.y, 0.0f, 1e-3f);
+}
+
+TEST_F(MovementTest, ASlowInputStopsTheBodyButStillFeedsTheAnimatorAndKeepsTheFall) {
+    world.HoldStick({0.0f, 1.0f});
+    world.Frames(3);
+    const float runningY = AnimatorOf(*world.player).GetFloat(PlayerMovement::SPEED_Y);
+    ASSERT_GT(runningY, 0.0f);
+    world.player->stats.baseSpeed = 0.1f;
+    world.HoldStick({0.0f, 1.0f});
+    world.body->SetVelocity({0.0f, -4.0f, 0.0f});
+    world.Frames(1);
+    EXPECT_FLOAT_EQ(Velocity().x, 0.0f);
+    EXPECT_FLOAT_EQ(Velocity().z, 0.0f);
+    EXPECT_NEAR(Velocity().y, -4.0f, 1e-4f);
+    // Damped towards 0.1 x forward: one sixth of the gap per step.
+    const float y = AnimatorOf(*world.player).GetFloat(PlayerMovement::SPEED_Y);
+    EXPECT_LT(y, runningY);
+    EXPECT_GT(y, 0.1f);
+}
+
+TEST_F(MovementTest, NoMovementWhileItMayNotMoveOrOutsideAFight) {
+    world.player->canMove = false;
+    world.body->SetVelocity({2.0f, 0.0f, 2.0f});
+    world.HoldStick({0.0f, 1.0f});
+    EXPECT_FLOAT_EQ(Velocity().x, 0.0f);
+    world.player->canMove = true;
+    world.game->SetState(GameStates::Home);
+    world.body->SetVelocity({2.0f, 0.0f, 2.0f});
+    world.Frames(1);
+    EXPECT_NEAR(Velocity().x, 2.0f, 1e-4f);
+}
+
+TEST_F(MovementTest, FreezeCentresTheStickAndStopsTheBody) {
+    world.HoldStick({0.0f, 1.0f});
+    world.player->FreezePlayer();
+    EXPECT_FLOAT_EQ(world.joystick->Vertical(), 0.0f);
+    EXPECT_EQ(Velocity(), engine::Vector3::zero());
+}
+
+}  // namespace
