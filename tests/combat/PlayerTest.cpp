@@ -6,6 +6,7 @@
 #include "combat/Skills/SkillAnimatorEvent.h"
 #include "combat/Skills/SkillBase.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
@@ -348,6 +349,43 @@ TEST_F(MovementTest, FreezeCentresTheStickAndStopsTheBody) {
     world.player->FreezePlayer();
     EXPECT_FLOAT_EQ(world.joystick->Vertical(), 0.0f);
     EXPECT_EQ(Velocity(), engine::Vector3::zero());
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the effect events its animation delivers.
+struct CountingSkill : SkillBase {
+    int effects = 0;
+    void StartSkillEffect() override { ++effects; }
+};
+
+TEST(PlayerAttackAnimation, TheClipsEffectAndEndEventsReachTheSkillAndGiveMovementBack) {
+    CombatTestWorld world;
+    auto controller = std::make_shared<engine::AnimatorController>(*CombatTestWorld::FighterController());
+    controller->states.push_back(engine::AnimatorStateDef{
+        "Bite", "", 1.0f, false, 1.0f, {{0.4f, "StartSkillEffect", 0, 0, ""}, {0.9f, "EndAnim", 0, 0, ""}}});
+    controller->transitions = {
+        {engine::AnimatorTransitionDef::kAnyState, "Bite", {{"Attack", engine::AnimatorConditionMode::If, 0}}, -1, 0,
+         false},
+        {"Bite", "Idle", {}, 1.0f, 0.0f, true}};
+    ASSERT_EQ(controller->Link(), "");
+    world.player->animator->SetController(controller);
+    world.game->SetState(GameStates::Playing);
+    world.player->canMove = true;
+    CountingSkill* skill = world.engine.CreateGameObject("Bite")->AddComponent<CountingSkill>();
+    skill->playerCanMove = false;
+    skill->UseSkill();
+    EXPECT_FALSE(world.player->canMove);
+    world.Seconds(0.3f);
+    EXPECT_EQ(skill->effects, 0);
+    world.Seconds(0.2f);
+    EXPECT_EQ(skill->effects, 1);
+    EXPECT_FALSE(world.player->canMove);
+    world.Seconds(0.5f);
+    EXPECT_TRUE(world.player->canMove);
+    EXPECT_EQ(skill->effects, 1);
 }
 
 }  // namespace
