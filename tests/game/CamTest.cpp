@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "GameStandIn.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -11,6 +10,7 @@
 #include "game/Camera/Cam.h"
 #include "game/Camera/RotateLight.h"
 #include "game/Camera/WorldCamFront.h"
+#include "game/Game.h"
 
 using namespace Velquin;
 using engine::Vector3;
