@@ -104,6 +104,8 @@ struct SceneSetup {
     engine::BuildKind buildKind = engine::BuildKind::Developer;
     // Field values authored on the ads manager in the scene, before anything starts.
     std::function<void(AdsManager&)> authorAds;
+    // Adds more managers under the hub's object before the hub's own component is made.
+    std::function<void(engine::Engine&, engine::GameObject* hubRoot)> addManagers;
 };
 
 class ServiceScene {
@@ -128,7 +130,7 @@ public:
             engine.executionOrder().Set<TestMmpManager>(-980);
         }
         engine.CreateInBatch([&] {
-            Build(setup.config);
+            Build(setup.config, setup.addManagers);
             if (setup.authorAds) setup.authorAds(*ads);
         });
     }
@@ -159,7 +161,8 @@ public:
 
 private:
     // Managers are made before the hub's own component, so only the execution order puts the hub first.
-    void Build(const std::shared_ptr<VQConfig>& config) {
+    void Build(const std::shared_ptr<VQConfig>& config,
+               const std::function<void(engine::Engine&, engine::GameObject*)>& addManagers) {
         root = engine.CreateGameObject("VQManager");
         auto child = [&](const char* name) { return engine.CreateGameObject(name, root); };
         ads = child("Ads")->AddComponent<AdsManager>();
@@ -179,6 +182,7 @@ private:
         rate = child("Rate")->AddComponent<TestRate>();
         gdpr = child("Gdpr")->AddComponent<TestGdpr>();
         analytics = child("Analytics")->AddComponent<AnalyticsManager>();
+        if (addManagers) addManagers(engine, root);
         hub = root->AddComponent<VQManager>();
         hub->vqConfig = config;
     }

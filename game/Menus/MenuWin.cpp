@@ -1,0 +1,9 @@
+#include "game/Menus/MenuWin.h"
+
+namespace Velquin {
+
+VQ_REGISTER_COMPONENT(MenuWin)
+
+MenuWin::~MenuWin() = default;
+
+}  // namespace Velquin
