@@ -1,6 +1,10 @@
 #pragma once
 // The game's phase and the scene references other components reach through GAME; registered at
-// creation. The fields and operations the fight needs so far; the whole-game work adds the rest.
+// creation. Every phase change announces itself, switches the menus and runs the phase's actions:
+// home rebuilds the level's map and may offer a bubble, playing opens the fight, win and lose report
+// the end and open the results screen.
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/Registration.h"
@@ -14,11 +18,15 @@ class Joystick;
 
 namespace Velquin {
 
+class DinosaurStatsUI;
 class EquipmentSlot;
 class Map;
 class MenuGame;
 class MenuHome;
+class MenuLose;
+class MenuWin;
 class MergeGrid;
+class ResultsScreen;
 class UnlockTypeMergeSlot;
 
 class Game : public VQBehaviour, public GameStateEvents {
@@ -29,14 +37,25 @@ public:
     engine::Ref<engine::Joystick> j;
     engine::Ref<MenuGame> menuGame;
     engine::Ref<MenuHome> menuHome;
+    engine::Ref<MenuLose> menuLose;
+    engine::Ref<MenuWin> menuWin;
+    engine::Ref<ResultsScreen> resultsScreen;
+    engine::Ref<DinosaurStatsUI> dinoStatsUI;
+    // Receives bubbles, rewards and the first-launch item.
+    engine::Ref<MergeGrid> mainMergeGrid;
     engine::Ref<MergeGrid> equipmentMergeGrid;
     engine::Ref<UnlockTypeMergeSlot> unlockTypeMergeSlot;
     engine::Ref<engine::Image> iUnlockTypeMergeSlot;
     engine::Ref<EquipmentSlot> handSlot;
     engine::Ref<EquipmentSlot> headSlot;
+    // Chance (0..1) that a bubble is offered when the home screen opens.
+    float spawnRate = 0.0f;
+    // Bubbles get a tier from 0 to maxTierExcluded - 1.
+    int32_t maxTierExcluded = 1;
 
     States state() const { return _state; }
-    // Stores the new state and raises onStateChange; assigning the current state does nothing.
+    // Stores the new state, raises onStateChange, then switches the menus and runs the state's
+    // actions; assigning the current state does nothing.
     void SetState(States value);
     Map* map() const;
     void SetMap(Map* instance);
@@ -46,12 +65,26 @@ public:
     void Lose();
     // The home screen's unlocked layout (play button, equipment board) or the unlock slot instead.
     void ShowUnlockedHomeUI(bool show);
+    // Replaces the map instance by a new one of the level's map and resets the player.
+    void Reset();
+    // Whether the player is in the A/B sample "ResourceFamilies".
+    bool ABResourceFamilies() const;
+    bool ABDinosaurType() const { return !ABResourceFamilies(); }
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
     VQ_REGISTRATION_ACCESS(Game)
+
+    void HideAllMenus();
+    void OnHome();
+    void OnPlaying();
+    void OnFightEnded(bool isWin);
+    void AddRandomBubble();
+    // The first launch's item on the main board, with the tutorial's hand pointing at it.
+    void StartFirstLaunch();
 
     States _state = States::None;
     engine::Ref<Map> _map;

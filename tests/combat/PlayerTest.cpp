@@ -372,6 +372,7 @@ TEST(PlayerAttackAnimation, TheClipsEffectAndEndEventsReachTheSkillAndGiveMoveme
         {"Bite", "Idle", {}, 1.0f, 0.0f, true}};
     ASSERT_EQ(controller->Link(), "");
     world.player->animator->SetController(controller);
+    world.Frames(1);  // the game opens at home
     world.game->SetState(GameStates::Playing);
     world.player->canMove = true;
     CountingSkill* skill = world.engine.CreateGameObject("Bite")->AddComponent<CountingSkill>();

@@ -101,10 +101,11 @@ TEST_F(CamTest, TheDampingFollowsTheGameState) {
 }
 
 TEST_F(CamTest, ADestroyedCamHearsNoMoreStateChanges) {
+    Frame();  // the game opens at home: no damping
     engine.Destroy(cam->gameObject());
     Frame();
-    game->SetState(GameStates::Home);
-    ExpectVector(body->damping, {0.5f, 1.0f, 2.0f});
+    game->SetState(GameStates::Playing);
+    ExpectVector(body->damping, {0.0f, 0.0f, 0.0f});
     EXPECT_EQ(VQBehaviour::CAM.get(), nullptr);
 }
 
@@ -157,6 +158,7 @@ TEST_F(CamTest, ANewShakeRestartsTheTimerWithItsOwnValues) {
 }
 
 TEST_F(CamTest, TheShakeMovesTheRealCameraOnlyWhileItLasts) {
+    Frame();  // the game opens at home, with the player camera at its home priority
     vcamPlayer->SetPriority(20);
     camera->gameObject()->GetComponent<engine::CameraBrain>()->defaultBlend.style = engine::BlendStyle::Cut;
     Frame();
