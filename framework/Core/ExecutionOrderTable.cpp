@@ -7,6 +7,8 @@
 #include "framework/Resources/ResourcesManager.h"
 #include "game/Game.h"
 #include "game/Camera/Cam.h"
+#include "game/Hud/HPBar.h"
+#include "game/Menus/ABDinosaurTypeDisplayOrHide.h"
 #include "merge/Cursor/GridManagerExample.h"
 #include "merge/Grid/MergeGrid.h"
 #include "services/ABTesting/ABTestingManager.h"
@@ -76,6 +78,8 @@ void ApplyExecutionOrder(engine::ExecutionOrder& order) {
     order.Set<Game>(-70);
     order.Set<Player>(-60);
     order.Set<Cam>(-50);
+    order.Set<HPBar>(-40);
+    order.Set<ABDinosaurTypeDisplayOrHide>(-40);
     // Boards come after every other game component, so a saved board restored at creation reaches
     // whatever listens to its slots in code (equipment and unlock slots), the player and the game;
     // the driver loads its board again at its own creation, after the board's own start-up.

@@ -1,0 +1,81 @@
+#include "game/Hud/HPBar.h"
+
+#include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Entity/EntityDamageable.h"
+#include "combat/Player/Player.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Slider.h"
+#include "framework/Resources/Map.h"
+#include "game/Game.h"
+
+namespace Velquin {
+
+VQ_REGISTER_COMPONENT(HPBar, field(&HPBar::_sHp, "_sHp"), field(&HPBar::isEnemyHPBar, "isEnemyHPBar"))
+
+namespace {
+constexpr float kSlideTime = 0.2f;
+}
+
+HPBar::HPBar(const HPBar& other) : VQBehaviour(other), isEnemyHPBar(other.isEnemyHPBar), _sHp(other._sHp) {}
+
+engine::Slider* HPBar::slider() const {
+    return _sHp.get();
+}
+
+void HPBar::SetSlider(engine::Slider* bar) {
+    _sHp = bar;
+}
+
+void HPBar::Awake() {
+    VQBehaviour::Awake();
+    if (!isEnemyHPBar) Follow(PLAYER.get());
+}
+
+void HPBar::OnEnable() {
+    VQBehaviour::OnEnable();
+    SetupHPBar();
+}
+
+void HPBar::OnDestroy() {
+    VQBehaviour::OnDestroy();
+    _ownerHealth.Disconnect();
+}
+
+void HPBar::Follow(EntityDamageable* owner) {
+    _ownerHealth.Disconnect();
+    _owner = owner;
+    if (owner) _ownerHealth = owner->onHealthChange.Subscribe(*this, [this] { UpdateHPBar(); });
+}
+
+void HPBar::SetupHPBar() {
+    if (isEnemyHPBar) {
+        Game* g = GAME.get();
+        Map* map = g ? g->map() : nullptr;
+        Follow(map ? map->enemy.get() : nullptr);
+    }
+    engine::Slider* bar = _sHp.get();
+    EntityDamageable* fighter = _owner.get();
+    if (!bar || !fighter) return;
+    // A slide left over from the last fight would overwrite the fresh bar.
+    engine::Tweens::KillTweensOf(*bar);
+    const float full = static_cast<float>(fighter->maxHealthPoint());
+    bar->SetMaxValue(full);
+    bar->SetValue(full);
+}
+
+void HPBar::UpdateHPBar() {
+    engine::Slider* bar = _sHp.get();
+    EntityDamageable* fighter = _owner.get();
+    if (!bar || !fighter) return;
+    engine::Tweens::KillTweensOf(*bar, true);
+    engine::Ref<engine::Slider> ref(bar);
+    engine::Tweens::To(
+        *bar, [ref] { return ref ? ref->value() : 0.0f; },
+        [ref](float v) {
+            if (engine::Slider* s = ref.get()) s->SetValue(v);
+        },
+        static_cast<float>(fighter->currentHealthPoint()), kSlideTime)
+        .SetEase(engine::Ease::Linear);
+}
+
+}  // namespace Velquin

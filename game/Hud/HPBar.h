@@ -1,0 +1,50 @@
+#pragma once
+// A fighter's health bar: the player's follows the player for the whole scene; the enemy's takes
+// the current map's enemy each time it is shown. The bar slides to each new health value.
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/resources/Registration.h"
+#include "framework/Core/VQBehaviour.h"
+
+namespace engine {
+class Slider;
+}
+
+namespace Velquin {
+
+class EntityDamageable;
+
+class HPBar : public VQBehaviour {
+public:
+    bool isEnemyHPBar = false;
+
+    HPBar() = default;
+    // A copy takes the authored settings; it finds and follows its own owner.
+    HPBar(const HPBar& other);
+
+    EntityDamageable* owner() const { return _owner.get(); }
+    engine::Slider* slider() const;
+    // The bar is normally authored in the scene.
+    void SetSlider(engine::Slider* bar);
+
+    // Takes the enemy of the current map (enemy's bar only) and shows the owner at full health.
+    void SetupHPBar();
+    // Slides the bar to the owner's current health.
+    void UpdateHPBar();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    VQ_REGISTRATION_ACCESS(HPBar)
+
+    void Follow(EntityDamageable* owner);
+
+    engine::Ref<engine::Slider> _sHp;
+    engine::Ref<EntityDamageable> _owner;
+    engine::ScopedConnection _ownerHealth;
+};
+
+}  // namespace Velquin
