@@ -91,7 +91,18 @@ Vector3 Rigidbody::velocity() const {
     return rb ? FromBt(rb->getLinearVelocity()) : _velocity;
 }
 
+namespace {
+// A NaN or an infinity would spread through the whole simulation; it is refused with the object named.
+bool FiniteInput(Vector3 v, const Rigidbody& body, const char* what) {
+    if (Finite(v)) return true;
+    Log::Error(std::string("Physics: ") + what + " " + body.gameObject()->name() +
+               " is not a number; ignored");
+    return false;
+}
+}  // namespace
+
 void Rigidbody::SetVelocity(Vector3 velocity) {
+    if (!FiniteInput(velocity, *this, "the velocity of")) return;
     _velocity = velocity;
     PhysicsWorld* w = World();
     // Frozen axes stay still whatever is asked.
@@ -106,6 +117,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 velocity) {
+    if (!FiniteInput(velocity, *this, "the angular velocity of")) return;
     _angularVelocity = velocity;
     PhysicsWorld* w = World();
     if (btRigidBody* rb = w ? w->_impl->Live(_handle) : nullptr)
@@ -113,6 +125,7 @@ void Rigidbody::SetAngularVelocity(Vector3 velocity) {
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    if (!FiniteInput(force, *this, "a force on")) return;
     PhysicsWorld* w = World();
     btRigidBody* rb = w ? w->_impl->Live(_handle) : nullptr;
     if (!rb || _isKinematic) return;
@@ -146,11 +159,15 @@ Quaternion Rigidbody::rotation() const {
 }
 
 void Rigidbody::MovePosition(Vector3 position) {
+    if (!FiniteInput(position, *this, "the target position of")) return;
     PhysicsWorld* w = World();
     if (auto* b = w ? w->_impl->FindBody(_handle) : nullptr) b->movePosition = position;
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
+    if (!FiniteInput({rotation.x, rotation.y, rotation.z}, *this, "the target rotation of") ||
+        !FiniteInput({rotation.w, 0.0f, 0.0f}, *this, "the target rotation of"))
+        return;
     PhysicsWorld* w = World();
     if (auto* b = w ? w->_impl->FindBody(_handle) : nullptr) b->moveRotation = rotation;
 }

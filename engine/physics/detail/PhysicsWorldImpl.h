@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactReceiver.h"
@@ -61,6 +62,29 @@ inline Pose FromBt(const btTransform& t) {
 inline Pose PoseOf(const GameObject& g) {
     const Transform* t = g.transform();
     return {t->position(), t->rotation()};
+}
+
+inline bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool Finite(const Pose& p) {
+    const Quaternion& q = p.rotation;
+    return Finite(p.position) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
+           std::isfinite(q.w);
+}
+
+// Bullet must never see a NaN or an infinity: such a pose is refused once, with the object named.
+inline bool Acceptable(const Pose& p, const GameObject& g, bool& reported) {
+    if (Finite(p)) {
+        reported = false;
+        return true;
+    }
+    if (!reported)
+        Log::Error("Physics: " + g.name() +
+                   " has a position or rotation that is not a number; its "
+                   "collider stays where it was");
+    reported = true;
+    return false;
 }
 
 inline Vector3 AbsScale(const Transform& t) {
@@ -131,6 +155,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
         bool objectInWorld = false;
         ReceiverCache receivers;  // of the collider's object
+        bool badPoseReported = false;
     };
     struct BodySlot {
         uint32_t generation = 0;
@@ -149,6 +174,7 @@ struct PhysicsWorld::Impl {
         // is faster than a compound and gives the exact inertia.
         bool direct = false;
         ReceiverCache receivers;  // of the body's object
+        bool badPoseReported = false;
     };
     struct ContactPointData {
         Vector3 point;
@@ -449,6 +475,7 @@ struct PhysicsWorld::Impl {
         o.setCollisionFlags(flags);
         o.setActivationState(DISABLE_DEACTIVATION);
         c.objectPose = PoseOf(*collider.gameObject());
+        if (!Acceptable(c.objectPose, *collider.gameObject(), c.badPoseReported)) c.objectPose = Pose{};
         o.setWorldTransform(ToBt(SolidPose(c, c.objectPose, scale)));
         bullet->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         c.objectInWorld = true;
@@ -502,7 +529,9 @@ struct PhysicsWorld::Impl {
         std::sort(b.parts.begin(), b.parts.end(),
                   [this](uint32_t x, uint32_t y) { return colliders[x].serial < colliders[y].serial; });
 
-        const Pose bodyPose = PoseOf(*body.gameObject());
+        Pose bodyPose = PoseOf(*body.gameObject());
+        if (!Acceptable(bodyPose, *body.gameObject(), b.badPoseReported))
+            bodyPose = b.rb ? FromBt(b.rb->getWorldTransform()) : Pose{};
         b.direct = b.parts.size() == 1 && colliders[b.parts[0]].collider->gameObject() == body.gameObject() &&
                    colliders[b.parts[0]].collider->center() == Vector3::zero();
         auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
@@ -570,6 +599,7 @@ struct PhysicsWorld::Impl {
         for (BodySlot& b : bodies) {
             if (!b.body || !b.rb) continue;
             Pose pose = PoseOf(*b.body->gameObject());
+            if (!Acceptable(pose, *b.body->gameObject(), b.badPoseReported)) continue;
             const bool moved = !(pose == b.synced);
             if (moved) b.synced = pose;
             const bool pending = b.movePosition || b.moveRotation;
@@ -614,7 +644,7 @@ struct PhysicsWorld::Impl {
     // A static collider or trigger follows its object.
     void PlaceOwnObject(ColliderSlot& c) {
         const Pose pose = PoseOf(*c.collider->gameObject());
-        if (pose == c.objectPose) return;
+        if (pose == c.objectPose || !Acceptable(pose, *c.collider->gameObject(), c.badPoseReported)) return;
         c.objectPose = pose;
         c.object->setWorldTransform(ToBt(SolidPose(c, pose, c.builtScale)));
         aabbsStale = true;

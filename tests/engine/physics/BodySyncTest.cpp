@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
+
+#include "engine/log/Log.h"
 
 #include "PhysicsFixture.h"
 
@@ -238,6 +242,30 @@ TEST(PhysicsDeterminismTest, TheSameSeedGivesBitIdenticalPoses) {
     // And the heap really moved: a different seed lands elsewhere.
     const std::vector<float> other = RunHeap(8);
     EXPECT_NE(std::memcmp(first.data(), other.data(), first.size() * sizeof(float)), 0);
+}
+
+TEST_F(BodySyncTest, NumbersThatAreNotNumbersNeverReachTheSimulation) {
+    engine::LogCapture log;
+    const float nan = std::nanf("");
+    engine::GameObject* ball = Ball("Ball", {0.0f, 0.0f, 0.0f}, BodyKind::Dynamic);
+    auto* rb = ball->GetComponent<engine::Rigidbody>();
+    rb->SetVelocity({1.0f, 0.0f, 0.0f});
+    rb->SetVelocity({nan, 0.0f, 0.0f});
+    rb->AddForce({0.0f, std::numeric_limits<float>::infinity(), 0.0f});
+    rb->MovePosition({nan, nan, nan});
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3u);
+    Step();
+    EXPECT_NEAR(ball->transform()->position().x, kDt, 1e-6f);
+
+    // A transform set to NaN by a broken script: the body stays put, once reported.
+    ball->transform()->SetPosition({nan, 0.0f, 0.0f});
+    Step(3);
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Ball has a position or rotation that is not a number"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 4u);
+    EXPECT_TRUE(std::isfinite(rb->position().x));
+    engine::RaycastHit hit;
+    EXPECT_TRUE(world().Raycast(engine::Ray({rb->position().x, 5.0f, 0.0f}, {0, -1, 0}), hit));
 }
 
 }  // namespace
