@@ -202,6 +202,28 @@ TEST_F(BodySyncTest, SwitchingToKinematicStopsTheSimulationMovingIt) {
     EXPECT_EQ(ball->transform()->position(), held);
 }
 
+TEST_F(BodySyncTest, TheWorldsGravityAndABodysCloneFollowTheirSettings) {
+    world().SetGravity({0.0f, 0.0f, -2.0f});
+    EXPECT_EQ(world().gravity(), Vector3(0.0f, 0.0f, -2.0f));
+    std::unique_ptr<engine::GameObject> shell = engine.CreateTemplate("Shell");
+    auto* rb = shell->AddComponent<engine::Rigidbody>();
+    rb->SetMass(3.0f);
+    rb->SetVelocity({1.0f, 0.0f, 0.0f});
+    shell->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
+    engine::GameObject* a =
+        engine.Instantiate(*shell, Vector3{0.0f, 5.0f, 0.0f}, engine::Quaternion::identity());
+    engine::GameObject* b =
+        engine.Instantiate(*shell, Vector3{0.0f, 9.0f, 0.0f}, engine::Quaternion::identity());
+    b->GetComponent<engine::Rigidbody>()->SetUseGravity(false);
+    EXPECT_EQ(world().bodyCount(), 2);
+    Step(50);
+    EXPECT_EQ(a->GetComponent<engine::Rigidbody>()->mass(), 3.0f);
+    EXPECT_NEAR(a->GetComponent<engine::Rigidbody>()->velocity().z, -2.0f, 1e-4f);
+    EXPECT_NEAR(a->transform()->position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(a->transform()->position().y, 5.0f, 1e-5f);
+    EXPECT_NEAR(b->GetComponent<engine::Rigidbody>()->velocity().z, 0.0f, 1e-6f);
+}
+
 // ---------------------------------------------------------------- determinism
 
 // Twenty boxes and spheres dropped in a heap from seeded positions; the poses after two seconds.
