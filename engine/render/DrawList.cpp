@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Light.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
@@ -19,6 +20,10 @@ DrawList DrawList::Gather(const Engine& engine) {
             list.blended.push_back(item);
         else
             list.opaque.push_back(item);
+    }
+    for (const SpriteRenderer* renderer : engine.FindObjectsOfType<SpriteRenderer>()) {
+        if (!renderer->IsDrawn() || !renderer->sprite) continue;
+        list.sprites.push_back(DrawSprite{renderer->QuadToWorld(), renderer->sprite, renderer->color});
     }
     for (const Light* light : engine.FindObjectsOfType<Light>()) {
         if (!light->isActiveAndEnabled()) continue;

@@ -4,6 +4,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Light.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/TemplateAsset.h"
 #include "tests/engine/resources/ContentFixture.h"
 
@@ -112,4 +113,30 @@ TEST(Renderer, OwnMaterialCopiesLeaveTheSharedAssetAlone) {
     second->SetSharedMaterial(nullptr);
     EXPECT_EQ(second->material(), nullptr);
     EXPECT_EQ(engine.CreateGameObject("bare")->AddComponent<ShapeRenderer>()->material(), nullptr);
+}
+
+TEST_F(RenderContent, SpritesStandInTheWorldSizedByTheirPicture) {
+    Write("Sprites/Hand.json", R"({"shape": "Circle", "color": "#FFE0C0", "size": [64, 128]})");
+    Write("Templates/Hint.json", R"({"name": "Hint", "children": [
+            {"name": "Finger", "transform": {"position": [1, 0, 0]}, "components": [
+              {"type": "SpriteRenderer", "fields": {"sprite": "Sprites/Hand", "color": "#FFFFFF80", "flipX": true}}]},
+            {"name": "Sized", "components": [
+              {"type": "SpriteRenderer", "fields": {"sprite": "Sprites/Hand", "size": [2, 1]}}]},
+            {"name": "Empty", "components": [{"type": "SpriteRenderer"}]}]})");
+    auto hint = store().Load<TemplateAsset>("Templates/Hint");
+    ASSERT_NE(hint, nullptr);
+    GameObject* root = engine.Instantiate(hint->root());
+    root->transform()->SetLocalScale({2, 2, 2});
+
+    DrawList list = DrawList::Gather(engine);
+    ASSERT_EQ(list.sprites.size(), 2u) << "a renderer without a sprite draws nothing";
+    const DrawSprite& finger = list.sprites[0];
+    EXPECT_EQ(finger.sprite, store().Load<Sprite>("Sprites/Hand"));
+    EXPECT_EQ(finger.tint, Color(1, 1, 1, 128.0f / 255.0f));
+    // 64 x 128 pixels are 0.64 x 1.28 units, flipped in x, then doubled with the parent.
+    EXPECT_EQ(finger.quadToWorld.MultiplyPoint3x4({0.5f, 0.5f, 0}), Vector3(2 - 0.64f, 1.28f, 0));
+    EXPECT_EQ(list.sprites[1].quadToWorld.MultiplyPoint3x4({0.5f, 0.5f, 0}), Vector3(2, 1, 0)) << "authored size";
+
+    root->transform()->Find("Finger")->gameObject()->GetComponent<SpriteRenderer>()->visible = false;
+    EXPECT_EQ(DrawList::Gather(engine).sprites.size(), 1u);
 }
