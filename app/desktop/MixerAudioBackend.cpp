@@ -98,6 +98,16 @@ int MixerAudioBackend::ChannelOf(engine::VoiceId voice) const {
     return c < _channelVoices.size() && _channelVoices[c] == voice ? it->second : -1;
 }
 
+bool MixerAudioBackend::IsPlaying(engine::VoiceId voice) const {
+    const int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Playing(channel);
+}
+
+bool MixerAudioBackend::IsPaused(engine::VoiceId voice) const {
+    const int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Paused(channel);
+}
+
 void MixerAudioBackend::Apply(int channel, const engine::VoiceState& state) {
     Mix_Volume(channel, MixerVolume(state.gain));
     int left = 255, right = 255;

@@ -26,6 +26,10 @@ public:
     void SetPaused(engine::VoiceId voice, bool paused) override;
     void Stop(engine::VoiceId voice) override;
 
+    // The voice is heard now, or held by a pause (tests and tools).
+    bool IsPlaying(engine::VoiceId voice) const;
+    bool IsPaused(engine::VoiceId voice) const;
+
     // The mixer's 0..128 volume and 0..255 left and right levels for a gain and a pan.
     static int MixerVolume(float gain);
     static void PanLevels(float pan, int& left, int& right);
