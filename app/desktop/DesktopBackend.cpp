@@ -13,7 +13,7 @@
 #include "app/desktop/SdkScreens.h"
 #include "app/desktop/TextureCache.h"
 #include "app/desktop/UiRenderer.h"
-#include "engine/audio/AudioSystem.h"
+#include "app/desktop/WindowEvents.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 
@@ -69,6 +69,7 @@ bool DesktopBackend::Init(engine::Engine& engine, const WindowSettings& settings
     if (!_scene->Init()) return Fail("the scene shaders do not build");
     _sdkScreens = std::make_unique<SdkScreens>();
     _input = std::make_unique<DesktopInput>(engine, *_sdkScreens);
+    _windowEvents = std::make_unique<WindowEvents>(engine);
     UpdateScreenSize();
     return true;
 }
@@ -76,6 +77,7 @@ bool DesktopBackend::Init(engine::Engine& engine, const WindowSettings& settings
 void DesktopBackend::Shutdown() {
     if (_context && _window) SDL_GL_MakeCurrent(_window, _context);
     _input.reset();
+    _windowEvents.reset();
     _sdkScreens.reset();
     _scene.reset();
     _ui.reset();
@@ -112,34 +114,9 @@ void DesktopBackend::WaitEvent(int milliseconds) {
     if (SDL_WaitEventTimeout(&event, milliseconds)) ProcessEvent(event);
 }
 
-void DesktopBackend::SetApplicationPaused(bool paused) {
-    if (paused == _appPaused) return;
-    _appPaused = paused;
-    _engine->SetPaused(paused);
-    if (auto* audio = _engine->FindSystem<engine::AudioSystem>()) audio->SetPaused(paused);
-}
-
 void DesktopBackend::ProcessEvent(const SDL_Event& event) {
     if (_input->Handle(event, _windowSize, _drawable)) return;
-    switch (event.type) {
-        case SDL_QUIT: _quitRequested = true; break;
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: _quitRequested = true; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: _focusLost = true; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: _focusLost = false; break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: _minimised = true; break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_MAXIMIZED: _minimised = false; break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
-                default: break;
-            }
-            SetApplicationPaused(_focusLost || _minimised);
-            break;
-        default: break;
-    }
+    if (_windowEvents->Handle(event) && _windowEvents->TakeResized()) UpdateScreenSize();
 }
 
 void DesktopBackend::Render() {
@@ -159,6 +136,10 @@ void DesktopBackend::Render() {
     }
     SDL_GL_SwapWindow(_window);
 }
+
+bool DesktopBackend::quitRequested() const { return _windowEvents && _windowEvents->quitRequested(); }
+
+bool DesktopBackend::applicationPaused() const { return _windowEvents && _windowEvents->applicationPaused(); }
 
 bool DesktopBackend::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (_lastFrame.empty()) return false;

@@ -26,6 +26,7 @@ class SceneRenderer;
 class SdkScreens;
 class TextureCache;
 class UiRenderer;
+class WindowEvents;
 
 struct WindowSettings {
     // 0 x 0: fitted to the display.
@@ -60,15 +61,14 @@ public:
     // Keeps a copy of every frame drawn from now on for ReadLastFrame.
     void KeepFrames(bool keep) { _keepFrames = keep; }
 
-    bool quitRequested() const { return _quitRequested; }
+    bool quitRequested() const;
     // Focus lost or minimised, as a phone leaving the foreground.
-    bool applicationPaused() const { return _appPaused; }
+    bool applicationPaused() const;
     const std::string& error() const { return _error; }
     Size drawableSize() const { return _drawable; }
 
 private:
     void UpdateScreenSize();
-    void SetApplicationPaused(bool paused);
     bool Fail(const std::string& message);
 
     engine::Engine* _engine = nullptr;
@@ -86,15 +86,12 @@ private:
     std::unique_ptr<SdkScreens> _sdkScreens;
 
     std::unique_ptr<DesktopInput> _input;
+    std::unique_ptr<WindowEvents> _windowEvents;
 
     bool _keepFrames = false;
     std::vector<uint8_t> _lastFrame;
     Size _lastFrameSize;
 
-    bool _quitRequested = false;
-    bool _appPaused = false;
-    bool _minimised = false;
-    bool _focusLost = false;
     std::string _error;
 };
 

@@ -191,7 +191,8 @@ TEST(Screenshot, HomeScreenShowsTheBoardsAndTheirItemsWhereTheCameraPutsThem) {
     StoreBoard(dir.Path() / "data");
     Picture shot;
     std::string out;
-    ASSERT_TRUE(apptest::Shoot(dir.Path() / "home.png", 30, "--seed 3 --data-dir " + (dir.Path() / "data").string(),
+    // 2 s: the ad network has started and the banner has loaded.
+    ASSERT_TRUE(apptest::Shoot(dir.Path() / "home.png", 120, "--seed 3 --data-dir " + (dir.Path() / "data").string(),
                                shot, &out))
         << out;
 
@@ -204,7 +205,7 @@ TEST(Screenshot, HomeScreenShowsTheBoardsAndTheirItemsWhereTheCameraPutsThem) {
     options.dataDir = (dir.Path() / "data").string();
     options.seed = 3;
     options.seedGiven = true;
-    Layout layout(options, 30);
+    Layout layout(options, 120);
     ASSERT_TRUE(layout.ok);
     engine::Camera* camera = engine::Camera::main(layout.engine);
     ASSERT_NE(camera, nullptr);
@@ -259,8 +260,12 @@ TEST(Screenshot, HomeScreenShowsTheBoardsAndTheirItemsWhereTheCameraPutsThem) {
     EXPECT_EQ(items, 5);
     EXPECT_EQ(tiles, 5 * 6 + 2 * 2 - 5) << "every tile of both boards that holds no item was in sight";
 
-    const engine::Rect banner = layout.RectOf("BannerArea");
-    EXPECT_TRUE(apptest::Near(shot.At(Inside(banner, 0.5f, 0.5f)), Hex("#101010"))) << "the banner's place is kept";
+    // The banner ad, a light strip over the place the game keeps for it at the bottom.
+    const engine::Rect place = layout.RectOf("BannerArea");
+    const engine::Color32 banner = shot.At(Inside(place, 0.02f, 0.5f));
+    EXPECT_TRUE(apptest::Near(banner, engine::Color(0.97f, 0.97f, 0.92f))) << apptest::Describe(banner);
+    EXPECT_FALSE(apptest::Near(shot.At(Inside(place, 0.5f, 1.2f)), engine::Color(0.97f, 0.97f, 0.92f)))
+        << "the strip stays at the bottom";
 }
 
 }  // namespace
