@@ -127,7 +127,8 @@ void DesktopBackend::Render() {
     if (hasCamera) _ui->RenderWorldCanvases(*_engine, _scene->viewProjection(), w, h);
     _ui->RenderOverlays(*_engine, w, h);
     _sdkScreens->Render(*_engine, *_batch, *_ui);
-    if (_keepFrames) {
+    if (_captureNext) {
+        _captureNext = false;
         _lastFrame.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadBuffer(GL_BACK);
@@ -141,7 +142,7 @@ bool DesktopBackend::quitRequested() const { return _windowEvents && _windowEven
 
 bool DesktopBackend::applicationPaused() const { return _windowEvents && _windowEvents->applicationPaused(); }
 
-bool DesktopBackend::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+bool DesktopBackend::ReadCapturedFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (_lastFrame.empty()) return false;
     width = _lastFrameSize.width;
     height = _lastFrameSize.height;

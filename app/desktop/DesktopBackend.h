@@ -56,10 +56,10 @@ public:
     // Waits up to `milliseconds` for an event (while the application is paused).
     void WaitEvent(int milliseconds);
 
-    // The last frame drawn, RGBA rows top first; empty before the first Render.
-    bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height);
-    // Keeps a copy of every frame drawn from now on for ReadLastFrame.
-    void KeepFrames(bool keep) { _keepFrames = keep; }
+    // Keeps a copy of the next frame drawn for ReadCapturedFrame.
+    void CaptureNextFrame() { _captureNext = true; }
+    // The captured frame, RGBA rows top first; false when none was captured.
+    bool ReadCapturedFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
     bool quitRequested() const;
     // Focus lost or minimised, as a phone leaving the foreground.
@@ -88,7 +88,7 @@ private:
     std::unique_ptr<DesktopInput> _input;
     std::unique_ptr<WindowEvents> _windowEvents;
 
-    bool _keepFrames = false;
+    bool _captureNext = false;
     std::vector<uint8_t> _lastFrame;
     Size _lastFrameSize;
 

@@ -45,7 +45,7 @@ struct FrameClock {
 bool WriteScreenshot(desktop::DesktopBackend& backend, const std::string& file) {
     std::vector<uint8_t> rgba;
     int width = 0, height = 0;
-    if (!backend.ReadLastFrame(rgba, width, height)) return false;
+    if (!backend.ReadCapturedFrame(rgba, width, height)) return false;
     // The window's alpha is not part of the picture.
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return desktop::WritePng(file, width, height, rgba);
@@ -71,13 +71,13 @@ int RunDesktop(const Options& options) {
         std::fprintf(stderr, "velquin: no window can be opened (%s); %s\n", backend.error().c_str(), kHeadlessHint);
         return 2;
     }
-    backend.KeepFrames(screenshot);
     engine.GetSystem<engine::AudioSystem>().SetBackend(std::make_unique<desktop::MixerAudioBackend>());
     if (!StartGame(engine, options)) return 1;
     // A person answers the rate popup here; it waits for them.
     if (auto* sdkHost = engine.FindSystem<sdk::SdkHost>()) sdkHost->localRatePopup().SetSettings({-1.0});
 
     FrameClock clock;
+    FrameClock drawing;
     int frame = 0;
     bool pauseAnnounced = false;
     while (!engine.hasQuit()) {
@@ -94,9 +94,15 @@ int RunDesktop(const Options& options) {
             engine.Step(options.dt);
         else
             engine.StepRealtime();
+        const auto drawn = FrameClock::clock::now();
+        const bool last = options.frames > 0 && frame + 1 >= options.frames;
+        if (screenshot && last) backend.CaptureNextFrame();
         backend.Render();
-        clock.Add(FrameClock::clock::now() - start);
-        if (options.frames > 0 && ++frame >= options.frames) break;
+        const auto end = FrameClock::clock::now();
+        clock.Add(end - start);
+        drawing.Add(end - drawn);
+        ++frame;
+        if (last) break;
     }
     int code = 0;
     if (screenshot && !WriteScreenshot(backend, options.screenshotFile)) {
@@ -105,9 +111,10 @@ int RunDesktop(const Options& options) {
     }
     engine.Quit();
     if (clock.frames > 0) {
-        char line[160];
-        std::snprintf(line, sizeof line, "velquin: %d frames in the window, %.2f ms a frame on average, %.2f ms at worst",
-                      clock.frames, clock.total / clock.frames, clock.worst);
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "velquin: %d frames in the window, %.2f ms a frame on average (%.2f ms drawing), %.2f ms at worst",
+                      clock.frames, clock.total / clock.frames, drawing.total / drawing.frames, clock.worst);
         engine::Log::Info(line);
     }
     engine.GetSystem<engine::AudioSystem>().SetBackend(nullptr);

@@ -127,6 +127,13 @@ TEST(Screenshot, InterfaceWidgetsAreDrawnInTheirRectanglesWithTheirColoursFillsA
         return engine::Vector2(p.x, p.y);
     };
     EXPECT_TRUE(apptest::Near(shot.At(onScreen("Burst")), Hex("#FF00FF"))) << apptest::Describe(shot.At(onScreen("Burst")));
+    // A world-space canvas lying in the scene: its image fills the left half of its rectangle.
+    const engine::Transform* plate = layout.engine.Find("Nameplate")->transform();
+    for (const auto& [x, cyan] : {std::pair{-40.0f, true}, std::pair{40.0f, false}}) {
+        const engine::Vector3 p = camera->WorldToScreenPoint(plate->TransformPoint({x, 0.0f, 0.0f}));
+        EXPECT_EQ(apptest::Near(shot.At({p.x, p.y}), Hex("#00FFFF")), cyan)
+            << "the nameplate at " << x << ": " << apptest::Describe(shot.At({p.x, p.y}));
+    }
     const engine::Color32 glass = shot.At(onScreen("Glass"));
     EXPECT_TRUE(glass.b > glass.r + 40 && glass.b > glass.g + 20 && glass.g > 20)
         << "blue, with the green ground showing through: " << apptest::Describe(glass);
