@@ -132,25 +132,29 @@ std::shared_ptr<engine::Sprite> UiRenderer::SpriteOf(engine::Engine& engine, con
     return _sprites[path] = sprite;
 }
 
-void UiRenderer::DrawSprite(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint) {
-    QuadStyle style;
-    engine::Color color = tint;
-    GLuint texture = _batch.whiteTexture();
-    if (sprite) {
-        switch (sprite->shape()) {
-            case engine::SpriteShape::Image: texture = _textures.Image(sprite->imageFile()); break;
-            case engine::SpriteShape::Circle: style.shape = QuadShape::Ellipse; break;
-            case engine::SpriteShape::RoundedRectangle:
-                style.shape = QuadShape::RoundedRect;
-                style.size = rect.size();
-                style.cornerRadius = kCornerShare * std::min(rect.width, rect.height);
-                break;
-            case engine::SpriteShape::Rectangle: break;
-        }
-        color = Multiply(color, sprite->color());
+UiRenderer::Look UiRenderer::LookOf(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint) {
+    Look look;
+    look.texture = _batch.whiteTexture();
+    look.color = tint;
+    if (!sprite) return look;
+    switch (sprite->shape()) {
+        case engine::SpriteShape::Image: look.texture = _textures.Image(sprite->imageFile()); break;
+        case engine::SpriteShape::Circle: look.style.shape = QuadShape::Ellipse; break;
+        case engine::SpriteShape::RoundedRectangle:
+            look.style.shape = QuadShape::RoundedRect;
+            look.style.size = rect.size();
+            look.style.cornerRadius = kCornerShare * std::min(rect.width, rect.height);
+            break;
+        case engine::SpriteShape::Rectangle: break;
     }
-    _batch.SetTexture(texture);
-    _batch.Rect(rect, {0.0f, 1.0f}, {1.0f, 0.0f}, color, style);
+    look.color = Multiply(tint, sprite->color());
+    return look;
+}
+
+void UiRenderer::DrawSprite(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint) {
+    const Look look = LookOf(sprite, rect, tint);
+    _batch.SetTexture(look.texture);
+    _batch.Rect(rect, {0.0f, 1.0f}, {1.0f, 0.0f}, look.color, look.style);
 }
 
 void UiRenderer::DrawImage(const engine::Image& image, const engine::Rect& rect, engine::Color color) {
@@ -170,25 +174,17 @@ void UiRenderer::DrawImage(const engine::Image& image, const engine::Rect& rect,
     }
     const float amount = image.fillAmount();
     if (amount <= 0.0f) return;
+    Look look = LookOf(sprite.get(), rect, color);
+    _batch.SetTexture(look.texture);
     if (image.fillMethod == engine::ImageFillMethod::Radial360) {
-        QuadStyle style;
-        GLuint texture = _batch.whiteTexture();
-        if (sprite && sprite->shape() == engine::SpriteShape::Image) texture = _textures.Image(sprite->imageFile());
-        if (sprite && sprite->shape() == engine::SpriteShape::Circle) style.shape = QuadShape::Ellipse;
-        if (sprite && sprite->shape() == engine::SpriteShape::RoundedRectangle) {
-            style.shape = QuadShape::RoundedRect;
-            style.size = rect.size();
-            style.cornerRadius = kCornerShare * std::min(rect.width, rect.height);
-        }
-        if (sprite) color = Multiply(color, sprite->color());
-        style.radialFill = amount;
-        style.radialOrigin = image.fillOrigin;
-        style.radialClockwise = image.fillClockwise;
-        _batch.SetTexture(texture);
-        _batch.Rect(rect, {0.0f, 1.0f}, {1.0f, 0.0f}, color, style);
+        look.style.radialFill = amount;
+        look.style.radialOrigin = image.fillOrigin;
+        look.style.radialClockwise = image.fillClockwise;
+        _batch.Rect(rect, {0.0f, 1.0f}, {1.0f, 0.0f}, look.color, look.style);
         return;
     }
-    // A bar: the shown part is cut from the origin edge, texture coordinates with it.
+    // A bar: the shown part is cut from the origin edge, texture coordinates with it; rounded
+    // corners keep the whole picture's radius.
     engine::Rect part = rect;
     engine::Vector2 uvMin{0.0f, 1.0f}, uvMax{1.0f, 0.0f};
     if (image.fillMethod == engine::ImageFillMethod::Horizontal) {
@@ -208,19 +204,8 @@ void UiRenderer::DrawImage(const engine::Image& image, const engine::Rect& rect,
             uvMax.y = 1.0f - amount;
         }
     }
-    GLuint texture = _batch.whiteTexture();
-    QuadStyle style;
-    if (sprite) {
-        color = Multiply(color, sprite->color());
-        if (sprite->shape() == engine::SpriteShape::Image) texture = _textures.Image(sprite->imageFile());
-        if (sprite->shape() == engine::SpriteShape::RoundedRectangle) {
-            style.shape = QuadShape::RoundedRect;
-            style.size = part.size();
-            style.cornerRadius = kCornerShare * std::min(rect.width, rect.height);
-        }
-    }
-    _batch.SetTexture(texture);
-    _batch.Rect(part, uvMin, uvMax, color, style);
+    look.style.size = part.size();
+    _batch.Rect(part, uvMin, uvMax, look.color, look.style);
 }
 
 void UiRenderer::DrawToggle(const engine::Toggle& toggle, const engine::Rect& rect) {

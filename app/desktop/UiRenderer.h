@@ -60,6 +60,13 @@ private:
         float pixelsPerUnit = 1.0f;
         std::unordered_map<const engine::Graphic*, engine::Color> tints;
     };
+    // How a sprite is drawn in a rectangle: its texture, shape and colour.
+    struct Look {
+        GLuint texture = 0;
+        QuadStyle style;
+        engine::Color color;
+    };
+    Look LookOf(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint);
     void DrawTree(const engine::GameObject& object, const engine::LayoutFrame& parentFrame, Pass& pass);
     void DrawObject(const engine::GameObject& object, const engine::LayoutFrame& frame, Pass& pass);
     void DrawImage(const engine::Image& image, const engine::Rect& rect, engine::Color color);

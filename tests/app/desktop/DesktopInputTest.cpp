@@ -14,6 +14,7 @@
 #include "engine/storage/PersistentStore.h"
 #include "engine/ui/EventSystem.h"
 #include "sdk/SdkHost.h"
+#include "tests/support/BoardText.h"
 
 namespace {
 
@@ -69,30 +70,14 @@ struct Window {
     void Frame() { engine.Step(1.0f / 60.0f); }
 };
 
-// The stored 5 x 6 board with two resource items of tier 1 in cells (0, 0) and (1, 0), then the
-// same board after they merged into one of tier 2 in (1, 0).
-std::string Board(bool merged) {
-    std::string text = R"({"matrixSave":{"listArrays":[)";
-    for (int y = 0; y < 6; ++y) {
-        text += y ? "," : "";
-        text += R"({"listCells":[)";
-        for (int x = 0; x < 5; ++x) {
-            int tier = -1;
-            if (y == 0 && x == 0 && !merged) tier = 1;
-            if (y == 0 && x == 1) tier = merged ? 2 : 1;
-            text += x ? "," : "";
-            text += R"({"isEmpty":)" + std::string(tier < 0 ? "true" : "false") + R"(,"objectSave":{"tier":)" +
-                    std::to_string(tier < 0 ? 0 : tier) + R"(,"famillyType":)" + (tier < 0 ? "0" : "4") + "}}";
-        }
-        text += R"(],"Count":5})";
-    }
-    return text + R"(],"Count":6}})";
-}
+// Two resource items of tier 1 in cells (0, 0) and (1, 0), then the one of tier 2 they merge into.
+const std::string kTwins = engine::test::BoardText({{{0, 0}, {1, 4}}, {{1, 0}, {1, 4}}});
+const std::string kMerged = engine::test::BoardText({{{1, 0}, {2, 4}}});
 
 TEST(DesktopInput, AMouseDragInTheWindowMergesTwinsOnTheBoard) {
     Window w;
     auto& store = w.engine.GetSystem<engine::PersistentStore>().store();
-    store.SetString("MergeGridMain1", Board(false));
+    store.SetString("MergeGridMain1", kTwins);
     w.engine.GetSystem<engine::Input>();
     w.engine.GetSystem<engine::EventSystem>();
     auto& resources = w.engine.GetSystem<engine::ResourceStore>();
@@ -112,10 +97,10 @@ TEST(DesktopInput, AMouseDragInTheWindowMergesTwinsOnTheBoard) {
         w.Send(Mouse(SDL_MOUSEMOTION, x, 1060));
         w.Frame();
     }
-    EXPECT_EQ(store.GetString("MergeGridMain1"), Board(false)) << "nothing changes while the item is dragged";
+    EXPECT_EQ(store.GetString("MergeGridMain1"), kTwins) << "nothing changes while the item is dragged";
     w.Send(Mouse(SDL_MOUSEBUTTONUP, 215, 1060));
     for (int i = 0; i < 30; ++i) w.Frame();
-    EXPECT_EQ(store.GetString("MergeGridMain1"), Board(true));
+    EXPECT_EQ(store.GetString("MergeGridMain1"), kMerged);
     w.engine.Quit();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/core/Transform.h"
 #include "tests/app/desktop/WindowShot.h"
+#include "tests/support/BoardText.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -165,31 +166,12 @@ TEST(Screenshot, APressedButtonDarkensAndAClickedToggleTurnsOff) {
             << apptest::Describe(shot.At(Inside(toggle, fx, 0.5f)));
 }
 
-// The stored text of a 5 x 6 board: `filled` maps (x, y) to (tier, family).
-std::string BoardText(const std::map<std::pair<int, int>, std::pair<int, int>>& filled) {
-    std::string text = R"({"matrixSave":{"listArrays":[)";
-    for (int y = 0; y < 6; ++y) {
-        text += y ? "," : "";
-        text += R"({"listCells":[)";
-        for (int x = 0; x < 5; ++x) {
-            auto it = filled.find({x, y});
-            const bool empty = it == filled.end();
-            text += x ? "," : "";
-            text += R"({"isEmpty":)" + std::string(empty ? "true" : "false") + R"(,"objectSave":{"tier":)" +
-                    std::to_string(empty ? 0 : it->second.first) +
-                    R"(,"famillyType":)" + std::to_string(empty ? 0 : it->second.second) + "}}";
-        }
-        text += R"(],"Count":5})";
-    }
-    return text + R"(],"Count":6}})";
-}
-
 void StoreBoard(const fs::path& dataDir) {
     ASSERT_TRUE(engine::DataDirectory::Prepare(dataDir));
     engine::KeyValueStore store;
     ASSERT_TRUE(store.Open(engine::DataDirectory::StoreFile(dataDir)));
     store.SetString("MergeGridMain1",
-                    BoardText({{{0, 0}, {1, 4}}, {{1, 0}, {1, 4}}, {{2, 2}, {0, 2}}, {{4, 3}, {2, 3}}, {{3, 5}, {0, 5}}}));
+                    engine::test::BoardText({{{0, 0}, {1, 4}}, {{1, 0}, {1, 4}}, {{2, 2}, {0, 2}}, {{4, 3}, {2, 3}}, {{3, 5}, {0, 5}}}));
 }
 
 TEST(Screenshot, HomeScreenShowsTheBoardsAndTheirItemsWhereTheCameraPutsThem) {
