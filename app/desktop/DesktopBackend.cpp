@@ -142,6 +142,8 @@ bool DesktopBackend::quitRequested() const { return _windowEvents && _windowEven
 
 bool DesktopBackend::applicationPaused() const { return _windowEvents && _windowEvents->applicationPaused(); }
 
+bool DesktopBackend::windowVisible() const { return !_windowEvents || _windowEvents->windowVisible(); }
+
 bool DesktopBackend::ReadCapturedFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (_lastFrame.empty()) return false;
     width = _lastFrameSize.width;

@@ -64,6 +64,7 @@ public:
     bool quitRequested() const;
     // Focus lost or minimised, as a phone leaving the foreground.
     bool applicationPaused() const;
+    bool windowVisible() const;
     const std::string& error() const { return _error; }
     Size drawableSize() const { return _drawable; }
 

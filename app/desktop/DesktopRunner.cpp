@@ -86,6 +86,8 @@ int RunDesktop(const Options& options) {
         // The frame that detects a pause announces it; then the game stands still, as on a phone.
         if (backend.applicationPaused() && pauseAnnounced) {
             backend.WaitEvent(kPausedWaitMs);
+            // A window left in view behind another one still shows the game as it stopped.
+            if (backend.windowVisible()) backend.Render();
             continue;
         }
         pauseAnnounced = backend.applicationPaused();

@@ -19,6 +19,8 @@ public:
 
     bool quitRequested() const { return _quitRequested; }
     bool applicationPaused() const { return _paused; }
+    // Not minimised or hidden: what is drawn can be seen.
+    bool windowVisible() const { return !_minimised; }
     // The window's size changed since the last call.
     bool TakeResized();
 
