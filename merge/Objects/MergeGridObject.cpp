@@ -88,11 +88,15 @@ void MergeGridObject::OnRelease() {
     if (!_gridSlot) return;
     transform()->SetLocalPosition(engine::Vector3::zero());
     engine::Transform& holder = *visualTransform();
-    engine::Tweens::KillTweensOf(holder);
-    engine::Tweens::CreateSequence(*engine())
-        .Append(engine::Tweens::Scale(holder, 0.9f, 0.1f))
-        .Append(engine::Tweens::Scale(holder, 1.07f, 0.1f))
-        .Append(engine::Tweens::Scale(holder, 1.0f, 0.07f));
+    PlayHolderFeedback(engine::Tweens::CreateSequence(*engine())
+                           .Append(engine::Tweens::Scale(holder, 0.9f, 0.1f))
+                           .Append(engine::Tweens::Scale(holder, 1.07f, 0.1f))
+                           .Append(engine::Tweens::Scale(holder, 1.0f, 0.07f)));
+}
+
+void MergeGridObject::PlayHolderFeedback(const engine::Tween& tween) {
+    _holderFeedback.Kill();
+    _holderFeedback = tween;
 }
 
 void MergeGridObject::_OnStartBeingHovered(MergeGridObject*) {

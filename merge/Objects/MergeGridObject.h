@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Registration.h"
+#include "engine/tween/Tween.h"
 #include "framework/Core/VQBehaviour.h"
 #include "merge/Data/MergeFamily.h"
 #include "merge/Grid/MergeObjectSave.h"
@@ -67,6 +68,10 @@ protected:
     virtual void _OnStopBeingHovered();
 
     bool _isHovered = false;
+    // The holder's feedback animation (the release bounce, the hover's growth): a new one ends it.
+    // Only this one: without an authored holder the object's own node is animated, and its other
+    // animations (a merge's flight and shrink, which destroys it) must go on.
+    void PlayHolderFeedback(const engine::Tween& tween);
 
 private:
     VQ_REGISTRATION_ACCESS(MergeGridObject)
@@ -78,6 +83,7 @@ private:
     MergeFamily _family = MergeFamily::None;
     bool _isDirty = false;
     engine::Ref<MergeGridSlot> _gridSlot;
+    engine::Tween _holderFeedback;
 
     static std::weak_ptr<SO_MergeDatas> _mergeDatas;
 };

@@ -83,17 +83,15 @@ void MergeGridObjectMergeable::_OnStartBeingHovered(MergeGridObject* objectThatH
     _isHovered = true;
     auto* held = dynamic_cast<MergeGridObjectMergeable*>(objectThatHover);
     if (!held || held->CanMergeWith(this) == ResultCanMergeWith::No) return;
-    engine::Transform& holder = *visualTransform();
-    engine::Tweens::KillTweensOf(holder);
-    engine::Tweens::Scale(holder, kHoverScale, kHoverDuration);
+    PlayHolderFeedback(engine::Tweens::Scale(*visualTransform(), kHoverScale, kHoverDuration));
 }
 
 void MergeGridObjectMergeable::_OnStopBeingHovered() {
     _isHovered = false;
     engine::Transform& holder = *visualTransform();
-    if (IsExactlyOne(holder.localScale())) return;
-    engine::Tweens::KillTweensOf(holder);
-    engine::Tweens::Scale(holder, 1.0f, kHoverEndDuration).SetEase(engine::Ease::OutBack);
+    // A giver merged away (in no slot any more) shrinks with its node; growing back would fight that.
+    if (IsExactlyOne(holder.localScale()) || !gridSlot()) return;
+    PlayHolderFeedback(engine::Tweens::Scale(holder, 1.0f, kHoverEndDuration).SetEase(engine::Ease::OutBack));
 }
 
 void MergeGridObjectMergeable::_Feedback_OnMergeGive(engine::Transform* receiver) {

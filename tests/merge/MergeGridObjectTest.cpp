@@ -174,6 +174,36 @@ TEST_F(MergeGridObjectTest, GiverFliesToTheReceiverAndShrinksAway) {
     EXPECT_FALSE(giverNode) << "destroyed once it has shrunk";
 }
 
+// The cursor's order when the target gives: the merge, then the end of the hover on the giver.
+TEST_F(MergeGridObjectTest, HoveredGiverWithoutAHolderIsStillMergedAway) {
+    world.Family(A)->_prefabBaseObject = world.MakeTemplate(
+        "NoHolder", [](engine::GameObject& root) { root.AddComponent<MergeGridObjectMergeable>(); });
+    MergeGridObjectMergeable* held = Add(A, 1, 0);
+    MergeGridObjectMergeable* hovered = Add(A, 1, 2);
+    ASSERT_EQ(hovered->visualTransform(), hovered->transform());
+    hovered->onIsHoveredByGridObject.Raise(held);
+    Run(0.05f);
+    ASSERT_GT(ScaleX(hovered->transform()), 1.0f) << "it grows under the held object";
+    engine::Ref<engine::GameObject> giver(hovered->gameObject());
+
+    hovered->MergeWith(held);
+    hovered->onStoppedBeingHovered.Raise();
+    Run(0.2f);
+    EXPECT_FALSE(giver) << "the giver shrank away and was destroyed";
+    ASSERT_EQ(world.LiveObjects().size(), 1u);
+    EXPECT_EQ(grid->GetSlot(0, 0, true)->gridObject()->tier(), 2);
+}
+
+TEST_F(MergeGridObjectTest, HoverThatStartsDuringTheReleaseBounceTakesOverTheHolder) {
+    MergeGridObjectMergeable* object = Add(A, 1, 0);
+    MergeGridObjectMergeable* twin = Add(A, 1, 1);
+    object->onReleaseHold.Raise();
+    Run(0.05f);
+    object->onIsHoveredByGridObject.Raise(twin);
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(ScaleX(object->visualTransform()), 1.35f) << "the bounce no longer pulls it back";
+}
+
 TEST_F(MergeGridObjectTest, TopTierOfAFamilyThatGoesOnEvolvesIntoTheNextFamily) {
     world.Family(A)->hasNextFamily = true;
     world.Family(A)->nextFamily = B;
