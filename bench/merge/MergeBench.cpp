@@ -82,11 +82,17 @@ private:
     std::filesystem::path _folder;
 };
 
-// What an auto-save does after a change: the board's JSON written through into the store file.
+// What an auto-save does after a change: the board's JSON written through into the store file. A
+// tier changes before every save, so the store writes a new text each time.
 void BM_SaveFullBoard(benchmark::State& state) {
     FullBoard board(true);
     if (board.grid->_GetEmptyGridSlot(true)) state.SkipWithError("the board is not full");
-    for (auto _ : state) board.grid->Save();
+    MergeGridObject* changing = board.grid->GetSlot(3, 4, true)->gridObject();
+    int i = 0;
+    for (auto _ : state) {
+        changing->SetTier(++i % 5);
+        board.grid->Save();
+    }
     state.SetLabel("JSON + store write, 7 x 9, 63 objects");
 }
 BENCHMARK(BM_SaveFullBoard)->Unit(benchmark::kMicrosecond);

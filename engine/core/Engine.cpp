@@ -49,6 +49,12 @@ std::unique_ptr<GameObject> Engine::CreateTemplate(std::string name) {
 }
 
 namespace {
+// Objects and components of a tree.
+size_t CountTree(const GameObject& g) {
+    size_t count = 1 + g.components().size();
+    for (const auto& child : g.children()) count += CountTree(*child);
+    return count;
+}
 void ReserveTree(CloneContext& ctx, const GameObject& g) {
     ctx.Reserve(g.token());
     for (const auto& c : g.components()) ctx.Reserve(c->token());
@@ -66,6 +72,7 @@ GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent, 
         std::unique_ptr<GameObject> clone;
         {
             CloneContext ctx;
+            ctx.ReserveCapacity(CountTree(original));
             ReserveTree(ctx, original);
             clone = CloneTree(original, ctx);
         }
@@ -241,9 +248,11 @@ void Engine::CreateInBatch(const std::function<void()>& build) {
     if (--_batchDepth > 0) return;
     std::vector<Ref<Component>> batch = std::move(_batchAwake);
     _batchAwake.clear();
-    std::stable_sort(batch.begin(), batch.end(), [this](const Ref<Component>& a, const Ref<Component>& b) {
+    auto earlier = [this](const Ref<Component>& a, const Ref<Component>& b) {
         return _executionOrder.Get(*a) < _executionOrder.Get(*b);
-    });
+    };
+    // Most batches (a clone of a small template) are in order already; sorting would allocate.
+    if (!std::is_sorted(batch.begin(), batch.end(), earlier)) std::stable_sort(batch.begin(), batch.end(), earlier);
     for (const Ref<Component>& ref : batch)
         if (Component* c = ref.get()) Activate(*c);
 }
@@ -260,6 +269,7 @@ void Engine::OnEnteredActiveHierarchy(GameObject& g) {
         Activate(*c);
     }
     std::vector<Ref<GameObject>> kids;
+    kids.reserve(g._children.size());
     for (const auto& child : g._children) kids.emplace_back(child.get());
     for (const Ref<GameObject>& kid : kids)
         if (GameObject* k = kid.get(); k && g._activeInHierarchy && !k->_activeInHierarchy)
@@ -270,6 +280,7 @@ void Engine::OnLeftActiveHierarchy(GameObject& g) {
     if (!g._activeInHierarchy) return;
     g._activeInHierarchy = false;
     std::vector<Ref<Component>> comps;
+    comps.reserve(g._components.size());
     for (const auto& c : g._components) comps.emplace_back(c.get());
     for (const Ref<Component>& ref : comps) {
         Component* c = ref.get();
@@ -278,6 +289,7 @@ void Engine::OnLeftActiveHierarchy(GameObject& g) {
         if (c->_enableCalled) DisableComponent(*c);
     }
     std::vector<Ref<GameObject>> kids;
+    kids.reserve(g._children.size());
     for (const auto& child : g._children) kids.emplace_back(child.get());
     for (const Ref<GameObject>& kid : kids)
         if (GameObject* k = kid.get()) OnLeftActiveHierarchy(*k);
@@ -348,9 +360,17 @@ void Engine::ProcessDestroyQueue() {
     // Destruction steps may destroy more; those due now go in the same pass.
     while (!_destroyQueue.empty()) {
         std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& p : _destroyQueue) (p.dueAt <= _time.time() + 1e-6 ? due : later).push_back(std::move(p));
-        _destroyQueue = std::move(later);
+        due.reserve(_destroyQueue.size());
+        // What is not due stays in the queue, which keeps its capacity for the next frame's destructions.
+        size_t later = 0;
+        for (size_t i = 0; i < _destroyQueue.size(); ++i) {
+            PendingDestroy& p = _destroyQueue[i];
+            if (p.dueAt <= _time.time() + 1e-6)
+                due.push_back(std::move(p));
+            else if (later++ != i)
+                _destroyQueue[later - 1] = std::move(p);
+        }
+        _destroyQueue.resize(later);
         if (due.empty()) return;
         for (const PendingDestroy& p : due)
             if (Object* o = p.token->object) DestroyNow(*o);

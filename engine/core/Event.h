@@ -3,9 +3,10 @@
 // handlers unsubscribe themselves or others (those are skipped from then on) or subscribe new ones
 // (those are first called by the next raise). Handlers bound to an owner object are skipped and
 // dropped once the owner is destroyed. Copying an event gives an empty one: subscriptions belong to
-// the original (cloned components start with no listeners).
+// the original (cloned components start with no listeners). An event allocates nothing until its
+// first subscription: objects carry many events that nobody listens to.
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -69,7 +70,7 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    Event() : _state(std::make_shared<State>()) {}
+    Event() = default;
     Event(const Event&) : Event() {}
     Event& operator=(const Event&) { return *this; }
 
@@ -79,16 +80,20 @@ public:
         return Add(std::move(handler), owner.token());
     }
     void Unsubscribe(Connection& connection) { connection.Disconnect(); }
-    void Clear() { _state->RemoveAll(); }
-    size_t Count() const { return _state->LiveCount(); }
+    void Clear() {
+        if (_state) _state->RemoveAll();
+    }
+    size_t Count() const { return _state ? _state->LiveCount() : 0; }
 
     void Raise(Args... args) {
+        if (!_state) return;
         // Keeps the state alive if a handler destroys the event's owner.
         std::shared_ptr<State> state = _state;
         state->depth++;
         const size_t n = state->slots.size();
-        for (size_t i = 0; i < n; ++i) {
-            Slot& slot = state->slots[i];
+        auto it = state->slots.begin();
+        for (size_t i = 0; i < n; ++i, ++it) {
+            Slot& slot = *it;
             if (slot.id == 0) continue;
             if (slot.bound && (!slot.owner || !slot.owner->object)) {
                 slot.id = 0;
@@ -108,7 +113,7 @@ private:
         bool bound;
     };
     struct State : detail::EventState {
-        std::deque<Slot> slots;  // a deque keeps slots in place while handlers subscribe others
+        std::list<Slot> slots;  // a list keeps slots in place while handlers subscribe others
         uint64_t nextId = 1;
         int depth = 0;
         void Remove(uint64_t id) override {
@@ -136,6 +141,7 @@ private:
     };
 
     Connection Add(Handler handler, std::shared_ptr<ObjectToken> owner) {
+        if (!_state) _state = std::make_shared<State>();
         uint64_t id = _state->nextId++;
         bool bound = owner != nullptr;
         _state->slots.push_back(Slot{id, std::move(handler), std::move(owner), bound});

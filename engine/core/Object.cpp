@@ -2,6 +2,8 @@
 
 #include "engine/core/CloneContext.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Object::Object() : _token(std::make_shared<ObjectToken>()) { _token->object = this; }
@@ -28,17 +30,28 @@ CloneContext::~CloneContext() { g_current = _previous; }
 CloneContext* CloneContext::Current() { return g_current; }
 
 void CloneContext::Reserve(const std::shared_ptr<ObjectToken>& original) {
-    _map.emplace(original.get(), std::make_shared<ObjectToken>());
+    _map.emplace_back(original.get(), std::make_shared<ObjectToken>());
+    _sorted = false;
+}
+
+const std::shared_ptr<ObjectToken>* CloneContext::Find(const ObjectToken* original) const {
+    auto less = [](const Entry& a, const ObjectToken* b) { return a.first < b; };
+    if (!_sorted) {
+        std::sort(_map.begin(), _map.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        _sorted = true;
+    }
+    auto it = std::lower_bound(_map.begin(), _map.end(), original, less);
+    return it != _map.end() && it->first == original ? &it->second : nullptr;
 }
 
 const std::shared_ptr<ObjectToken>& CloneContext::Remap(const std::shared_ptr<ObjectToken>& original) const {
-    auto it = _map.find(original.get());
-    return it == _map.end() ? original : it->second;
+    const std::shared_ptr<ObjectToken>* clone = Find(original.get());
+    return clone ? *clone : original;
 }
 
 std::shared_ptr<ObjectToken> CloneContext::Reserved(const std::shared_ptr<ObjectToken>& original) const {
-    auto it = _map.find(original.get());
-    return it == _map.end() ? nullptr : it->second;
+    const std::shared_ptr<ObjectToken>* clone = Find(original.get());
+    return clone ? *clone : nullptr;
 }
 
 }  // namespace engine
