@@ -86,3 +86,24 @@ TEST(Event, ScopedConnectionAndCopiesStartEmpty) {
     late.Disconnect();  // the event is gone: harmless
     EXPECT_FALSE(late.connected());
 }
+
+TEST(Event, EventWithoutListenersAndOneWhoseListenersAllLeft) {
+    Event<int> ev;
+    ev.Raise(1);
+    ev.Clear();
+    EXPECT_EQ(ev.Count(), 0u);
+    int calls = 0;
+    Connection first = ev.Subscribe([&](int) { ++calls; });
+    ev.Subscribe([&](int) { calls += 10; });
+    EXPECT_EQ(ev.Count(), 2u);
+    first.Disconnect();
+    ev.Raise(2);
+    EXPECT_EQ(calls, 10);
+    ev.Clear();
+    ev.Raise(3);
+    EXPECT_EQ(calls, 10);
+    EXPECT_EQ(ev.Count(), 0u);
+    ev.Subscribe([&](int n) { calls += n; });
+    ev.Raise(5);
+    EXPECT_EQ(calls, 15) << "subscribing again after a clear works";
+}
