@@ -106,18 +106,21 @@ void RequestManager::Track(engine::HttpRequestHandle handle, const std::string& 
     _client->Release(handle);
 }
 
+bool RequestManager::IsRunning(engine::HttpRequestHandle handle) const {
+    return _client->IsValid(handle) && !_client->IsDone(handle);
+}
+
 size_t RequestManager::OpenPostCount() const {
     size_t open = 0;
-    for (const engine::HttpRequestHandle& handle : _unclaimedPosts)
-        open += _client->IsValid(handle) && !_client->IsDone(handle) ? 1 : 0;
+    for (const engine::HttpRequestHandle& handle : _unclaimedPosts) open += IsRunning(handle) ? 1 : 0;
     for (const PendingRequest& request : _requests)
-        open += request.isPost && !_client->IsDone(request.handle) ? 1 : 0;
+        open += request.isPost && IsRunning(request.handle) ? 1 : 0;
     return open;
 }
 
 void RequestManager::ReleaseEndedPosts() {
     std::erase_if(_unclaimedPosts, [this](const engine::HttpRequestHandle& handle) {
-        if (_client->IsValid(handle) && !_client->IsDone(handle)) return false;
+        if (IsRunning(handle)) return false;
         _client->Release(handle);
         return true;
     });

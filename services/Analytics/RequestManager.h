@@ -96,6 +96,7 @@ private:
     void DeliverOne();
     // Frees the posts nobody waits for once their transfer has ended.
     void ReleaseEndedPosts();
+    bool IsRunning(engine::HttpRequestHandle handle) const;
     void FlushBeforeQuit();
     void RequestLog(std::string_view message, bool isError = false) const;
     bool RequestLogsOn() const;
