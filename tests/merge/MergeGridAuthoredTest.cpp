@@ -43,8 +43,6 @@ using namespace Velquin;
 
 namespace {
 
-constexpr const char* kKey = "Authored";
-
 // A 2 x 2 board whose slots are authored in the scene, listed in another order than the cells.
 std::string BoardScene(const std::string& gridFields, const std::string& slots) {
     return R"({"roots":[{"name":"DataManager","components":[{"type":"DataManager"}]},
