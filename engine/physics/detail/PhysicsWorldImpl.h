@@ -295,6 +295,9 @@ struct PhysicsWorld::Impl {
         const int a = s0->getUserIndex();
         const int b = s1->getUserIndex();
         if (a < 0 || b < 0) return true;
+        if (!impl->colliders[static_cast<size_t>(a)].collider ||
+            !impl->colliders[static_cast<size_t>(b)].collider)
+            return true;
         return impl->LayersCollide(impl->colliders[static_cast<size_t>(a)].collider->gameObject()->layer(),
                                    impl->colliders[static_cast<size_t>(b)].collider->gameObject()->layer());
     }

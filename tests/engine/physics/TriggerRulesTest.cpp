@@ -61,6 +61,33 @@ TEST_F(TriggerRulesTest, DisablingOrDeactivatingEndsTheOverlapWithoutAnExitAndCo
     EXPECT_EQ(world().colliderCount(), 1);
 }
 
+TEST_F(TriggerRulesTest, ASolidWhollyInsideATriggerIsInIt) {
+    // A capsule in a large sphere, a sphere in a large box, a box in a large capsule.
+    engine::GameObject* player = Object("Player", {0.0f, 0.0f, 0.0f});
+    AddBody(player, BodyKind::Kinematic);
+    player->AddComponent<engine::CapsuleCollider>()->SetHeight(1.0f);
+    engine::GameObject* zone = Ball("Zone", {0.2f, 0.1f, 0.0f}, BodyKind::Static, true);
+    zone->GetComponent<engine::SphereCollider>()->SetRadius(5.0f);
+
+    engine::GameObject* pebble = Ball("Pebble", {20.0f, 0.0f, 0.0f}, BodyKind::Dynamic);
+    pebble->GetComponent<engine::SphereCollider>()->SetRadius(0.1f);
+    engine::GameObject* room = Object("Room", {20.3f, 0.0f, 0.0f});
+    AddBox(room, {4.0f, 4.0f, 4.0f}, true);
+
+    engine::GameObject* crate = Object("Crate", {40.0f, 0.0f, 0.0f});
+    AddBody(crate, BodyKind::Kinematic);
+    AddBox(crate, {0.5f, 0.5f, 0.5f});
+    engine::GameObject* tube = Object("Tube", {40.0f, 0.5f, 0.0f});
+    auto* capsule = tube->AddComponent<engine::CapsuleCollider>();
+    capsule->SetRadius(2.0f);
+    capsule->SetHeight(8.0f);
+    capsule->SetIsTrigger(true);
+    Step();
+    EXPECT_EQ(journal,
+              (Journal{"Player:TriggerEnter(Zone)", "Zone:TriggerEnter(Player)", "Pebble:TriggerEnter(Room)",
+                       "Room:TriggerEnter(Pebble)", "Crate:TriggerEnter(Tube)", "Tube:TriggerEnter(Crate)"}));
+}
+
 TEST_F(TriggerRulesTest, ADisabledReceiverStillHearsOfContacts) {
     Enemy()->GetComponent<ContactJournal>()->SetEnabled(false);
     Ball("Zone", {0.5f, 0.0f, 0.0f}, BodyKind::Static, true);
