@@ -1,6 +1,11 @@
 #include "tests/game/GameFlowScene.h"
 
 #include "engine/resources/ResourceStore.h"
+#include "engine/render/ShapeRenderer.h"
+#include "game/Menus/MenuGame.h"
+#include "game/Menus/MenuHome.h"
+#include "game/Menus/MenuLose.h"
+#include "game/Menus/MenuWin.h"
 #include "merge/Grid/MergeGridSlot.h"
 
 namespace Velquin::test {
@@ -23,6 +28,9 @@ GameFlowScene::GameFlowScene(GameFlowSetup setup) : services(WithABTesting(setup
     world.AddFamily(MergeFamily::Attack, 2);
     world.AddFamily(MergeFamily::Defense, 2);
     board = world.MakeGrid("MainBoard", {4, 2}, "ResultsBoard", [](MergeGrid& g) { g.SetAutoLoad(false); });
+    MergeGrid* handBoard = setup.withTutorial ? world.MakeGrid("Equipment", {1, 1}, "TutorialHandBoard", [](MergeGrid& g) {
+        g.SetAutoLoad(false);
+    }) : nullptr;
     engine().CreateInBatch([&] {
         icons = engine().CreateGameObject("Icons")->AddComponent<IconResourceManager>();
         for (int tier = 0; tier < 4; ++tier) icons->resourceIcons.push_back(Sprite("Icons/Resource" + std::to_string(tier)));
@@ -32,6 +40,8 @@ GameFlowScene::GameFlowScene(GameFlowSetup setup) : services(WithABTesting(setup
         game->mainMergeGrid = board;
         BuildResults();
         game->resultsScreen = results;
+        if (setup.withMenusAndMaps) BuildMenus();
+        if (handBoard) BuildTutorial(*handBoard);
     });
     services.Run(0.02f);
     if (!setup.keepFirstLaunchItem) {
@@ -68,6 +78,29 @@ void GameFlowScene::BuildResults() {
     results->iRewardedResource = e.CreateGameObject("BonusIcon", body)->AddComponent<engine::Image>();
     results->tRewarded = e.CreateGameObject("Caption", body)->AddComponent<engine::Text>();
     root->SetActive(false);
+}
+
+void GameFlowScene::BuildMenus() {
+    engine::Engine& e = engine();
+    resources = e.CreateGameObject("ResourcesManager")->AddComponent<ResourcesManager>();
+    engine::GameObject* home = e.CreateGameObject("MenuHome", game->gameObject());
+    game->menuHome = home->AddComponent<MenuHome>();
+    game->menuHome->bPlay = e.CreateGameObject("bPlay", home)->AddComponent<engine::Button>();
+    engine::GameObject* fight = e.CreateGameObject("MenuGame", game->gameObject());
+    game->menuGame = fight->AddComponent<MenuGame>();
+    game->menuGame->bBack = e.CreateGameObject("bBack", fight)->AddComponent<engine::Button>();
+    game->menuWin = e.CreateGameObject("MenuWin", game->gameObject())->AddComponent<MenuWin>();
+    game->menuLose = e.CreateGameObject("MenuLose", game->gameObject())->AddComponent<MenuLose>();
+}
+
+void GameFlowScene::BuildTutorial(MergeGrid& handBoard) {
+    engine::Engine& e = engine();
+    engine::GameObject* finger = e.CreateGameObject("Finger");
+    auto* hand = finger->AddComponent<engine::ShapeRenderer>();
+    hand->SetSharedMaterial(std::make_shared<engine::Material>("Hand", engine::Color::white()));
+    tutorial = e.CreateGameObject("Tutorial")->AddComponent<Tutorial>();
+    tutorial->finger = hand;
+    tutorial->slotHand = handBoard.GetSlot(0, 0, true)->transform();
 }
 
 void GameFlowScene::OpenInterstitials() {

@@ -12,6 +12,8 @@
 #include "framework/Resources/IconResourceManager.h"
 #include "game/Game.h"
 #include "game/Results/ResultsScreen.h"
+#include "game/Tutorial/Tutorial.h"
+#include "framework/Resources/ResourcesManager.h"
 #include "services/ABTesting/ABTestingManager.h"
 #include "tests/merge/MergeTestWorld.h"
 #include "tests/services/ServiceScene.h"
@@ -22,6 +24,10 @@ struct GameFlowSetup {
     bool resourceFamiliesSample = false;
     // The first launch puts its item on the board; tests of other things start from an empty board.
     bool keepFirstLaunchItem = false;
+    // The home, fight, win and lose menus, and the map loader over the content's maps.
+    bool withMenusAndMaps = false;
+    // The first launch's hand, pointing at the hand slot of a one-slot equipment board.
+    bool withTutorial = false;
     vqtest::SceneSetup services;
 };
 
@@ -50,6 +56,8 @@ public:
     Game* game = nullptr;
     MergeGrid* board = nullptr;
     ResultsScreen* results = nullptr;
+    ResourcesManager* resources = nullptr;
+    Tutorial* tutorial = nullptr;
     engine::Image* header = nullptr;
     engine::Image* noThanksImage = nullptr;
     std::vector<engine::GameObject*> iconParents;
@@ -58,6 +66,8 @@ private:
     static vqtest::SceneSetup WithABTesting(GameFlowSetup& setup);
     std::shared_ptr<engine::Sprite> Sprite(const std::string& name);
     void BuildResults();
+    void BuildMenus();
+    void BuildTutorial(MergeGrid& handBoard);
 };
 
 }  // namespace Velquin::test
