@@ -18,6 +18,10 @@ constexpr float kSlideTime = 0.2f;
 
 HPBar::HPBar(const HPBar& other) : VQBehaviour(other), isEnemyHPBar(other.isEnemyHPBar), _sHp(other._sHp) {}
 
+EntityDamageable* HPBar::owner() const {
+    return _owner.get();
+}
+
 engine::Slider* HPBar::slider() const {
     return _sHp.get();
 }

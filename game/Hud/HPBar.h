@@ -22,7 +22,7 @@ public:
     // A copy takes the authored settings; it finds and follows its own owner.
     HPBar(const HPBar& other);
 
-    EntityDamageable* owner() const { return _owner.get(); }
+    EntityDamageable* owner() const;
     engine::Slider* slider() const;
     // The bar is normally authored in the scene.
     void SetSlider(engine::Slider* bar);

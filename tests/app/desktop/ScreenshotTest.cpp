@@ -246,8 +246,9 @@ TEST(Screenshot, HomeScreenShowsTheBoardsAndTheirItemsWhereTheCameraPutsThem) {
                 << "an item at (" << at.x << ", " << at.y << ") shows its own colour: " << apptest::Describe(got);
         }
     }
-    EXPECT_EQ(items, 5);
-    EXPECT_EQ(tiles, 5 * 6 + 2 * 2 - 5) << "every tile of both boards that holds no item was in sight";
+    // The stored five, and the item a first launch puts on the board.
+    EXPECT_EQ(items, 6);
+    EXPECT_EQ(tiles, 5 * 6 + 2 * 2 - 6) << "every tile of both boards that holds no item was in sight";
 
     // The banner ad, a light strip over the place the game keeps for it at the bottom.
     const engine::Rect place = layout.RectOf("BannerArea");
