@@ -18,6 +18,13 @@ namespace apptest {
 constexpr int kShotWidth = 480;
 constexpr int kShotHeight = 1034;
 
+// The sanitizer's settings for a process that opens a window, without leak reports: the system's
+// OpenGL drivers and D-Bus keep allocations until the process ends, from libraries unloaded by then.
+inline std::string WithoutLeakReports() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return "ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0 ";
+}
+
 inline bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 struct Picture {
@@ -49,12 +56,8 @@ inline std::string Describe(engine::Color32 c) {
 inline bool Shoot(const std::filesystem::path& file, int frames, const std::string& args, Picture& picture,
                   std::string* output) {
     const std::string velquin = std::string(VQ_BINARY_DIR) + "/app/velquin";
-    // Under the address sanitizer, leak reports are left out for this run only: the system's OpenGL
-    // drivers and D-Bus keep allocations until the process ends, from libraries unloaded by then.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string sanitizer = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0 ";
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' env LIBGL_ALWAYS_SOFTWARE=1 " + sanitizer +
-                                velquin +
+    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' env LIBGL_ALWAYS_SOFTWARE=1 " +
+                                WithoutLeakReports() + velquin +
                                 " --window " + std::to_string(kShotWidth) + "x" + std::to_string(kShotHeight) +
                                 " --frames " + std::to_string(frames) + " --screenshot " + file.string() + " " + args +
                                 " 2>&1";

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "app/desktop/DesktopBackend.h"
+#include "app/desktop/SdkScreens.h"
+#include "engine/core/Engine.h"
+#include "sdk/SdkHost.h"
+#include "tests/app/desktop/WindowShot.h"
+
+namespace {
+
+using velquin::desktop::SdkScreens;
+
+// These tests open a window in this process: they run themselves again under the virtual display.
+constexpr const char* kInsideMarker = "VQ_TEST_INSIDE_VIRTUAL_DISPLAY";
+
+bool RunInsideVirtualDisplay() {
+    if (std::getenv(kInsideMarker)) return true;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string(test->test_suite_name()) + "." + test->name();
+    const std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24' env ") + kInsideMarker +
+                                "=1 LIBGL_ALWAYS_SOFTWARE=1 " + apptest::WithoutLeakReports() + "/proc/" + std::to_string(getpid()) +
+                                "/exe --gtest_filter=" + filter + " > /dev/null 2>&1";
+    // The copy of this program reports through its exit code.
+    EXPECT_EQ(std::system(command.c_str()), 0) << "the test failed under the virtual display; run: " << command;
+    return false;
+}
+
+struct Frame {
+    apptest::Picture picture;
+    bool Take(velquin::desktop::DesktopBackend& backend) {
+        backend.CaptureNextFrame();
+        backend.Render();
+        return backend.ReadCapturedFrame(picture.rgba, picture.width, picture.height);
+    }
+};
+
+int CountNear(const apptest::Picture& p, const engine::Rect& r, engine::Color colour, int tolerance) {
+    int n = 0;
+    for (float y = r.y; y < r.yMax(); y += 2.0f)
+        for (float x = r.x; x < r.xMax(); x += 2.0f) n += apptest::Near(p.At({x, y}), colour, tolerance);
+    return n;
+}
+
+TEST(SdkScreensRender, TheInterstitialCoversTheWindowWithItsLabelCountdownAndCloseButton) {
+    if (!apptest::HaveXvfbRun() && !std::getenv(kInsideMarker))
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    if (!RunInsideVirtualDisplay()) return;
+
+    engine::Engine engine;
+    velquin::desktop::DesktopBackend backend;
+    ASSERT_TRUE(backend.Init(engine, {{apptest::kShotWidth, apptest::kShotHeight}, false})) << backend.error();
+    sdk::LocalAdMediation& ads = engine.GetSystem<sdk::SdkHost>().localAdMediation();
+    ads.InitializeSdk();
+    ads.Update(1.0);
+    ads.LoadInterstitial("inter");
+    ads.Update(2.0);
+    ads.ShowInterstitial("inter", "play");
+    ads.Update(0.1);
+    ASSERT_TRUE(ads.ShownAd());
+    backend.NewFrame();
+    Frame frame;
+    ASSERT_TRUE(frame.Take(backend));
+
+    const SdkScreens screens;
+    const engine::Color background(0.09f, 0.10f, 0.16f);
+    EXPECT_TRUE(apptest::Near(frame.picture.At({3, 3}), background)) << "the ad covers the whole window";
+    const engine::Rect close = screens.RectOf(engine, SdkScreens::Target::CloseAd);
+    ASSERT_GT(close.width, 0.0f);
+    EXPECT_TRUE(apptest::Near(frame.picture.At({close.x + close.width * 0.2f, close.y + close.height * 0.5f}),
+                              engine::Color(0.35f, 0.37f, 0.45f)))
+        << "the close button sits at the top right";
+    EXPECT_GT(CountNear(frame.picture, close, engine::Color::white(), 60), 3) << "with its cross";
+    const engine::Rect top(0.0f, apptest::kShotHeight * 0.85f, apptest::kShotWidth * 0.7f, apptest::kShotHeight * 0.1f);
+    EXPECT_GT(CountNear(frame.picture, top, engine::Color::white(), 60), 30) << "the label is written at the top";
+    const engine::Rect bottom(0.0f, apptest::kShotHeight * 0.12f, apptest::kShotWidth, apptest::kShotHeight * 0.08f);
+    EXPECT_GT(CountNear(frame.picture, bottom, engine::Color::white(), 60), 20) << "and the countdown low down";
+
+    // Gone once it has run its time: the window shows the scene's sky again.
+    ads.Update(10.0);
+    ASSERT_FALSE(ads.ShownAd());
+    ASSERT_TRUE(frame.Take(backend));
+    EXPECT_FALSE(apptest::Near(frame.picture.At({3, 3}), background));
+    backend.Shutdown();
+}
+
+}  // namespace
