@@ -158,7 +158,12 @@ void SceneRenderer::DrawShapes(const std::vector<engine::DrawItem>& items, const
     _lit.Use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    // Back faces are culled: only the near side of a translucent shape blends, and planes show only
+    // their upper face. Meshes wind counter-clockwise seen from outside, but the world is left-handed
+    // (+z forward) and the view mirrors it into OpenGL's space, so their front faces arrive clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     if (blended) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -187,6 +192,8 @@ void SceneRenderer::DrawShapes(const std::vector<engine::DrawItem>& items, const
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 void SceneRenderer::DrawGround(const engine::Camera& camera, const engine::DrawLight& light) {

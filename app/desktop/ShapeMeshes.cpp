@@ -71,7 +71,7 @@ void Box(Builder& b) {
         const uint32_t d = b.Vertex(c + u * 0.5f - v * 0.5f, n);
         const uint32_t e = b.Vertex(c + u * 0.5f + v * 0.5f, n);
         const uint32_t f = b.Vertex(c - u * 0.5f + v * 0.5f, n);
-        b.Quad(a, f, e, d);
+        b.Quad(a, d, e, f);
     }
 }
 

@@ -63,6 +63,19 @@ TEST(ShapeMeshes, EveryShapeFillsItsUnitBoxWithUnitNormals) {
         EXPECT_NEAR(hi.y, c.extent.y, 1e-4f) << static_cast<int>(c.shape);
         EXPECT_NEAR(hi.z, c.extent.z, 1e-3f) << static_cast<int>(c.shape);
         for (uint32_t i : mesh.indices) ASSERT_LT(i, mesh.vertices.size() / 6);
+        // Counter-clockwise seen from outside, so back faces can be culled.
+        int inward = 0;
+        for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+            auto at = [&](size_t k) {
+                const float* v = &mesh.vertices[mesh.indices[t + k] * 6];
+                return engine::Vector3(v[0], v[1], v[2]);
+            };
+            const float* n = &mesh.vertices[mesh.indices[t] * 6 + 3];
+            const engine::Vector3 face = engine::Vector3::Cross(at(1) - at(0), at(2) - at(0));
+            if (face.sqrMagnitude() < 1e-12f) continue;  // a sliver at a pole
+            inward += engine::Vector3::Dot(face, engine::Vector3(n[0], n[1], n[2])) < 0.0f;
+        }
+        EXPECT_EQ(inward, 0) << "triangles facing in, shape " << static_cast<int>(c.shape);
     }
     // A tall capsule keeps round ends: once scaled by its ratio, the cap is as high as it is wide.
     const velquin::desktop::MeshData tall = BuildShapeMesh(engine::ShapeKind::Capsule, 4.0f);
