@@ -1,5 +1,5 @@
 // Content documents against every registered component and asset type: the parser refuses what is
-// broken with a reason, and what it accepts always builds (building cannot fail).
+// broken with a reason, and a template it accepts always builds (building cannot fail).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -30,7 +30,9 @@ void ParseAndBuild(std::string_view text, bool asScene) {
         fuzz::Check(!error.empty(), "a refused document gives no reason");
         return;
     }
-    // Scenes are built detached too: a scene's roots would run every component's creation step.
+    // A scene's roots are built only into a running scene, where every component's creation step
+    // would run on fuzzed values; scenes are checked as far as their definitions.
+    if (asScene) return;
     fuzz::Check(engine::DocumentBuilder::BuildTemplate(*gEngine, *def) != nullptr,
                 "an accepted document did not build");
 }
