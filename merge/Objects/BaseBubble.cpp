@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/Game.h"
 #include "merge/Data/SO_MergeDatas.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
@@ -181,6 +182,8 @@ void BaseBubble::OnRelease() {
 }
 
 MergeGrid* BaseBubble::MainBoard() const {
+    Game* g = GAME.get();
+    if (MergeGrid* board = g ? g->mainMergeGrid.get() : nullptr) return board;
     MergeGridSlot* slot = gridSlot();
     return slot ? slot->gridParent.get() : nullptr;
 }
@@ -188,8 +191,9 @@ MergeGrid* BaseBubble::MainBoard() const {
 void BaseBubble::_PopBubble() {
     engine::Engine& e = *engine();
     if (engine::Transform* vfx = _vfxTransform.get()) {
-        // Outlives the bubble: it plays on after the bubble's node is gone.
-        vfx->SetParent(nullptr, true);
+        // Outlives the bubble: it plays on under the game after the bubble's node is gone.
+        Game* g = GAME.get();
+        vfx->SetParent(g ? g->transform() : nullptr, true);
         vfx->gameObject()->SetActive(true);
         BurstOut(*vfx);
         e.Destroy(vfx->gameObject(), kVfxLifetime);
