@@ -19,13 +19,11 @@ VQ_REGISTER_COMPONENT(SkillBase, field(&SkillBase::skillPower, "skillPower"), fi
                       field(&SkillBase::playerLookAt, "playerLookAt"), field(&SkillBase::hitVFX, "hitVFX"),
                       field(&SkillBase::skillIcon, "skillIcon"))
 
-namespace {
-EnemyBehaviour* CurrentEnemy() {
-    Game* g = VQBehaviour::GAME.get();
+EnemyBehaviour* SkillBase::CurrentEnemy() {
+    Game* g = GAME.get();
     Map* map = g ? g->map() : nullptr;
     return map ? map->enemy.get() : nullptr;
 }
-}  // namespace
 
 void SkillBase::UseSkill() {
     if (Player* p = PLAYER.get()) p->Attack(this);
@@ -59,12 +57,32 @@ void SkillBase::TryDamageTarget(bool knockBack, float fovAngle) {
     SpawnHitEffect(to + engine::Vector3::up());
 }
 
-void SkillBase::SpawnHitEffect(const engine::Vector3& position) const {
-    if (!hitVFX) return;
+void SkillBase::SpawnHitEffect(const engine::Vector3& position) const { SpawnEffect(position, MapObject()); }
+
+engine::GameObject* SkillBase::SpawnEffect(const engine::Vector3& position, engine::GameObject* parent) const {
+    if (!hitVFX) return nullptr;
+    const engine::GameObject& effect = hitVFX->root();
+    return engine()->Instantiate(effect, position, effect.transform()->rotation(), parent);
+}
+
+engine::GameObject* SkillBase::MapObject() {
     Game* g = GAME.get();
     Map* map = g ? g->map() : nullptr;
-    const engine::GameObject& effect = hitVFX->root();
-    engine()->Instantiate(effect, position, effect.transform()->rotation(), map ? map->gameObject() : nullptr);
+    return map ? map->gameObject() : nullptr;
+}
+
+engine::Connection SkillBase::ListenToGameState(std::function<void(GameStates)> listener) {
+    Game* g = GAME.get();
+    return g ? g->onStateChange.Subscribe(std::move(listener)) : engine::Connection{};
+}
+
+void SkillBase::AfterOnPlayer(float delay, std::function<void()> step) {
+    Player* p = PLAYER.get();
+    if (!p) return;
+    engine::Ref<SkillBase> self(this);
+    p->InvokeCallback(delay, [self, step = std::move(step)] {
+        if (self.get()) step();
+    }, false);
 }
 
 }  // namespace Velquin

@@ -2,14 +2,18 @@
 // Base of every skill the player fires from a skill button: the button calls UseSkill, the player
 // starts its attack animation and turns to the enemy, and the skill's effect runs when the
 // animation reaches its effect event. Subclasses override one or two of the three virtual steps.
+#include <functional>
 #include <memory>
 
 #include "engine/resources/Registration.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/TemplateAsset.h"
 #include "framework/Core/VQBehaviour.h"
+#include "game/GameFlow/GameStateEvents.h"
 
 namespace Velquin {
+
+class EnemyBehaviour;
 
 class SkillBase : public VQBehaviour {
 public:
@@ -37,10 +41,21 @@ public:
     virtual void ForceStopSkill();
 
 protected:
+    // The current map's enemy, or null.
+    static EnemyBehaviour* CurrentEnemy();
     // One hit attempt on the enemy: within `range` and within `fovAngle` of the player's heading.
     void TryDamageTarget(bool knockBack, float fovAngle);
     // A clone of the hit effect at `position` under the current map (the scene's top level without one).
     void SpawnHitEffect(const engine::Vector3& position) const;
+    // A clone of the hit effect at `position` with its own rotation under `parent`; null without one.
+    engine::GameObject* SpawnEffect(const engine::Vector3& position, engine::GameObject* parent) const;
+    // The current map's object, or null.
+    static engine::GameObject* MapObject();
+    // Subscribes `listener` to the registered game's phase changes (nothing without a game).
+    static engine::Connection ListenToGameState(std::function<void(GameStates)> listener);
+    // Runs `step` on this skill after `delay` seconds, on a delayed callback of the player so that it
+    // comes even while the skill's own object is idle; never once the skill is gone.
+    void AfterOnPlayer(float delay, std::function<void()> step);
 
 private:
     VQ_REGISTRATION_ACCESS(SkillBase)

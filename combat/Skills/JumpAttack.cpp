@@ -1,0 +1,12 @@
+#include "combat/Skills/JumpAttack.h"
+
+namespace Velquin {
+
+VQ_REGISTER_COMPONENT(JumpAttack, base<SkillBase>())
+
+void JumpAttack::StartSkillEffect() {
+    SkillBase::StartSkillEffect();
+    TryDamageTarget(true, attackAngle);
+}
+
+}  // namespace Velquin
