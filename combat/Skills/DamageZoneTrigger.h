@@ -6,12 +6,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/physics/ContactReceiver.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/resources/Registration.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace engine {
 class Collider;
-class SphereCollider;
 }  // namespace engine
 
 namespace Velquin {

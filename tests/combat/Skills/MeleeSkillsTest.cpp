@@ -169,6 +169,7 @@ TEST_F(MeleeSkills, AChargeIntoATreeEndsAtOnceWithTheImpact) {
         s.range = 10.0f;
         s.hitVFX = EffectTemplate("Impact");
     });
+    world.menuGame->bAttackSkill->SetupSkill(charge);
     charge->UseSkill();
     float stoppedZ = -1.0f;
     for (int frame = 0; frame < 40 && stoppedZ < 0.0f; ++frame) {

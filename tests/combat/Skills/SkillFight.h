@@ -78,14 +78,12 @@ protected:
         return world.MakeTemplate(name, {});
     }
 
-    // Objects directly under `parent` called `name` (clones keep their template's name).
+    // Clones of the template `name` directly under `parent`.
     static int CountChildren(engine::GameObject* parent, const std::string& name) {
         int n = 0;
         engine::Transform* t = parent->transform();
-        for (int i = 0; i < t->childCount(); ++i) {
-            engine::GameObject* child = t->GetChild(i)->gameObject();
-            if (child->name() == name) ++n;
-        }
+        for (int i = 0; i < t->childCount(); ++i)
+            if (t->GetChild(i)->gameObject()->name() == name + "(Clone)") ++n;
         return n;
     }
 

@@ -24,7 +24,7 @@ protected:
 TEST_F(SupportSkills, AttackUpMultipliesOnlyTheBonusForItsDuration) {
     world.player->stats.baseAttackPower = 5.0f;
     world.player->addedAttackPerLevel = 1.0f;
-    world.SetLevel(5);
+    world.SetLevel(4);
     ASSERT_FLOAT_EQ(world.player->attackPower(), 9.0f);
     auto* up = MakeSkill<AttackUpSupportSkill>("AttackUp", 1.5f, [&](AttackUpSupportSkill& s) {
         s.bonusDuration = 2.0f;
@@ -43,7 +43,7 @@ TEST_F(SupportSkills, AttackUpMultipliesOnlyTheBonusForItsDuration) {
 TEST_F(SupportSkills, ASecondAttackUpEndsWithTheFirstTimer) {
     world.player->stats.baseAttackPower = 5.0f;
     world.player->addedAttackPerLevel = 1.0f;
-    world.SetLevel(5);
+    world.SetLevel(4);
     auto* up = MakeSkill<AttackUpSupportSkill>("AttackUp", 2.0f, [&](AttackUpSupportSkill& s) {
         s.bonusDuration = 2.0f;
         s.hitVFX = EffectTemplate("Aura");
@@ -51,8 +51,9 @@ TEST_F(SupportSkills, ASecondAttackUpEndsWithTheFirstTimer) {
     up->UseSkill();
     world.Seconds(1.0f);
     up->UseSkill();
+    world.Frames(1);
     EXPECT_EQ(CountChildren(world.player->gameObject(), "Aura"), 1) << "the first effect is not left behind";
-    world.Seconds(1.1f);
+    world.Seconds(1.08f);
     EXPECT_FLOAT_EQ(world.player->additionalAttackFactor, 1.0f);
     world.Seconds(1.0f);
     EXPECT_FLOAT_EQ(world.player->additionalAttackFactor, 1.0f);
@@ -60,7 +61,7 @@ TEST_F(SupportSkills, ASecondAttackUpEndsWithTheFirstTimer) {
 
 TEST_F(SupportSkills, DefenseDownTurnsTheEnemysBonusIntoAMalus) {
     enemy->addedDefensePerLevel = 0.5f;
-    world.SetLevel(5);
+    world.SetLevel(4);
     const float base = enemy->stats.baseDefense;
     ASSERT_FLOAT_EQ(enemy->defense(), base + 2.0f);
     auto* down = MakeSkill<DefenseDownSupportSkill>("DefenseDown", 1.0f, [&](DefenseDownSupportSkill& s) {

@@ -178,7 +178,7 @@ TEST_F(FireBalls, OneThatMissesShrinksAwayAtItsDestination) {
     ASSERT_EQ(CountChildren(map->gameObject(), "FireBall"), 1);
     engine::Transform* ball = nullptr;
     for (int i = 0; i < map->transform()->childCount(); ++i)
-        if (map->transform()->GetChild(i)->gameObject()->name() == "FireBall") ball = map->transform()->GetChild(i);
+        if (map->transform()->GetChild(i)->gameObject()->name() == "FireBall(Clone)") ball = map->transform()->GetChild(i);
     ASSERT_NE(ball, nullptr);
     EXPECT_NEAR(ball->position().z, 8.0f, 0.05f);
     EXPECT_NEAR(ball->position().y, 1.0f, 0.05f);
