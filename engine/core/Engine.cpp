@@ -110,6 +110,7 @@ GameObject* Engine::Instantiate(const GameObject& original, const Vector3& posit
 
 std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& original, CloneContext& ctx) {
     std::unique_ptr<GameObject> g(new GameObject(original, ctx));
+    g->_children.reserve(original._children.size());
     for (const auto& child : original._children) {
         std::unique_ptr<GameObject> c = CloneTree(*child, ctx);
         c->_parent = g.get();
@@ -242,9 +243,7 @@ void Engine::Register(Component& c) {
     _components.push_back(&c);
 }
 
-void Engine::CreateInBatch(const std::function<void()>& build) {
-    ++_batchDepth;
-    build();
+void Engine::EndBatch() {
     if (--_batchDepth > 0) return;
     std::vector<Ref<Component>> batch = std::move(_batchAwake);
     _batchAwake.clear();
@@ -255,22 +254,48 @@ void Engine::CreateInBatch(const std::function<void()>& build) {
     if (!std::is_sorted(batch.begin(), batch.end(), earlier)) std::stable_sort(batch.begin(), batch.end(), earlier);
     for (const Ref<Component>& ref : batch)
         if (Component* c = ref.get()) Activate(*c);
+    // The room goes back for the next batch, unless a batch made during these steps took its place.
+    batch.clear();
+    if (_batchAwake.capacity() == 0) _batchAwake.swap(batch);
 }
+
+namespace {
+// A snapshot of an object's components or children, held by reference so that one destroyed by a
+// callback of another is seen and skipped. Most objects have a few: those stay on the stack.
+template <class T>
+class Snapshot {
+public:
+    template <class Owned>
+    explicit Snapshot(const std::vector<std::unique_ptr<Owned>>& items) : _count(items.size()) {
+        if (_count > kInline) _heap.reserve(_count);
+        for (size_t i = 0; i < _count; ++i) {
+            if (_count > kInline)
+                _heap.emplace_back(items[i].get());
+            else
+                _inline[i] = items[i].get();
+        }
+    }
+    const Ref<T>* begin() const { return _count > kInline ? _heap.data() : _inline; }
+    const Ref<T>* end() const { return begin() + _count; }
+
+private:
+    static constexpr size_t kInline = 6;
+    Ref<T> _inline[kInline];
+    std::vector<Ref<T>> _heap;
+    size_t _count;
+};
+}  // namespace
 
 void Engine::OnEnteredActiveHierarchy(GameObject& g) {
     if (!g._activeSelf) return;
     g._activeInHierarchy = true;
-    std::vector<Ref<Component>> comps;
-    comps.reserve(g._components.size());
-    for (const auto& c : g._components) comps.emplace_back(c.get());
+    const Snapshot<Component> comps(g._components);
     for (const Ref<Component>& ref : comps) {
         Component* c = ref.get();
         if (!c || !g._activeInHierarchy) continue;
         Activate(*c);
     }
-    std::vector<Ref<GameObject>> kids;
-    kids.reserve(g._children.size());
-    for (const auto& child : g._children) kids.emplace_back(child.get());
+    const Snapshot<GameObject> kids(g._children);
     for (const Ref<GameObject>& kid : kids)
         if (GameObject* k = kid.get(); k && g._activeInHierarchy && !k->_activeInHierarchy)
             OnEnteredActiveHierarchy(*k);
@@ -279,18 +304,14 @@ void Engine::OnEnteredActiveHierarchy(GameObject& g) {
 void Engine::OnLeftActiveHierarchy(GameObject& g) {
     if (!g._activeInHierarchy) return;
     g._activeInHierarchy = false;
-    std::vector<Ref<Component>> comps;
-    comps.reserve(g._components.size());
-    for (const auto& c : g._components) comps.emplace_back(c.get());
+    const Snapshot<Component> comps(g._components);
     for (const Ref<Component>& ref : comps) {
         Component* c = ref.get();
         if (!c) continue;
         ++c->_activationSerial;
         if (c->_enableCalled) DisableComponent(*c);
     }
-    std::vector<Ref<GameObject>> kids;
-    kids.reserve(g._children.size());
-    for (const auto& child : g._children) kids.emplace_back(child.get());
+    const Snapshot<GameObject> kids(g._children);
     for (const Ref<GameObject>& kid : kids)
         if (GameObject* k = kid.get()) OnLeftActiveHierarchy(*k);
 }
@@ -421,6 +442,7 @@ void Engine::TearDown(GameObject& g) {
     g._tornDown = true;
     if (g._activeInHierarchy) OnLeftActiveHierarchy(g);
     std::vector<GameObject*> order;
+    order.reserve(8);  // a typical tree, without regrowing on the way
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
         order.push_back(&o);
         for (const auto& child : o._children) collect(*child);

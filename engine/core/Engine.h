@@ -86,7 +86,13 @@ public:
 
     // Makes every object created inside `build` first, then runs their creation steps in execution
     // order (used by scene loads and by Instantiate).
-    void CreateInBatch(const std::function<void()>& build);
+    // (A template, so that a lambda with several captures is not copied into a std::function.)
+    template <class Build>
+    void CreateInBatch(Build&& build) {
+        ++_batchDepth;
+        build();
+        EndBatch();
+    }
 
     // --- lookups over the scene (active objects only unless said)
     GameObject* Find(std::string_view name) const;
@@ -163,6 +169,7 @@ private:
     template <class Fn>
     void ForEachComponent(Fn&& fn);
     void ForEachSystem(void (EngineSystem::*hook)());
+    void EndBatch();
 
     void ProcessDestroyQueue();
     void DestroyNow(Object& object);

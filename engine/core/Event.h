@@ -90,53 +90,90 @@ public:
         // Keeps the state alive if a handler destroys the event's owner.
         std::shared_ptr<State> state = _state;
         state->depth++;
-        const size_t n = state->slots.size();
-        auto it = state->slots.begin();
-        for (size_t i = 0; i < n; ++i, ++it) {
-            Slot& slot = *it;
-            if (slot.id == 0) continue;
-            if (slot.bound && (!slot.owner || !slot.owner->object)) {
-                slot.id = 0;
-                continue;
-            }
-            slot.handler(args...);
-        }
+        // Only the subscriptions made before this raise are called.
+        const bool callFirst = state->first.used;
+        const size_t n = state->more.size();
+        if (callFirst) state->Call(state->first, args...);
+        auto it = state->more.begin();
+        for (size_t i = 0; i < n; ++i, ++it) state->Call(*it, args...);
         if (--state->depth == 0) state->Compact();
     }
     void operator()(Args... args) { Raise(args...); }
 
 private:
     struct Slot {
-        uint64_t id;
+        uint64_t id = 0;
         Handler handler;
         std::shared_ptr<ObjectToken> owner;
-        bool bound;
+        bool bound = false;
+        bool used = false;  // holds a handler, live or waiting to be released (id 0)
     };
     struct State : detail::EventState {
-        std::list<Slot> slots;  // a list keeps slots in place while handlers subscribe others
+        // The oldest subscription sits in the state itself: most events have a single listener,
+        // which then costs no node of its own. The others follow in subscription order.
+        Slot first;
+        std::list<Slot> more;  // a list keeps slots in place while handlers subscribe others
         uint64_t nextId = 1;
         int depth = 0;
+        template <class F>
+        void ForEach(F&& f) {
+            if (first.used) f(first);
+            for (auto& s : more) f(s);
+        }
+        template <class F>
+        void ForEach(F&& f) const {
+            if (first.used) f(first);
+            for (const auto& s : more) f(s);
+        }
+        static void Call(Slot& slot, Args... args) {
+            if (slot.id == 0) return;
+            if (slot.bound && (!slot.owner || !slot.owner->object)) {
+                slot.id = 0;
+                return;
+            }
+            slot.handler(args...);
+        }
         void Remove(uint64_t id) override {
-            for (auto& s : slots)
-                if (s.id == id) {
-                    // The handler may be the one running now: it is released at compaction.
-                    s.id = 0;
-                    break;
-                }
+            // The handler may be the one running now: it is released at compaction.
+            if (first.used && first.id == id)
+                first.id = 0;
+            else
+                for (auto& s : more)
+                    if (s.id == id) {
+                        s.id = 0;
+                        break;
+                    }
             if (depth == 0) Compact();
         }
         void RemoveAll() {
-            for (auto& s : slots) s.id = 0;
+            ForEach([](Slot& s) { s.id = 0; });
             if (depth == 0) Compact();
         }
         size_t LiveCount() const {
             size_t n = 0;
-            for (const auto& s : slots)
+            ForEach([&n](const Slot& s) {
                 if (s.id != 0 && (!s.bound || (s.owner && s.owner->object))) ++n;
+            });
             return n;
         }
         void Compact() {
-            std::erase_if(slots, [](const Slot& s) { return s.id == 0; });
+            std::erase_if(more, [](const Slot& s) { return s.id == 0; });
+            if (first.used && first.id == 0) {
+                // The next oldest moves up, so the order of subscription stays the order of calls.
+                if (more.empty()) {
+                    first = Slot{};
+                } else {
+                    first = std::move(more.front());
+                    more.pop_front();
+                }
+            }
+        }
+        void Push(Slot slot) {
+            // The inline slot is reused only when nothing follows it and no raise may be running it.
+            if (!first.used && more.empty())
+                first = std::move(slot);
+            else
+                more.push_back(std::move(slot));
         }
     };
 
@@ -144,7 +181,7 @@ private:
         if (!_state) _state = std::make_shared<State>();
         uint64_t id = _state->nextId++;
         bool bound = owner != nullptr;
-        _state->slots.push_back(Slot{id, std::move(handler), std::move(owner), bound});
+        _state->Push(Slot{id, std::move(handler), std::move(owner), bound, true});
         return Connection(_state, id);
     }
 

@@ -26,6 +26,7 @@ GameObject::GameObject(const GameObject& original, CloneContext& /*ctx: active w
       _layer(original._layer),
       _activeSelf(original._activeSelf),
       _inScene(false) {
+    _components.reserve(original._components.size());
     for (const auto& c : original._components) {
         std::unique_ptr<Component> copy = c->_cloner(*c);
         copy->_gameObject = this;
