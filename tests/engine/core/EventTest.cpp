@@ -107,3 +107,33 @@ TEST(Event, EventWithoutListenersAndOneWhoseListenersAllLeft) {
     ev.Raise(5);
     EXPECT_EQ(calls, 15) << "subscribing again after a clear works";
 }
+
+// The oldest subscription is kept apart from the others: when it leaves, in or out of a raise,
+// the calls keep the order of subscription.
+TEST(Event, OrderHoldsWhenTheOldestSubscriptionLeaves) {
+    Event<> ev;
+    std::string seen;
+    Connection a = ev.Subscribe([&] { seen += 'a'; });
+    ev.Subscribe([&] { seen += 'b'; });
+    a.Disconnect();
+    ev.Subscribe([&] { seen += 'c'; });
+    ev.Raise();
+    EXPECT_EQ(seen, "bc");
+
+    Event<> solo;
+    std::string order;
+    Connection only;
+    only = solo.Subscribe([&] {
+        order += 'x';
+        only.Disconnect();  // the only one leaves while it runs and brings two others
+        solo.Subscribe([&] { order += 'y'; });
+        solo.Subscribe([&] { order += 'z'; });
+    });
+    solo.Raise();
+    solo.Raise();
+    EXPECT_EQ(order, "xyz");
+    EXPECT_EQ(solo.Count(), 2u);
+    solo.Subscribe([&] { order += 'w'; });
+    solo.Raise();
+    EXPECT_EQ(order, "xyzyzw");
+}
