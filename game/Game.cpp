@@ -85,6 +85,11 @@ void SetObjectActive(const engine::Ref<C>& component, bool active) {
 }
 }  // namespace
 
+void Game::SetPlayInteractable(bool interactable) {
+    MenuHome* home = menuHome.get();
+    if (engine::Button* play = home ? home->bPlay.get() : nullptr) play->interactable = interactable;
+}
+
 void Game::ShowUnlockedHomeUI(bool show) {
     if (MenuHome* home = menuHome.get()) SetObjectActive(home->bPlay, show);
     SetObjectActive(iUnlockTypeMergeSlot, !show);

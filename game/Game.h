@@ -63,6 +63,8 @@ public:
     // Only while playing; a late death changes nothing.
     void Win();
     void Lose();
+    // The home menu's play button: usable once a hand piece with a skill is worn.
+    void SetPlayInteractable(bool interactable);
     // The home screen's unlocked layout (play button, equipment board) or the unlock slot instead.
     void ShowUnlockedHomeUI(bool show);
     // Replaces the map instance by a new one of the level's map and resets the player.

@@ -53,16 +53,15 @@ int EntityDamageable::CurrentLevel() {
     return data ? data->GetLevel() : DataManager::DEFAULT_LEVEL;
 }
 
-template <class F>
-void EntityDamageable::ForEachEquipment(F&& f) const {
+int EntityDamageable::SumWorn(int32_t Equipment::*stat) const {
+    int total = 0;
     for (const engine::Ref<Equipment>* piece : {&handEquipment, &headEquipment, &bodyEquipment, &legEquipment})
-        if (const Equipment* e = piece->get()) f(*e);
+        if (const Equipment* e = piece->get()) total += e->*stat;
+    return total;
 }
 
 int EntityDamageable::GetTotalAdditionalHealthPoint() const {
-    int total = CurrentLevel() * addedMaxHealthPerLevel;
-    ForEachEquipment([&](const Equipment& e) { total += e.healthPoint; });
-    return total;
+    return CurrentLevel() * addedMaxHealthPerLevel + SumWorn(&Equipment::healthPoint);
 }
 
 int EntityDamageable::maxHealthPoint() const {
@@ -70,9 +69,8 @@ int EntityDamageable::maxHealthPoint() const {
 }
 
 float EntityDamageable::GetTotalAdditionalAttack() const {
-    int worn = 0;
-    ForEachEquipment([&](const Equipment& e) { worn += e.attack; });
-    return (addedAttackPerLevel * static_cast<float>(CurrentLevel()) + static_cast<float>(worn)) *
+    return (addedAttackPerLevel * static_cast<float>(CurrentLevel()) +
+            static_cast<float>(SumWorn(&Equipment::attack))) *
            additionalAttackFactor;
 }
 
@@ -81,9 +79,8 @@ float EntityDamageable::attackPower() const {
 }
 
 float EntityDamageable::GetTotalAdditionalDefense() const {
-    int worn = 0;
-    ForEachEquipment([&](const Equipment& e) { worn += e.defense; });
-    return (addedDefensePerLevel * static_cast<float>(CurrentLevel()) + static_cast<float>(worn)) *
+    return (addedDefensePerLevel * static_cast<float>(CurrentLevel()) +
+            static_cast<float>(SumWorn(&Equipment::defense))) *
            additionalDefenseFactor;
 }
 
@@ -92,9 +89,7 @@ float EntityDamageable::defense() const {
 }
 
 float EntityDamageable::GetTotalAdditionalSpeed() const {
-    int worn = 0;
-    ForEachEquipment([&](const Equipment& e) { worn += e.speed; });
-    return static_cast<float>(worn) + additionalSpeed;
+    return static_cast<float>(SumWorn(&Equipment::speed)) + additionalSpeed;
 }
 
 float EntityDamageable::speed() const {

@@ -90,9 +90,8 @@ protected:
 private:
     VQ_REGISTRATION_ACCESS(EntityDamageable)
 
-    // The worn pieces in the order hand, head, body, leg, skipping empty ones.
-    template <class F>
-    void ForEachEquipment(F&& f) const;
+    // One stat summed over the worn pieces (hand, head, body, leg; empty ones skipped).
+    int SumWorn(int32_t Equipment::*stat) const;
     static int CurrentLevel();
 };
 

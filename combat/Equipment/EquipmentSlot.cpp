@@ -6,9 +6,7 @@
 #include "combat/Player/Player.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
 #include "game/Game.h"
-#include "game/Menus/MenuHome.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"
 
@@ -24,6 +22,12 @@ EquipmentSlot::EquipmentSlot(const EquipmentSlot& other)
       equipmentContainers(other.equipmentContainers),
       equipmentType(other.equipmentType) {}
 
+void EquipmentSlot::SetPlayInteractable(bool interactable) const {
+    // Only the hand piece's skill decides whether a fight can start.
+    Game* g = GAME.get();
+    if (g && equipmentType == EquipmentType::Hand) g->SetPlayInteractable(interactable);
+}
+
 MergeGridSlot* EquipmentSlot::mergeGridSlot() const { return _mergeGridSlot.get(); }
 
 void EquipmentSlot::Awake() {
@@ -38,12 +42,6 @@ void EquipmentSlot::Awake() {
     _onUnset = slot->onUnsetObject.Subscribe(*this, [this] { Unequip(); });
     // An item may have been put in before this creation step (a board loaded earlier in the batch).
     if (!slot->IsEmpty()) Equip();
-}
-
-void EquipmentSlot::SetPlayInteractable(bool interactable) const {
-    Game* g = GAME.get();
-    MenuHome* home = g ? g->menuHome.get() : nullptr;
-    if (engine::Button* play = home ? home->bPlay.get() : nullptr) play->interactable = interactable;
 }
 
 void EquipmentSlot::Equip() {
@@ -74,7 +72,7 @@ void EquipmentSlot::Equip() {
     Equipment* worn = _lastEquipments.empty() ? nullptr : _lastEquipments.front().get();
     if (EquipmentSkillGiver* giver = worn ? worn->equipmentSkillGiver.get() : nullptr) {
         giver->EquipSkill();
-        if (equipmentType == EquipmentType::Hand) SetPlayInteractable(true);
+        SetPlayInteractable(true);
     }
     onEquipmentChange.Raise();
 }
@@ -86,7 +84,7 @@ void EquipmentSlot::Unequip() {
         if (!clone) continue;
         if (EquipmentSkillGiver* giver = clone->equipmentSkillGiver.get()) {
             giver->UnequipSkill();
-            if (equipmentType == EquipmentType::Hand) SetPlayInteractable(false);
+            SetPlayInteractable(false);
         }
         if (p) p->Unequip(equipmentType);
         engine()->Destroy(clone->gameObject());

@@ -15,12 +15,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "framework/Data/DataManager.h"
 #include "game/Game.h"
 #include "game/Menus/MenuGame.h"
-#include "game/Menus/MenuHome.h"
 #include "game/Menus/SkillButton.h"
 #include "merge/Unlock/UnlockTypeMergeSlot.h"
 
@@ -106,17 +104,11 @@ void Player::SwitchType(bool addType) {
     SetupType(true);
 }
 
-void Player::SetPlayInteractable(bool interactable) const {
-    Game* g = GAME.get();
-    MenuHome* home = g ? g->menuHome.get() : nullptr;
-    if (engine::Button* play = home ? home->bPlay.get() : nullptr) play->interactable = interactable;
-}
-
 void Player::SetupType(bool withAnimation) {
     float wait = 0.0f;
     if (withAnimation) {
         if (engine::CapsuleCollider* capsule = _capsuleCollider.get()) capsule->SetEnabled(false);
-        SetPlayInteractable(false);
+        if (Game* g = GAME.get()) g->SetPlayInteractable(false);
         if (engine::Animator* a = animator.get()) a->SetTrigger(JUMP);
         engine::Transform* t = transform();
         engine::Tweens::Jump(*t, t->position() + t->forward() * kLeapOutDistance, kLeapOutPower, 1, kLeapTime)

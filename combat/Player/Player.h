@@ -73,7 +73,6 @@ private:
 
     void SetupType(bool withAnimation);
     void ApplyType(bool withAnimation);
-    void SetPlayInteractable(bool interactable) const;
 
     engine::Vector3 _initialPosition;
     engine::Quaternion _initialRotation;
