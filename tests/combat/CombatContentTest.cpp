@@ -12,6 +12,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -146,6 +147,36 @@ TEST_F(CombatContent, EveryTierOfEveryBoardFamilyBecomesAPieceInEachSlotStronger
         }
     }
     EXPECT_EQ(FirstError(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The authored dinosaur standing on a ground box, with the physics running.
+TEST_F(CombatContent, TheDinosaurLandsHomeAfterATypeSwitchAndStaysOnTheGround) {
+    auto prefab = store().Load<engine::TemplateAsset>("Combat/Player/PlayerDinosaur");
+    ASSERT_NE(prefab, nullptr) << FirstError();
+    Player* player = nullptr;
+    engine.CreateInBatch([&] {
+        engine.CreateGameObject("DataManager")->AddComponent<DataManager>();
+        engine::GameObject* ground = engine.CreateGameObject("Ground");
+        ground->transform()->SetPosition({0.0f, -0.5f, 0.0f});
+        ground->AddComponent<engine::BoxCollider>()->SetSize({60.0f, 1.0f, 60.0f});
+        player = prefab->Instantiate()->GetComponent<Player>();
+    });
+    for (int i = 0; i < 100; ++i) engine.Step(0.02f);
+    const engine::Vector3 rest = player->transform()->position();
+    EXPECT_NEAR(rest.y, 0.0f, 0.1f) << "rests on the ground";
+    player->SwitchType(true);
+    for (int i = 0; i < 125; ++i) engine.Step(0.02f);
+    EXPECT_NEAR((player->transform()->position() - player->initialPosition()).magnitude(), 0.0f, 0.15f);
+    for (int i = 0; i < 100; ++i) engine.Step(0.02f);
+    const engine::Vector3 after = player->transform()->position();
+    EXPECT_NEAR(after.y, rest.y, 0.1f) << "stays on the ground once its collider is back";
+    EXPECT_NEAR(after.x, rest.x, 0.1f);
+    EXPECT_NEAR(after.z, rest.z, 0.1f);
+    EXPECT_EQ(player->currentType, PlayerDinosaurType::Attack);
 }
 
 }  // namespace
