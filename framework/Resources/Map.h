@@ -1,7 +1,14 @@
 #pragma once
 // The component at the root of every map template: knows the map's enemy.
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "framework/Core/VQBehaviour.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+class TemplateAsset;
+}  // namespace engine
 
 namespace Velquin {
 
@@ -10,6 +17,11 @@ class EnemyBehaviour;
 class Map : public VQBehaviour {
 public:
     engine::Ref<EnemyBehaviour> enemy;
+
+    // A clone of `effect` at `position` with the template's own rotation, under the current fight's
+    // map so that it goes with the map (at the scene's top level when there is none).
+    static engine::GameObject* SpawnUnderCurrentMap(engine::Engine& engine, const engine::TemplateAsset& effect,
+                                                    const engine::Vector3& position);
 
 protected:
     // The first enemy on the map's object or its active children.

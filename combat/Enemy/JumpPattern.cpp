@@ -1,0 +1,16 @@
+#include "combat/Enemy/JumpPattern.h"
+
+namespace Velquin {
+
+VQ_REGISTER_COMPONENT(JumpPattern, base<EnemyPattern>())
+
+namespace {
+constexpr float kHitDelay = 0.65f;
+}  // namespace
+
+void JumpPattern::StartAnimationAttack() {
+    EnemyPattern::StartAnimationAttack();
+    HitThenEnd(kHitDelay, true);
+}
+
+}  // namespace Velquin
