@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "combat/Enemy/BitePattern.h"
+#include "combat/Enemy/ChargePattern.h"
+#include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Enemy/EnemyPattern.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/resources/TemplateAsset.h"
+#include "framework/Resources/Map.h"
+#include "framework/Resources/ResourcesManager.h"
+#include "tests/combat/CombatTestWorld.h"
+
+using namespace Velquin;
+using Velquin::test::CombatTestWorld;
+
+namespace {
+
+constexpr int kMaps = 5;
+
+// A map of the content built under the game, as the home screen builds it.
+class MapContent : public ::testing::Test {
+protected:
+    // A fresh world with the map of `index` built in it.
+    Map* Build(int index) {
+        world = std::make_unique<CombatTestWorld>();
+        // Feet on the ground, as the player's dinosaur stands.
+        world->capsule->SetCenter({0.0f, 1.0f, 0.0f});
+        world->engine.GetSystem<engine::ResourceStore>().SetContentRoot(std::string(VQ_SOURCE_DIR) +
+                                                                      "/content/Resources");
+        auto prefab =
+            world->engine.GetSystem<engine::ResourceStore>().Load<engine::TemplateAsset>("Maps/Map" + std::to_string(index));
+        if (!prefab) return nullptr;
+        engine::GameObject* instance = world->engine.Instantiate(prefab->root(), world->game->gameObject());
+        Map* map = instance ? instance->GetComponent<Map>() : nullptr;
+        world->game->SetMap(map);
+        world->Frames(1);
+        return map;
+    }
+    std::string Problems() const {
+        std::string text;
+        for (const auto& e : log.entries())
+            if (e.level != engine::LogLevel::Info) text += e.message + "\n";
+        return text;
+    }
+    static std::vector<engine::GameObject*> Tagged(engine::GameObject& root, const std::string& tag) {
+        std::vector<engine::GameObject*> found;
+        if (root.CompareTag(tag)) found.push_back(&root);
+        for (const auto& child : root.children()) {
+            auto below = Tagged(*child, tag);
+            found.insert(found.end(), below.begin(), below.end());
+        }
+        return found;
+    }
+    // A shape, or a group of shapes, whose name starts with `name`.
+    static bool HasPart(engine::GameObject& root, const std::string& name) {
+        if (root.name().rfind(name, 0) == 0 && root.GetComponentInChildren<engine::ShapeRenderer>()) return true;
+        for (const auto& child : root.children())
+            if (HasPart(*child, name)) return true;
+        return false;
+    }
+
+    engine::LogCapture log;
+    std::unique_ptr<CombatTestWorld> world;
+};
+
+TEST_F(MapContent, TheLoaderFindsEveryMap) {
+    world = std::make_unique<CombatTestWorld>();
+    world->engine.GetSystem<engine::ResourceStore>().SetContentRoot(std::string(VQ_SOURCE_DIR) + "/content/Resources");
+    ResourcesManager* resources = nullptr;
+    world->engine.CreateInBatch(
+        [&] { resources = world->engine.CreateGameObject("Resources")->AddComponent<ResourcesManager>(); });
+    EXPECT_GE(resources->numberMaps, kMaps);
+}
+
+TEST_F(MapContent, EveryMapHasItsArenaAndItsOwnEnemy) {
+    std::set<std::string> cycles;
+    for (int i = 0; i < kMaps; ++i) {
+        SCOPED_TRACE("Map" + std::to_string(i));
+        Map* map = Build(i);
+        ASSERT_NE(map, nullptr) << Problems();
+        EXPECT_EQ(Problems(), "");
+        engine::GameObject& root = *map->gameObject();
+
+        std::vector<engine::GameObject*> trees = Tagged(root, "Tree");
+        EXPECT_GE(trees.size(), 20u) << "a ring of trees closes the arena";
+        for (engine::GameObject* tree : trees) {
+            const auto* trunk = tree->GetComponent<engine::Collider>();
+            ASSERT_NE(trunk, nullptr) << tree->name();
+            EXPECT_FALSE(trunk->isTrigger());
+        }
+        engine::Transform* ground = root.transform()->Find("Ground");
+        ASSERT_NE(ground, nullptr);
+        EXPECT_NE(ground->gameObject()->GetComponent<engine::Collider>(), nullptr);
+        engine::Transform* rocks = root.transform()->Find("Rocks");
+        ASSERT_NE(rocks, nullptr);
+        EXPECT_GE(rocks->gameObject()->children().size(), 3u);
+
+        EnemyBehaviour* enemy = map->enemy.get();
+        ASSERT_NE(enemy, nullptr);
+        engine::GameObject& dino = *enemy->gameObject();
+        EXPECT_TRUE(dino.CompareTag("Enemy"));
+        const auto* body = dino.GetComponent<engine::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->isKinematic()) << "the enemy is moved by its cycle, not pushed around";
+        EXPECT_NE(dino.GetComponent<engine::Collider>(), nullptr);
+        for (const char* part : {"Body", "Skull", "Jaw", "Tail", "Leg"}) EXPECT_TRUE(HasPart(dino, part)) << part;
+        EXPECT_GE(enemy->materials.size(), 2u);
+        ASSERT_NE(enemy->renderer.get(), nullptr);
+        EXPECT_NE(std::find(enemy->materials.begin(), enemy->materials.end(), enemy->renderer->sharedMaterial()),
+                  enemy->materials.end());
+        ASSERT_NE(enemy->animator.get(), nullptr);
+
+        std::string cycle = enemy->nextPatternIsRandom ? "random:" : "order:";
+        ASSERT_GE(enemy->patterns().size(), 2u);
+        for (const auto& ref : enemy->patterns()) {
+            EnemyPattern* pattern = ref.get();
+            cycle += std::string(typeid(*pattern).name()) + ",";
+            EXPECT_GT(pattern->attackPower, 0.0f);
+            EXPECT_NE(pattern->attackVFX, nullptr);
+            if (pattern->shouldBeCloseEnoughToStartPattern) {
+                EXPECT_GT(pattern->attackRange, 2.8f) << "reachable before the bodies touch";
+            }
+            ASSERT_NE(pattern->attackPreview.get(), nullptr) << "a marker helps the player dodge";
+            engine::GameObject* marker = pattern->attackPreview->gameObject();
+            EXPECT_FALSE(marker->activeSelf());
+            const auto* flat = marker->GetComponent<engine::ShapeRenderer>();
+            ASSERT_NE(flat, nullptr);
+            EXPECT_LT(flat->size.y, 0.05f + (flat->shape == engine::ShapeKind::Plane ? 1.0f : 0.0f));
+            EXPECT_NEAR(marker->transform()->position().y, 0.03f, 0.02f) << "on the ground";
+            if (auto* charge = dynamic_cast<ChargePattern*>(pattern)) {
+                ASSERT_NE(charge->coll.get(), nullptr);
+                EXPECT_TRUE(charge->coll->isTrigger());
+                EXPECT_FALSE(charge->coll->enabled()) << "only on during the run";
+            }
+        }
+        cycles.insert(cycle);
+    }
+    EXPECT_EQ(cycles.size(), static_cast<size_t>(kMaps)) << "each enemy has its own set and order of patterns";
+}
+
+TEST_F(MapContent, EveryEnemyFightsWithoutAnyComplaint) {
+    for (int i = 0; i < kMaps; ++i) {
+        SCOPED_TRACE("Map" + std::to_string(i));
+        log.Clear();
+        Map* map = Build(i);
+        ASSERT_NE(map, nullptr);
+        EnemyBehaviour* enemy = map->enemy.get();
+        ASSERT_NE(enemy, nullptr);
+        int attacks = 0;
+        for (const auto& p : enemy->patterns()) p->onStartPattern.Subscribe([&] { ++attacks; });
+        world->game->SetState(Game::States::Home);
+        world->game->SetState(Game::States::Playing);
+        world->Seconds(25.0f);
+        EXPECT_GE(attacks, 3);
+        EXPECT_LT(world->player->currentHealthPoint(), world->player->maxHealthPoint()) << "the enemy lands hits";
+        EXPECT_EQ(Problems(), "");
+    }
+}
+
+}  // namespace
