@@ -207,9 +207,9 @@ TEST_F(EnemyCycleTest, TheEnemysDeathWinsTheFightOneSecondLaterOnce) {
     world.Seconds(0.9f);
     EXPECT_EQ(world.game->state(), Game::States::Playing);
     world.Seconds(5.0f);
-    ASSERT_EQ(states.size(), 3u);
-    EXPECT_EQ(states[2].first, Game::States::Win);
-    EXPECT_NEAR(states[2].second - death, 1.0, 0.03);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[1].first, Game::States::Win);
+    EXPECT_NEAR(states[1].second - death, 1.0, 0.03);
     // The pattern under way finished; the cycle ended at its pause.
     EXPECT_EQ(Starts(), std::vector<int>{0});
     EXPECT_TRUE(world.marks.back().end);

@@ -11,6 +11,9 @@
 namespace Velquin::test {
 
 EnemyTestWorld::EnemyTestWorld() {
+    // The game's own first frame comes before the map, so whatever it does on its way home does not
+    // touch the map the test builds.
+    Frames(1);
     // The player stands at the origin facing +z.
     player->transform()->SetPosition(engine::Vector3::zero());
 }
@@ -49,7 +52,6 @@ void EnemyTestWorld::Journal() {
 }
 
 void EnemyTestWorld::StartFight() {
-    game->SetState(Game::States::Home);
     game->SetState(Game::States::Playing);
 }
 

@@ -45,7 +45,7 @@ public:
     }
     // Records every start and end of the enemy's patterns into `marks`.
     void Journal();
-    // The player's fight starts: Home, then Playing.
+    // The fight starts (the game enters Playing).
     void StartFight();
     double Now() { return engine.time().time(); }
     engine::Animator& EnemyAnimator() const;

@@ -36,6 +36,8 @@ protected:
     // A fresh world with the map of `index` built in it.
     Map* Build(int index) {
         world = std::make_unique<CombatTestWorld>();
+        // The game's first frame comes before the map is built by hand.
+        world->Frames(1);
         // Feet on the ground, as the player's dinosaur stands.
         world->capsule->SetCenter({0.0f, 1.0f, 0.0f});
         world->engine.GetSystem<engine::ResourceStore>().SetContentRoot(std::string(VQ_SOURCE_DIR) +
@@ -161,7 +163,6 @@ TEST_F(MapContent, EveryEnemyFightsWithoutAnyComplaint) {
         ASSERT_NE(enemy, nullptr);
         int attacks = 0;
         for (const auto& p : enemy->patterns()) p->onStartPattern.Subscribe([&] { ++attacks; });
-        world->game->SetState(Game::States::Home);
         world->game->SetState(Game::States::Playing);
         world->Seconds(25.0f);
         EXPECT_GE(attacks, 3);
