@@ -55,9 +55,11 @@ protected:
             Map* map = node->AddComponent<Map>();
             engine::GameObject* dino = world.engine.CreateGameObject("Enemy", node);
             enemy = dino->AddComponent<EnemyBehaviour>();
-            enemy->stats.baseMaxHealthPoint = health;
             world.game->SetMap(map);
         });
+        // The enemy scales its stats to the level at creation; the test's health comes after it.
+        enemy->stats.baseMaxHealthPoint = health;
+        enemy->SetCurrentHealthPoint(enemy->maxHealthPoint());
         return enemy;
     }
     float Value(HPBar* bar) const { return bar->slider()->value(); }
