@@ -67,10 +67,9 @@ FightResult PlayFight(uint64_t seed) {
     engine::ResourceStore& store = world.engine.GetSystem<engine::ResourceStore>();
     store.SetContentRoot(std::string(VQ_SOURCE_DIR) + "/content/Resources");
     world.model->GetComponent<engine::Animator>()->SetController(
-        store.Load<engine::AnimatorController>("Combat/Player/PlayerAnimator"));
+        store.Load<engine::AnimatorController>("Animators/PlayerDinosaur"));
     world.capsule->SetCenter({0.0f, 1.0f, 0.0f});
     world.body->SetUseGravity(true);
-    world.player->transform()->SetPosition({0.0f, 0.0f, -4.0f});
 
     world.MakeHandAndHeadSlots();
     auto piece = world.MakeTemplate("Fang", [&](engine::GameObject& root) {
@@ -104,6 +103,8 @@ FightResult PlayFight(uint64_t seed) {
     world.game->SetMap(map);
     world.Frames(1);
     EnemyBehaviour* enemy = map->enemy.get();
+    // The player's home: ten units in front of the enemy, facing it.
+    world.player->transform()->SetPosition(enemy->transform()->position() + enemy->transform()->forward() * 10.0f);
 
     std::string& log = result.log;
     int frame = 0;

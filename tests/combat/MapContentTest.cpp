@@ -48,6 +48,9 @@ protected:
         engine::GameObject* instance = world->engine.Instantiate(prefab->root(), world->game->gameObject());
         Map* map = instance ? instance->GetComponent<Map>() : nullptr;
         world->game->SetMap(map);
+        // The player's home: ten units in front of the enemy, facing it.
+        if (EnemyBehaviour* enemy = map ? map->enemy.get() : nullptr)
+            world->player->transform()->SetPosition(enemy->transform()->position() + enemy->transform()->forward() * 10.0f);
         world->Frames(1);
         return map;
     }
@@ -103,10 +106,10 @@ TEST_F(MapContent, EveryMapHasItsArenaAndItsOwnEnemy) {
             ASSERT_NE(trunk, nullptr) << tree->name();
             EXPECT_FALSE(trunk->isTrigger());
         }
-        engine::Transform* ground = root.transform()->Find("Ground");
+        engine::Transform* ground = root.transform()->Find("Arena/Ground");
         ASSERT_NE(ground, nullptr);
         EXPECT_NE(ground->gameObject()->GetComponent<engine::Collider>(), nullptr);
-        engine::Transform* rocks = root.transform()->Find("Rocks");
+        engine::Transform* rocks = root.transform()->Find("Arena/Rocks");
         ASSERT_NE(rocks, nullptr);
         EXPECT_GE(rocks->gameObject()->children().size(), 3u);
 

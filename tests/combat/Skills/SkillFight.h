@@ -38,10 +38,12 @@ protected:
             enemyCollider = node->AddComponent<engine::CapsuleCollider>();
             enemyCollider->SetCenter({0.0f, 1.0f, 0.0f});
             enemy = node->AddComponent<EnemyBehaviour>();
-            enemy->stats.baseMaxHealthPoint = kEnemyHealth;
-            enemy->stats.baseAttackPower = 5.0f;
-            enemy->stats.baseDefense = 4.0f;
         });
+        // The enemy scales its stats to the level at creation; the test's stats come after it.
+        enemy->stats.baseMaxHealthPoint = kEnemyHealth;
+        enemy->stats.baseAttackPower = 5.0f;
+        enemy->stats.baseDefense = 4.0f;
+        enemy->SetCurrentHealthPoint(enemy->maxHealthPoint());
         map->enemy = enemy;
         world.game->SetMap(map);
         PlaceEnemy({0.0f, 0.0f, 1.5f});
