@@ -220,8 +220,15 @@ TEST(Screenshot, HomeScreenShowsTheBoardsAndTheirItemsWhereTheCameraPutsThem) {
         engine::Vector3 world;
     };
     std::vector<Top> tops;
-    for (const engine::DrawItem& item : list.opaque)
-        tops.push_back({&item, item.shapeToWorld.MultiplyPoint3x4({0.0f, 0.5f, 0.0f})});
+    for (const engine::DrawItem& item : list.opaque) {
+        const engine::Vector3 top = item.shapeToWorld.MultiplyPoint3x4({0.0f, 0.5f, 0.0f});
+        // Only what the camera frames: the fight's arena stands out of sight at home.
+        const engine::Vector3 onScreen = camera->WorldToScreenPoint(top);
+        if (onScreen.z <= 0.0f || onScreen.x < 0.0f || onScreen.y < 0.0f || onScreen.x >= float(shot.width) ||
+            onScreen.y >= float(shot.height))
+            continue;
+        tops.push_back({&item, top});
+    }
     std::sort(tops.begin(), tops.end(), [](const Top& a, const Top& b) { return a.world.y > b.world.y; });
     const engine::Color tile = tops.back().item->color;  // the lowest shapes are the main board's tiles
     std::vector<engine::Rect> covered;
