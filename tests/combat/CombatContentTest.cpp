@@ -21,25 +21,13 @@
 #include "engine/resources/TemplateAsset.h"
 #include "framework/Data/DataManager.h"
 #include "merge/Data/SO_MergeDatas.h"
+#include "tests/combat/ShippedContent.h"
 
 using namespace Velquin;
 
 namespace {
 
-class CombatContent : public ::testing::Test {
-protected:
-    CombatContent() {
-        engine.GetSystem<engine::ResourceStore>().SetContentRoot(std::string(VQ_SOURCE_DIR) + "/content/Resources");
-    }
-    engine::ResourceStore& store() { return engine.GetSystem<engine::ResourceStore>(); }
-    std::string FirstError() const {
-        for (const auto& e : log.entries())
-            if (e.level == engine::LogLevel::Error) return e.message;
-        return "";
-    }
-    engine::Engine engine;
-    engine::LogCapture log;
-};
+class CombatContent : public combattest::ShippedContent {};
 
 TEST_F(CombatContent, ThePlayersDinosaurIsAFighterWithAStatRecordAndAColourPerType) {
     auto prefab = store().Load<engine::TemplateAsset>("Combat/Player/PlayerDinosaur");

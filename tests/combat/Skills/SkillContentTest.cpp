@@ -30,6 +30,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/TemplateAsset.h"
+#include "tests/combat/ShippedContent.h"
 
 using namespace Velquin;
 
@@ -53,20 +54,7 @@ std::string KindOf(const SkillBase& s) {
     return "SkillBase";
 }
 
-class SkillContent : public ::testing::Test {
-protected:
-    SkillContent() {
-        engine.GetSystem<engine::ResourceStore>().SetContentRoot(std::string(VQ_SOURCE_DIR) + "/content/Resources");
-    }
-    engine::ResourceStore& store() { return engine.GetSystem<engine::ResourceStore>(); }
-    std::string FirstError() const {
-        for (const auto& e : log.entries())
-            if (e.level == engine::LogLevel::Error) return e.message;
-        return "";
-    }
-    engine::Engine engine;
-    engine::LogCapture log;
-};
+class SkillContent : public combattest::ShippedContent {};
 
 TEST_F(SkillContent, EveryHandAndHeadPieceGivesThreeSkillsOfItsKindAndAllFourteenAppear) {
     const std::pair<const char*, int> families[] = {{"Resource", 8}, {"Attack", 6}, {"Defense", 6},
