@@ -57,7 +57,9 @@ void SkillBase::TryDamageTarget(bool knockBack, float fovAngle) {
     SpawnHitEffect(to + engine::Vector3::up());
 }
 
-void SkillBase::SpawnHitEffect(const engine::Vector3& position) const { SpawnEffect(position, MapObject()); }
+void SkillBase::SpawnHitEffect(const engine::Vector3& position) const {
+    if (hitVFX) Map::SpawnUnderCurrentMap(*engine(), *hitVFX, position);
+}
 
 engine::GameObject* SkillBase::SpawnEffect(const engine::Vector3& position, engine::GameObject* parent) const {
     if (!hitVFX) return nullptr;
