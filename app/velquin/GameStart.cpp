@@ -13,7 +13,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/PersistentStore.h"
 #include "engine/ui/EventSystem.h"
-#include "framework/Core/ExecutionOrderTable.h"
+#include "game/ExecutionOrderTable.h"
 
 namespace velquin {
 namespace {

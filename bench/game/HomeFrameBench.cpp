@@ -6,7 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/SceneAsset.h"
-#include "framework/Core/ExecutionOrderTable.h"
+#include "game/ExecutionOrderTable.h"
 #include "game/Game.h"
 #include "game/Tutorial/Tutorial.h"
 #include "merge/Data/SO_MergeDatas.h"

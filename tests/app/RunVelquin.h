@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/SceneAsset.h"
-#include "framework/Core/ExecutionOrderTable.h"
+#include "game/ExecutionOrderTable.h"
 
 namespace apptest {
 

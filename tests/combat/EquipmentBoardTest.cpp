@@ -6,7 +6,7 @@
 #include "combat/Equipment/MergeableResource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
-#include "framework/Core/ExecutionOrderTable.h"
+#include "game/ExecutionOrderTable.h"
 #include "merge/Data/SO_MergeDatas.h"
 #include "merge/Data/SO_MergeFamily.h"
 #include "merge/Grid/MergeGrid.h"

@@ -19,8 +19,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectLayout.h"
-#include "framework/Core/ExecutionOrderTable.h"
 #include "game/Camera/Cam.h"
+#include "game/ExecutionOrderTable.h"
 
 using namespace Velquin;
 

@@ -11,7 +11,7 @@
 #include "engine/resources/SceneAsset.h"
 #include "engine/resources/TemplateAsset.h"
 #include "engine/storage/PersistentStore.h"
-#include "framework/Core/ExecutionOrderTable.h"
+#include "game/ExecutionOrderTable.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"

@@ -13,7 +13,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/PersistentStore.h"
-#include "framework/Core/ExecutionOrderTable.h"
+#include "game/ExecutionOrderTable.h"
 #include "services/ABTesting/ABTestingManager.h"
 #include "services/Hub/VQConfig.h"
 #include "services/Hub/VQManager.h"

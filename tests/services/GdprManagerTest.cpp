@@ -12,7 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/storage/PersistentStore.h"
-#include "framework/Core/ExecutionOrderTable.h"
+#include "game/ExecutionOrderTable.h"
 #include "services/Data/VQDataManager.h"
 #include "services/Gdpr/GdprManager.h"
 #include "services/Gdpr/GdprScreenBuilder.h"

@@ -11,7 +11,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/storage/PersistentStore.h"
 #include "engine/ui/Text.h"
-#include "framework/Core/ExecutionOrderTable.h"
+#include "game/ExecutionOrderTable.h"
 #include "services/Data/VQDataManager.h"
 #include "services/Hub/VQConfig.h"
 #include "services/Hub/VQManager.h"

@@ -14,7 +14,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/storage/PersistentStore.h"
-#include "framework/Core/ExecutionOrderTable.h"
+#include "game/ExecutionOrderTable.h"
 #include "sdk/SdkHost.h"
 #include "services/Data/VQDataManager.h"
 #include "services/Hub/VQConfig.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/PersistentStore.h"
-#include "framework/Core/ExecutionOrderTable.h"
+#include "game/ExecutionOrderTable.h"
 #include "sdk/ads/LocalAdMediation.h"
 #include "services/Ads/AdsManager.h"
 #include "services/Analytics/AnalyticsManager.h"

@@ -8,7 +8,7 @@
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
-#include "framework/Core/ExecutionOrderTable.h"
+#include "game/ExecutionOrderTable.h"
 #include "services/ABTesting/ABTestingManager.h"
 #include "services/Analytics/AnalyticsManager.h"
 #include "services/Analytics/RequestManager.h"

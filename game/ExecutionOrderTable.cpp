@@ -1,4 +1,4 @@
-#include "framework/Core/ExecutionOrderTable.h"
+#include "game/ExecutionOrderTable.h"
 
 #include "combat/Player/Player.h"
 #include "engine/core/ExecutionOrder.h"
