@@ -19,16 +19,21 @@ namespace velquin {
 namespace {
 
 void SetUpPlatformAndStore(engine::Engine& engine, const Options& options) {
+    engine::PlatformSettings platform;
+    platform.application.identifier = "com.velquin.game";
+    platform.application.version = VQ_APP_VERSION;
+    platform.application.productName = "Velquin";
+    if (options.memoryStore) {
+        // The engine's store starts in memory; no folder is made or read.
+        engine.GetSystem<engine::Platform>().Configure(platform);
+        return;
+    }
     const auto dataDir = engine::DataDirectory::Resolve(options.dataDir);
     // Without a writable folder the store runs in memory and identifiers last for the run: the game
     // still starts.
     const bool writable = engine::DataDirectory::Prepare(dataDir);
     if (writable) engine.GetSystem<engine::PersistentStore>().Open(engine::DataDirectory::StoreFile(dataDir));
-    engine::PlatformSettings platform;
     if (writable) platform.dataDirectory = dataDir;
-    platform.application.identifier = "com.velquin.game";
-    platform.application.version = VQ_APP_VERSION;
-    platform.application.productName = "Velquin";
     engine.GetSystem<engine::Platform>().Configure(platform);
 }
 

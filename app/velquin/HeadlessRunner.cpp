@@ -1,19 +1,221 @@
 #include "app/velquin/HeadlessRunner.h"
 
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
-#include "app/velquin/GameStart.h"
+#include "app/velquin/AutoplayBot.h"
+#include "app/velquin/FightLog.h"
+#include "app/velquin/HeadlessFrontEnd.h"
+#include "app/velquin/RecordHeader.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
+#include "engine/math/Random.h"
+#include "engine/storage/PersistentStore.h"
 
 namespace velquin {
+namespace {
+
+// Entries that differ between two runs of one seed and one input: the platform's advertising
+// identifier, drawn for every install, and the first launch's wall-clock time and date.
+constexpr const char* kRunVaryingKeys[] = {"ADVERTISING_ID1", "TIMESTAMP1", "VQ_PLAYER_FIRST_DAY"};
+
+// The store's entries without those that vary from run to run.
+std::string ComparableStore(const std::string& entries) {
+    std::string out;
+    std::istringstream lines(entries);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string key = line.substr(0, line.find(' '));
+        bool varies = false;
+        for (const char* k : kRunVaryingKeys) varies = varies || key == k;
+        if (!varies) out += line + "\n";
+    }
+    return out;
+}
+
+// A stuck game cannot hold the bot forever: this much game time per level at most.
+constexpr double kSecondsPerLevelCap = 3600.0;
+
+std::string Hex(uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%016" PRIx64, value);
+    return text;
+}
+
+bool ReadText(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream out;
+    out << file.rdbuf();
+    text = out.str();
+    return true;
+}
+
+// The options a replay of the run needs to say what it was, for the record's header.
+std::string DescribeOptions(const Options& o) {
+    std::string out;
+    if (o.autoplay) {
+        out += "--autoplay --levels " + std::to_string(o.levels);
+        out += o.adPolicy == Options::AdPolicy::Watch ? " --ads watch" : " --ads skip";
+    }
+    if (!o.scriptFile.empty()) out += (out.empty() ? "" : " ") + std::string("--script ") + o.scriptFile;
+    if (o.scene != "Scenes/Main") out += " --scene " + o.scene;
+    for (const std::string& overlay : o.overlays) out += " --overlay " + overlay;
+    if (!o.contentDir.empty()) out += " --content " + o.contentDir;
+    return out;
+}
+
+// Takes the seed, frame time, length and kind of save from the script's header where the command
+// line left them open.
+bool PrepareReplay(Options& o, engine::InputScript& script) {
+    std::string text;
+    if (!ReadText(o.scriptFile, text)) {
+        engine::Log::Error("velquin: cannot read input script " + o.scriptFile);
+        return false;
+    }
+    engine::InputScriptParseResult parsed = engine::InputScript::Parse(text);
+    for (const std::string& error : parsed.errors) engine::Log::Error("velquin: " + o.scriptFile + ": " + error);
+    if (!parsed.ok() && parsed.script.events().empty()) return false;
+    script = std::move(parsed.script);
+    const RecordHeader header = RecordHeader::Read(text);
+    if (header.seed && !o.seedGiven) {
+        o.seed = *header.seed;
+        o.seedGiven = true;
+    }
+    if (header.dt && !o.dtGiven) o.dt = *header.dt;
+    if (!o.framesGiven) {
+        const int64_t last = script.events().empty() ? 1 : script.events().back().frame;
+        o.frames = header.frames ? *header.frames : static_cast<int>(std::min<int64_t>(last, INT32_MAX));
+    }
+    if (header.freshSave && o.dataDir.empty()) o.memoryStore = true;
+    return true;
+}
+
+bool WriteRecord(const std::string& path, const RecordHeader& header, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << header.Format();
+    for (const std::string& line : lines) out << line << '\n';
+    out.close();
+    if (out) return true;
+    engine::Log::Error("velquin: cannot write the record " + path);
+    return false;
+}
+
+}  // namespace
+
+HeadlessOutcome RunHeadlessOnce(const Options& given, int runIndex) {
+    HeadlessOutcome outcome;
+    Options o = given;
+    engine::InputScript script;
+    if (!o.scriptFile.empty() && !PrepareReplay(o, script)) return outcome;
+    if (o.autoplay && o.dataDir.empty()) o.memoryStore = true;
+    // The front end plays the script, so that an ad on screen takes its presses as it took the
+    // recorded run's.
+    Options start = o;
+    start.scriptFile.clear();
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    engine::Engine engine;
+    if (!o.seedGiven) {
+        o.seed = engine::Random::EntropySeed();
+        o.seedGiven = true;
+        start.seed = o.seed;
+        start.seedGiven = true;
+    }
+    if (!StartGame(engine, start)) return outcome;
+    outcome.started = true;
+    outcome.seed = o.seed;
+
+    HeadlessFrontEnd frontEnd(engine);
+    frontEnd.PlayScript(std::move(script));
+    if (!o.recordFile.empty()) frontEnd.StartRecording();
+    FightLog log(engine, runIndex);
+    log.Attach();
+    std::unique_ptr<AutoplayBot> bot;
+    if (o.autoplay) {
+        AutoplayBot::Settings settings;
+        settings.levels = o.levels;
+        settings.watchRewarded = o.adPolicy == Options::AdPolicy::Watch;
+        bot = std::make_unique<AutoplayBot>(engine, frontEnd, log, settings);
+    }
+    int64_t limit = o.frames;
+    if (o.autoplay && !o.framesGiven) limit = static_cast<int64_t>(kSecondsPerLevelCap * o.levels / o.dt);
+    int64_t frame = 0;
+    while (frame < limit && !engine.hasQuit() && !(bot && bot->done())) {
+        frontEnd.BeforeFrame();
+        if (bot) bot->BeforeFrame();
+        engine.Step(o.dt);
+        ++frame;
+        if (bot) bot->AfterFrame();
+    }
+    outcome.frames = frame;
+    outcome.run.run = runIndex;
+    outcome.run.seed = o.seed;
+    outcome.run.frames = frame;
+    outcome.run.gameSeconds = engine.time().time();
+    outcome.run.levelsWon = log.levelsWon();
+    outcome.run.stop = bot ? (bot->done() ? bot->stopReason() : "frame limit") : "frames played";
+    outcome.fights = log.fights();
+    engine.Quit();
+    outcome.run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    outcome.store = ComparableStore(engine.GetSystem<engine::PersistentStore>().store().DescribeEntries());
+    outcome.fightEvents = log.events();
+    outcome.storeHash = FightLog::Hash(outcome.store);
+    outcome.fightHash = FightLog::Hash(outcome.fightEvents);
+
+    if (!o.recordFile.empty()) {
+        RecordHeader header;
+        header.seed = o.seed;
+        header.dt = o.dt;
+        header.frames = static_cast<int>(frame);
+        header.freshSave = o.memoryStore;
+        header.options = DescribeOptions(o);
+        WriteRecord(o.recordFile, header, frontEnd.recordedLines());
+    }
+    return outcome;
+}
+
+namespace {
+
+void PrintOutcome(const HeadlessOutcome& r) {
+    std::printf("velquin: run %d seed %" PRIu64 ": %" PRId64 " frames, %.0f s of game time in %.2f s (%.0fx), %d level(s) won, %zu fight(s), stop: %s\n",
+                r.run.run, r.seed, r.frames, r.run.gameSeconds, r.run.wallSeconds,
+                r.run.wallSeconds > 0.0 ? r.run.gameSeconds / r.run.wallSeconds : 0.0, r.run.levelsWon,
+                r.fights.size(), r.run.stop.c_str());
+    std::printf("velquin: store hash %s, fight log hash %s\n", Hex(r.storeHash).c_str(), Hex(r.fightHash).c_str());
+}
+
+}  // namespace
 
 int RunHeadless(const Options& options) {
-    engine::Engine engine;
-    if (!StartGame(engine, options)) return 1;
-    engine.RunFrames(options.frames, options.dt);
-    engine.Quit();
-    engine::Log::Info("velquin: ran " + std::to_string(options.frames) + " frames headless");
+    if (!options.autoplay) {
+        const HeadlessOutcome r = RunHeadlessOnce(options);
+        if (!r.started) return 1;
+        engine::Log::Info("velquin: ran " + std::to_string(r.frames) + " frames headless");
+        std::printf("velquin: store hash %s, fight log hash %s\n", Hex(r.storeHash).c_str(), Hex(r.fightHash).c_str());
+        return 0;
+    }
+    AutoplayReport report;
+    report.adPolicy = options.adPolicy == Options::AdPolicy::Watch ? "watch" : "skip";
+    const uint64_t firstSeed = options.seedGiven ? options.seed : engine::Random::EntropySeed();
+    for (int run = 1; run <= options.runs; ++run) {
+        Options o = options;
+        o.seed = firstSeed + static_cast<uint64_t>(run - 1);
+        o.seedGiven = true;
+        HeadlessOutcome r = RunHeadlessOnce(o, run);
+        if (!r.started) return 1;
+        r.run.seed = o.seed;
+        PrintOutcome(r);
+        report.runs.push_back(r.run);
+        report.fights.insert(report.fights.end(), r.fights.begin(), r.fights.end());
+    }
+    std::fputs(report.ToTable().c_str(), stdout);
+    if (!options.reportFile.empty() && !report.Write(options.reportFile)) return 1;
     return 0;
 }
 

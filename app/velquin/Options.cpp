@@ -6,6 +6,9 @@
 namespace velquin {
 namespace {
 
+constexpr int kMaxLevels = 1000;
+constexpr int kMaxRuns = 1000;
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -57,11 +60,20 @@ std::string UsageText() {
            "  --screenshot FILE  write a PNG of the window after the last frame (with --frames;\n"
            "                     the frames are then stepped by --dt, so the picture repeats)\n"
            "  --window WxH       window size in pixels (default: fitted to the display)\n"
+           "  --autoplay         headless: a bot plays the game from a fresh save (or --data-dir)\n"
+           "                     until it has won --levels levels or cannot progress\n"
+           "  --levels N         levels the bot plays through (N >= 1, default 30)\n"
+           "  --runs R           runs of the bot, seeded K, K+1, ... (R >= 1, default 1)\n"
+           "  --report FILE      the bot's JSON report, with its SVG chart beside it (FILE.svg)\n"
+           "  --ads watch|skip   whether the bot watches rewarded ads or skips them (default watch)\n"
+           "  --record FILE      write the run's input as a --script file, with the seed and\n"
+           "                     options in its header, to replay the run\n"
            "  --help             show this text\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     Options o;
+    bool levelsGiven = false, runsGiven = false, adsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -78,10 +90,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return {std::nullopt, "--frames needs a number of frames"};
             if (!ParseNumber(v, o.frames) || o.frames < 1)
                 return {std::nullopt, "--frames expects a whole number of at least 1, got '" + v + "'"};
+            o.framesGiven = true;
         } else if (a == "--dt") {
             if (!value(v)) return {std::nullopt, "--dt needs a frame time in seconds"};
             if (!ParseFloat(v, o.dt) || o.dt <= 0.0f || o.dt > 1.0f)
                 return {std::nullopt, "--dt expects seconds above 0 and at most 1, got '" + v + "'"};
+            o.dtGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return {std::nullopt, "--seed needs a number"};
             if (!ParseNumber(v, o.seed))
@@ -105,12 +119,50 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--window") {
             if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight))
                 return {std::nullopt, "--window expects a size such as 480x1034 (each 64 to 8192)"};
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--levels") {
+            levelsGiven = true;
+            if (!value(v)) return {std::nullopt, "--levels needs a number of levels"};
+            if (!ParseNumber(v, o.levels) || o.levels < 1 || o.levels > kMaxLevels)
+                return {std::nullopt, "--levels expects a whole number from 1 to " + std::to_string(kMaxLevels) +
+                                          ", got '" + v + "'"};
+        } else if (a == "--runs") {
+            runsGiven = true;
+            if (!value(v)) return {std::nullopt, "--runs needs a number of runs"};
+            if (!ParseNumber(v, o.runs) || o.runs < 1 || o.runs > kMaxRuns)
+                return {std::nullopt, "--runs expects a whole number from 1 to " + std::to_string(kMaxRuns) +
+                                          ", got '" + v + "'"};
+        } else if (a == "--report") {
+            if (!value(o.reportFile) || o.reportFile.empty()) return {std::nullopt, "--report needs a file"};
+        } else if (a == "--ads") {
+            if (!value(v)) return {std::nullopt, "--ads needs watch or skip"};
+            if (v == "watch")
+                o.adPolicy = Options::AdPolicy::Watch;
+            else if (v == "skip")
+                o.adPolicy = Options::AdPolicy::Skip;
+            else
+                return {std::nullopt, "--ads expects watch or skip, got '" + v + "'"};
+            adsGiven = true;
+        } else if (a == "--record") {
+            if (!value(o.recordFile) || o.recordFile.empty()) return {std::nullopt, "--record needs a file"};
         } else {
             return {std::nullopt, "unknown option '" + a + "'"};
         }
     }
     if (o.help) return {o, ""};
-    if (o.headless && o.frames < 0) return {std::nullopt, "--headless needs --frames N"};
+    if (!o.autoplay && (levelsGiven || runsGiven || adsGiven || !o.reportFile.empty()))
+        return {std::nullopt, "--levels, --runs, --report and --ads go with --autoplay"};
+    if (o.autoplay && !o.headless) return {std::nullopt, "--autoplay needs --headless"};
+    if (o.autoplay && !o.scriptFile.empty())
+        return {std::nullopt, "--autoplay plays by itself: leave out --script"};
+    if (!o.recordFile.empty() && !o.headless) return {std::nullopt, "--record needs --headless"};
+    if (!o.recordFile.empty() && o.runs > 1) return {std::nullopt, "--record records one run: leave out --runs"};
+    if (o.autoplay && o.runs > 1 && !o.dataDir.empty())
+        return {std::nullopt, "--runs starts every run from a fresh save: leave out --data-dir"};
+    // Autoplay runs until its levels are played; a replay takes its length from the record's header.
+    const bool lengthKnown = o.autoplay || !o.scriptFile.empty();
+    if (o.headless && o.frames < 0 && !lengthKnown) return {std::nullopt, "--headless needs --frames N"};
     if (!o.screenshotFile.empty() && o.frames < 0) return {std::nullopt, "--screenshot needs --frames N"};
     if (!o.screenshotFile.empty() && o.headless)
         return {std::nullopt, "--screenshot draws the window: leave out --headless"};

@@ -25,6 +25,26 @@ struct Options {
     // Window size in pixels; 0 fits a portrait window to the display.
     int windowWidth = 0;
     int windowHeight = 0;
+
+    // The bot plays instead of a script (headless only).
+    bool autoplay = false;
+    // Levels to win before the bot stops (it stops earlier when it cannot progress).
+    int levels = 30;
+    // Runs of the bot, seeded K, K+1, ...; each from a fresh save.
+    int runs = 1;
+    // The bot's JSON report; its chart is written beside it with the extension .svg.
+    std::string reportFile;
+    enum class AdPolicy { Watch, Skip };
+    // Whether the bot watches the rewarded ads it is offered or skips them.
+    AdPolicy adPolicy = AdPolicy::Watch;
+    // Records the run's input as a script, with the seed and options in its header.
+    std::string recordFile;
+    // Set when --frames was given (autoplay and replays take their length from elsewhere otherwise).
+    bool framesGiven = false;
+    bool dtGiven = false;
+    // Set by the runner, not the command line: the save lives in memory for the run, a fresh one
+    // that leaves nothing behind (autoplay without --data-dir, and its replays).
+    bool memoryStore = false;
 };
 
 struct ParseResult {

@@ -128,6 +128,30 @@ InputScriptParseResult InputScript::Parse(std::string_view text) {
     return {InputScript(std::move(events)), std::move(errors)};
 }
 
+namespace {
+
+// The shortest text that reads back as the same float.
+std::string ExactNumber(float value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+}  // namespace
+
+std::string InputScript::FormatLine(int64_t frame, const InputEvent& event) {
+    const std::string at = std::to_string(frame);
+    const std::string point = ExactNumber(event.position.x) + " " + ExactNumber(event.position.y);
+    switch (event.kind) {
+        case InputEventKind::PointerDown: return at + " pointer down " + point;
+        case InputEventKind::PointerMove: return at + " pointer move " + point;
+        case InputEventKind::PointerUp: return at + " pointer up " + point;
+        case InputEventKind::KeyDown: return at + " key down " + event.key;
+        case InputEventKind::KeyUp: return at + " key up " + event.key;
+        default: return {};
+    }
+}
+
 InputScriptParseResult InputScript::LoadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return {{}, {"cannot read input script " + path}};

@@ -40,6 +40,10 @@ public:
     // Reads and parses a file; an unreadable file gives one error naming the path.
     static InputScriptParseResult LoadFile(const std::string& path);
 
+    // One line of the text format for a pointer or key event (no newline), with coordinates written
+    // so that they read back exactly; empty for touch events, which the format does not carry.
+    static std::string FormatLine(int64_t frame, const InputEvent& event);
+
     // Sorted by frame, file order kept within a frame.
     const std::vector<ScriptedInputEvent>& events() const { return _events; }
 

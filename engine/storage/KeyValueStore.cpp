@@ -284,6 +284,28 @@ bool KeyValueStore::Read(std::string_view key, std::optional<Kind> kind, Extract
     return false;
 }
 
+std::string KeyValueStore::DescribeEntries() {
+    if (!IsOpen()) {
+        ReportNotOpen();
+        return {};
+    }
+    SqliteStatement all;
+    if (all.Prepare(_db, "SELECT key, kind, value FROM entries ORDER BY key") != SQLITE_OK) return {};
+    std::string out;
+    int result = SQLITE_OK;
+    while ((result = sqlite3_step(all.Handle())) == SQLITE_ROW) {
+        auto text = [&](int column) {
+            const unsigned char* t = sqlite3_column_text(all.Handle(), column);
+            return t ? std::string(reinterpret_cast<const char*>(t),
+                                   static_cast<size_t>(sqlite3_column_bytes(all.Handle(), column)))
+                     : std::string();
+        };
+        out += text(0) + " " + text(1) + " " + text(2) + "\n";
+    }
+    if (result != SQLITE_DONE) ReportFailure(result, "read");
+    return out;
+}
+
 void KeyValueStore::Execute(SqliteStatement& statement, std::string_view key, const char* action) {
     if (!IsOpen()) {
         ReportNotOpen();

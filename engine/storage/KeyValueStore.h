@@ -50,6 +50,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {});
 
     bool HasKey(std::string_view key);
+    // Every entry as a line "key kind value" in key order, to compare whole stores (replays, tests).
+    std::string DescribeEntries();
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Folds the write-ahead log into the database file and syncs it to the device.

@@ -146,3 +146,28 @@ TEST(InputScript, EventsOfFramesAlreadyPastPlayAtTheNextFrame) {
     EXPECT_TRUE(input.GetPointerDown());
     EXPECT_TRUE(input.isPlayingScript());
 }
+
+TEST(InputScript, FormattedLinesReadBackAsTheSameEventsExactly) {
+    const std::vector<ScriptedInputEvent> events = {
+        {1, {InputEventKind::PointerDown, {100.1f, 2000.0f / 3.0f}, {}, 0}},
+        {7, {InputEventKind::PointerMove, {1e-7f, 2687.99f}, {}, 0}},
+        {7, {InputEventKind::KeyDown, {}, "space", 0}},
+        {9, {InputEventKind::PointerUp, {-0.5f, 7.25f}, {}, 0}},
+        {12, {InputEventKind::KeyUp, {}, "escape", 0}},
+    };
+    std::string text;
+    for (const ScriptedInputEvent& e : events) text += InputScript::FormatLine(e.frame, e.event) + "\n";
+    EXPECT_EQ(InputScript::FormatLine(3, {InputEventKind::TouchDown, {1, 1}, {}, 2}), "") << "touches are not carried";
+    InputScriptParseResult parsed = InputScript::Parse(text);
+    ASSERT_TRUE(parsed.ok()) << parsed.errors[0];
+    ASSERT_EQ(parsed.script.events().size(), events.size()) << text;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const ScriptedInputEvent& back = parsed.script.events()[i];
+        SCOPED_TRACE(text);
+        EXPECT_EQ(back.frame, events[i].frame);
+        EXPECT_EQ(back.event.kind, events[i].event.kind);
+        EXPECT_EQ(back.event.key, events[i].event.key);
+        EXPECT_EQ(back.event.position.x, events[i].event.position.x);
+        EXPECT_EQ(back.event.position.y, events[i].event.position.y);
+    }
+}

@@ -167,3 +167,25 @@ TEST(KeyValueStore, UseBeforeOpeningIsLoggedAndHarmless) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(KeyValueStoreEntries, AreDescribedInKeyOrderWithTheirKindsSoTwoStoresCompare) {
+    KeyValueStore a, b;
+    a.OpenInMemory();
+    b.OpenInMemory();
+    a.SetString("LEVEL_BOARD", "[[1,0]]");
+    a.SetInt("LEVEL1", 3);
+    a.SetFloat("VOLUME", 0.5f);
+    b.SetFloat("VOLUME", 0.5f);
+    b.SetInt("LEVEL1", 3);
+    b.SetString("LEVEL_BOARD", "[[1,0]]");
+    EXPECT_EQ(a.DescribeEntries(), "LEVEL1 1 3\nLEVEL_BOARD 3 [[1,0]]\nVOLUME 2 0.5\n");
+    EXPECT_EQ(a.DescribeEntries(), b.DescribeEntries());
+    b.SetString("LEVEL1", "3");
+    EXPECT_NE(a.DescribeEntries(), b.DescribeEntries()) << "the kind counts";
+}
+
+}  // namespace
+}  // namespace engine

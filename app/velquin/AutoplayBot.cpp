@@ -1,0 +1,471 @@
+#include "app/velquin/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/velquin/FightLog.h"
+#include "app/velquin/HeadlessFrontEnd.h"
+#include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Enemy/EnemyPattern.h"
+#include "combat/Equipment/Equipment.h"
+#include "combat/Equipment/EquipmentSkillGiver.h"
+#include "combat/Equipment/EquipmentSlot.h"
+#include "combat/Equipment/MergeableResource.h"
+#include "combat/Player/Player.h"
+#include "combat/Skills/SkillBase.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectLayout.h"
+#include "framework/Data/DataManager.h"
+#include "framework/Resources/Map.h"
+#include "game/Camera/Cam.h"
+#include "game/Game.h"
+#include "game/Menus/MenuGame.h"
+#include "game/Menus/MenuHome.h"
+#include "game/Menus/SkillButton.h"
+#include "game/Results/ResultsScreen.h"
+#include "merge/Cursor/MergeGridCursor.h"
+#include "merge/Data/SO_MergeDatas.h"
+#include "merge/Data/SO_MergeFamily.h"
+#include "merge/Grid/MergeGrid.h"
+#include "merge/Grid/MergeGridSlot.h"
+#include "merge/Objects/BaseBubble.h"
+#include "merge/Objects/MergeGridObject.h"
+#include "merge/Unlock/UnlockTypeMergeSlot.h"
+#include "sdk/SdkHost.h"
+
+namespace velquin {
+namespace {
+
+using Velquin::Game;
+using Velquin::GameStates;
+using Velquin::VQBehaviour;
+
+// Real seconds the bot lets pass: a new screen coming in, a move settling, a tap answered.
+constexpr float kScreenSettle = 0.8f;
+constexpr float kMoveSettle = 0.6f;
+constexpr float kTapAnswer = 1.0f;
+// How long the bot looks at an interstitial before its close button, and at a rewarded ad it skips.
+constexpr float kInterstitialLook = 2.0f;
+constexpr float kRewardedLook = 1.0f;
+// A drag moves the pointer over this many frames.
+constexpr int kDragFrames = 8;
+// The stick is pushed this far towards its rim (of its half-size).
+constexpr float kStickPush = 0.9f;
+// Below this change of direction the stick is left where it is.
+constexpr float kStickTurnDegrees = 8.0f;
+// A fight that runs longer is left through the back button: the bot cannot finish it.
+constexpr float kFightGiveUp = 300.0f;
+// Home checks with nothing to do and no play button before the bot gives up.
+constexpr int kIdleHomeChecks = 20;
+constexpr int kPlayTapsWithoutFight = 8;
+
+engine::Vector2 Flat(const engine::Vector3& v) { return {v.x, v.z}; }
+
+const Velquin::MergeGridObject* ItemOf(const Velquin::MergeGridSlot* slot) {
+    return slot ? slot->gridObject() : nullptr;
+}
+
+// What an item would add in each kind of slot, from the pieces its tier puts on the dinosaur.
+void ScoreWear(const Velquin::MergeGridObject& item, BoardCell& cell) {
+    const auto* resource = item.gameObject()->GetComponentInChildren<Velquin::MergeableResource>();
+    if (!resource) return;
+    for (int type = 0; type < Velquin::kEquipmentTypeCount; ++type) {
+        if (static_cast<size_t>(type) >= resource->equipmentPrefabs.size()) break;
+        const Velquin::MergeTemplate& piece = resource->equipmentPrefabs[static_cast<size_t>(type)];
+        const auto* equipment = Velquin::MergeTemplates::Find<Velquin::Equipment>(piece);
+        if (!equipment) continue;
+        cell.wearScore[static_cast<size_t>(type)] = 3.0f * static_cast<float>(equipment->attack) +
+                                                    3.0f * static_cast<float>(equipment->defense) +
+                                                    2.0f * static_cast<float>(equipment->speed) +
+                                                    0.25f * static_cast<float>(equipment->healthPoint);
+        const auto* giver = Velquin::MergeTemplates::Find<Velquin::EquipmentSkillGiver>(piece);
+        cell.givesSkill[static_cast<size_t>(type)] = giver && !giver->skill.empty();
+    }
+}
+
+BoardCell DescribeSlot(const Velquin::MergeGridSlot& slot) {
+    BoardCell cell;
+    cell.locked = slot.isLocked;
+    if (const auto* worn = slot.gameObject()->GetComponent<Velquin::EquipmentSlot>())
+        cell.wornAs = static_cast<int>(worn->equipmentType);
+    cell.unlockSlot = slot.gameObject()->GetComponent<Velquin::UnlockTypeMergeSlot>() != nullptr;
+    const Velquin::MergeGridObject* item = ItemOf(&slot);
+    // An item on its way out (merged, consumed) no longer counts.
+    if (!item || item->gameObject()->IsDestroying()) return cell;
+    cell.family = item->family();
+    cell.tier = item->tier();
+    cell.bubble = dynamic_cast<const Velquin::BaseBubble*>(item) != nullptr;
+    if (!cell.bubble) ScoreWear(*item, cell);
+    return cell;
+}
+
+bool CatalogueMerges(engine::Engine& engine, const BoardCell& giver, const BoardCell& target) {
+    if (giver.bubble || target.bubble) return false;
+    auto catalogue = Velquin::SO_MergeDatas::Instance(engine);
+    auto family = catalogue ? catalogue->GetFamily(giver.family, false) : nullptr;
+    return family && family->CanMergeWith(giver.tier, target.family, target.tier, false) != ResultCanMergeWith::No;
+}
+
+engine::Button* ButtonOf(const engine::Ref<Velquin::SkillButton>& skill) {
+    Velquin::SkillButton* b = skill.get();
+    return b ? b->gameObject()->GetComponent<engine::Button>() : nullptr;
+}
+
+Velquin::EnemyBehaviour* CurrentEnemy(Game& game) {
+    Velquin::Map* map = game.map();
+    return map ? map->enemy.get() : nullptr;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(engine::Engine& engine, HeadlessFrontEnd& frontEnd, const FightLog& log, Settings settings)
+    : _engine(engine),
+      _frontEnd(frontEnd),
+      _log(log),
+      _settings(settings),
+      _planner([&engine](const BoardCell& a, const BoardCell& b) { return CatalogueMerges(engine, a, b); }) {
+    _planner.SetTapsBubbles(settings.watchRewarded);
+}
+
+engine::Vector2 AutoplayBot::StickFor(engine::Vector2 d, engine::Vector2 r, engine::Vector2 f) {
+    // Solve s.x * r + s.y * f = d for the stick s.
+    const float det = r.x * f.y - f.x * r.y;
+    if (std::fabs(det) < 1e-5f) return d.normalized();
+    const engine::Vector2 s((d.x * f.y - f.x * d.y) / det, (r.x * d.y - d.x * r.y) / det);
+    return s.normalized();
+}
+
+int64_t AutoplayBot::NextFrame() const { return _engine.time().frameCount() + 1; }
+
+int AutoplayBot::Frames(float seconds) const {
+    const float dt = std::max(_engine.time().unscaledDeltaTime(), 1e-3f);
+    return std::max(1, static_cast<int>(std::ceil(seconds / dt)));
+}
+
+float AutoplayBot::Seconds(int frames) const { return static_cast<float>(frames) * _engine.time().unscaledDeltaTime(); }
+
+void AutoplayBot::Wait(float seconds) { _busyUntil = std::max(_busyUntil, NextFrame() + Frames(seconds)); }
+
+void AutoplayBot::Stop(const std::string& reason) {
+    if (_stop.empty()) _stop = reason;
+}
+
+void AutoplayBot::At(int64_t frame, engine::InputEventKind kind, engine::Vector2 position) {
+    _gesture.push_back({frame, {kind, position, {}, 0}});
+    _lastPointer = position;
+    _busyUntil = std::max(_busyUntil, frame + 1);
+}
+
+void AutoplayBot::Tap(engine::Vector2 point) {
+    const int64_t f = NextFrame();
+    At(f, engine::InputEventKind::PointerDown, point);
+    At(f + 1, engine::InputEventKind::PointerUp, point);
+}
+
+void AutoplayBot::Drag(engine::Vector2 from, engine::Vector2 to) {
+    const int64_t f = NextFrame();
+    At(f, engine::InputEventKind::PointerDown, from);
+    for (int i = 1; i <= kDragFrames; ++i)
+        At(f + i, engine::InputEventKind::PointerMove, from + (to - from) * (static_cast<float>(i) / kDragFrames));
+    // One frame over the target, so it is hovered, then the release.
+    At(f + kDragFrames + 2, engine::InputEventKind::PointerUp, to);
+}
+
+void AutoplayBot::BeforeFrame() {
+    const int64_t frame = NextFrame();
+    while (!_gesture.empty() && _gesture.front().frame <= frame) {
+        _frontEnd.Feed(_gesture.front().event);
+        _gesture.pop_front();
+    }
+}
+
+std::optional<engine::Vector2> AutoplayBot::ScreenPointOf(const engine::Transform* transform) const {
+    if (!transform) return std::nullopt;
+    engine::Camera* camera = engine::Camera::main(_engine);
+    Game* game = VQBehaviour::GAME.get();
+    if (game && game->mainMergeGrid)
+        if (auto* cursor = game->mainMergeGrid->gameObject()->GetComponent<Velquin::MergeGridCursor>())
+            if (cursor->mainCamera()) camera = cursor->mainCamera();
+    if (!camera) return std::nullopt;
+    const engine::Vector3 p = camera->WorldToScreenPoint(transform->position());
+    const engine::Screen& s = _engine.screen();
+    if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x > static_cast<float>(s.width) ||
+        p.y > static_cast<float>(s.height))
+        return std::nullopt;
+    return engine::Vector2(p.x, p.y);
+}
+
+std::optional<engine::Vector2> AutoplayBot::ButtonPoint(const engine::Button* button) const {
+    if (!button || !button->IsInteractable() || !button->gameObject()->activeInHierarchy()) return std::nullopt;
+    const auto* layout = button->gameObject()->GetComponent<engine::RectLayout>();
+    if (!layout) return std::nullopt;
+    const engine::Rect r = layout->GetScreenRect();
+    const engine::Vector2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    // Only what a finger would reach: the button must be the front-most widget there.
+    const auto hits = _engine.GetSystem<engine::EventSystem>().RaycastAll(centre);
+    if (hits.empty() || !hits.front().gameObject) return std::nullopt;
+    for (const engine::Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
+        if (t->gameObject() == button->gameObject()) return centre;
+    return std::nullopt;
+}
+
+void AutoplayBot::AfterFrame() {
+    if (done()) return;
+    Game* game = VQBehaviour::GAME.get();
+    if (!game) {
+        Stop("no progress: the scene has no game");
+        return;
+    }
+    if (game->state() != _state) {
+        _state = game->state();
+        _stateSince = _engine.time().frameCount();
+        _claimTried = false;
+        if (_state != GameStates::Playing && _holding) ReleaseStick();
+        if (_state == GameStates::Playing) _playTaps = 0;
+    }
+    if (HandleAd()) return;
+    if (NextFrame() < _busyUntil) return;
+    if (Seconds(static_cast<int>(_engine.time().frameCount() - _stateSince)) < kScreenSettle &&
+        _state != GameStates::Playing)
+        return;
+    switch (_state) {
+        case GameStates::Home: HomeStep(); break;
+        case GameStates::Playing: FightStep(); break;
+        case GameStates::Win:
+        case GameStates::Lose: ResultsStep(); break;
+        case GameStates::None: break;
+    }
+}
+
+bool AutoplayBot::HandleAd() {
+    sdk::SdkHost* host = _engine.FindSystem<sdk::SdkHost>();
+    const auto shown = host ? host->localAdMediation().ShownAd() : std::nullopt;
+    if (!shown) {
+        _adSince = 0;
+        _adTapped = false;
+        return false;
+    }
+    const int64_t now = _engine.time().frameCount();
+    if (_adSince == 0) _adSince = now;
+    const bool rewarded = shown->format == sdk::AdFormat::Rewarded;
+    if (rewarded && _settings.watchRewarded) return true;
+    const float look = rewarded ? kRewardedLook : kInterstitialLook;
+    if (_adTapped || Seconds(static_cast<int>(now - _adSince)) < look || NextFrame() < _busyUntil) return true;
+    const engine::Rect button = HeadlessFrontEnd::AdButtonRect(_engine.screen());
+    Tap({button.x + button.width * 0.5f, button.y + button.height * 0.5f});
+    _adTapped = true;
+    return true;
+}
+
+BoardView AutoplayBot::ReadBoards(std::vector<CellRef>& where) const {
+    BoardView view;
+    where.clear();
+    Game* game = VQBehaviour::GAME.get();
+    for (Velquin::MergeGrid* board : {game->mainMergeGrid.get(), game->equipmentMergeGrid.get()}) {
+        if (!board || !board->gameObject()->activeInHierarchy()) continue;
+        const engine::Vector2Int size = board->gridSize();
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                Velquin::MergeGridSlot* slot = board->GetSlot(x, y, true);
+                if (!slot || !slot->gameObject()->activeInHierarchy()) continue;
+                view.cells.push_back(DescribeSlot(*slot));
+                where.push_back({slot->transform()});
+            }
+    }
+    Velquin::UnlockTypeMergeSlot* unlock = game->unlockTypeMergeSlot.get();
+    if (unlock && unlock->gameObject()->activeInHierarchy()) {
+        view.unlockTier = unlock->resTierNeeded;
+        // The unlock slot may be a cell of a board already read, or a slot of its own.
+        auto* slot = unlock->gameObject()->GetComponent<Velquin::MergeGridSlot>();
+        const bool listed = std::any_of(where.begin(), where.end(),
+                                        [&](const CellRef& c) { return slot && c.transform == slot->transform(); });
+        if (slot && !listed) {
+            view.cells.push_back(DescribeSlot(*slot));
+            where.push_back({slot->transform()});
+        }
+    }
+    return view;
+}
+
+std::string AutoplayBot::Signature(const BoardView& view) {
+    std::string s;
+    for (const BoardCell& c : view.cells)
+        s += std::to_string(static_cast<int>(c.family)) + "." + std::to_string(c.tier) + (c.bubble ? "b" : "") + " ";
+    return s + std::to_string(view.unlockTier);
+}
+
+void AutoplayBot::HomeStep() {
+    Game& game = *VQBehaviour::GAME.get();
+    std::vector<CellRef> where;
+    const BoardView view = ReadBoards(where);
+    const std::string now = Signature(view);
+    if (_move) {
+        // A move that changed nothing is not tried again until something else does.
+        if (now == _before)
+            _planner.Refuse(*_move);
+        else
+            _planner.ForgetRefusals();
+        _move.reset();
+    }
+    if (_log.levelsWon() >= _settings.levels) {
+        Stop("levels played");
+        return;
+    }
+    Velquin::DataManager* data = VQBehaviour::DATAMANAGER.get();
+    const int level = data ? data->GetLevel() : 1;
+    int tries = 0;
+    for (const FightRecord& f : _log.fights()) tries += f.level == level ? 1 : 0;
+    if (tries >= _settings.maxTriesPerLevel) {
+        Stop("no progress: level " + std::to_string(level) + " lost " + std::to_string(tries) + " times");
+        return;
+    }
+
+    if (std::optional<BoardMove> move = _planner.Next(view)) {
+        const auto from = ScreenPointOf(where[static_cast<size_t>(move->from)].transform);
+        const auto to = ScreenPointOf(where[static_cast<size_t>(move->to)].transform);
+        _move = move;
+        _before = now;
+        if (from && to) {
+            if (move->kind == BoardMove::Kind::Tap)
+                Tap(*from);
+            else
+                Drag(*from, *to);
+        }
+        Wait(kMoveSettle);
+        _idleHomeChecks = 0;
+        return;
+    }
+    if (std::optional<engine::Vector2> play = ButtonPoint(game.menuHome ? game.menuHome->bPlay.get() : nullptr)) {
+        if (++_playTaps > kPlayTapsWithoutFight) {
+            Stop("no progress: the play button starts no fight");
+            return;
+        }
+        Tap(*play);
+        Wait(kTapAnswer);
+        return;
+    }
+    if (++_idleHomeChecks > kIdleHomeChecks) Stop("no progress: nothing to merge or wear and no play button");
+    Wait(kTapAnswer);
+}
+
+void AutoplayBot::ReleaseStick() {
+    At(NextFrame(), engine::InputEventKind::PointerUp, _lastPointer);
+    _holding = false;
+}
+
+void AutoplayBot::FightStep() {
+    Game& game = *VQBehaviour::GAME.get();
+    Velquin::Player* player = VQBehaviour::PLAYER.get();
+    Velquin::EnemyBehaviour* enemy = CurrentEnemy(game);
+    const float fightSeconds = static_cast<float>(_engine.time().frameCount() - _stateSince) * _engine.time().deltaTime();
+    Velquin::MenuGame* menu = game.menuGame.get();
+    if (!player || !enemy || fightSeconds > kFightGiveUp) {
+        // Nothing to fight, or a fight that does not end: leave it as a player would.
+        if (Seconds(static_cast<int>(_engine.time().frameCount() - _stateSince)) < 3.0f) return;
+        if (!player || !enemy) {
+            Stop("no progress: the fight has no player or no enemy");
+            return;
+        }
+        if (_holding) ReleaseStick();
+        if (auto back = ButtonPoint(menu ? menu->bBack.get() : nullptr)) Tap(*back);
+        Wait(kTapAnswer);
+        return;
+    }
+    engine::Button* attack = menu ? ButtonOf(menu->bAttackSkill) : nullptr;
+    engine::Button* support = menu ? ButtonOf(menu->bSupportSkill) : nullptr;
+    Velquin::SkillBase* attackSkill = player->currentAttackSkill();
+
+    FightView view;
+    view.me = Flat(player->transform()->position());
+    view.enemy = Flat(enemy->transform()->position());
+    view.attackReach = attackSkill ? attackSkill->range : 0.0f;
+    view.attackReady = attackSkill && ButtonPoint(attack).has_value();
+    view.supportReady = player->currentSupportSkill() && ButtonPoint(support).has_value();
+    view.canAct = player->canMove;
+    for (const auto& pattern : enemy->patterns()) {
+        const engine::Transform* marker = pattern ? pattern->attackPreview.get() : nullptr;
+        if (!marker || !marker->gameObject()->activeInHierarchy()) continue;
+        // The hit test measures from the enemy; a marker away from it shows where a leap lands.
+        view.threats.push_back({view.enemy, pattern->attackRange});
+        if ((Flat(marker->position()) - view.enemy).magnitude() > 0.5f)
+            view.threats.push_back({Flat(marker->position()), pattern->attackRange * 0.5f});
+    }
+    const FightAction action = _pilot.Decide(view);
+    switch (action.kind) {
+        case FightAction::Kind::Steer: Steer(action.direction); break;
+        case FightAction::Kind::FireAttack: Fire(attack); break;
+        case FightAction::Kind::FireSupport: Fire(support); break;
+        case FightAction::Kind::Idle:
+            if (_holding) ReleaseStick();
+            break;
+    }
+}
+
+void AutoplayBot::Steer(engine::Vector2 worldDirection) {
+    Game& game = *VQBehaviour::GAME.get();
+    engine::Joystick* stick = game.j.get();
+    if (!stick || !stick->gameObject()->activeInHierarchy()) return;
+    const engine::RectLayout* area = stick->background ? stick->background.get()
+                                                       : stick->gameObject()->GetComponent<engine::RectLayout>();
+    if (!area) return;
+    engine::Vector2 right(1.0f, 0.0f), forward(0.0f, 1.0f);
+    Velquin::Cam* rig = VQBehaviour::CAM.get();
+    if (engine::Camera* view = rig ? rig->vqCamera.get() : nullptr) {
+        right = Flat(view->transform()->TransformDirection({1.0f, 0.0f, 0.0f}));
+        forward = Flat(view->transform()->TransformDirection({0.0f, 0.0f, 1.0f}));
+    }
+    const engine::Vector2 input = StickFor(worldDirection, right, forward);
+    const engine::Rect r = area->GetScreenRect();
+    const engine::Vector2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    const engine::Vector2 push(input.x * r.width * 0.5f * kStickPush, input.y * r.height * 0.5f * kStickPush);
+    if (!_holding) {
+        At(NextFrame(), engine::InputEventKind::PointerDown, centre);
+        At(NextFrame() + 1, engine::InputEventKind::PointerMove, centre + push);
+        _holding = true;
+        _stick = input;
+        return;
+    }
+    const float turn = std::acos(std::clamp(engine::Vector2::Dot(_stick, input), -1.0f, 1.0f)) * 57.29578f;
+    if (turn < kStickTurnDegrees) return;
+    At(NextFrame(), engine::InputEventKind::PointerMove, centre + push);
+    _stick = input;
+}
+
+void AutoplayBot::Fire(const engine::Button* button) {
+    const std::optional<engine::Vector2> point = ButtonPoint(button);
+    if (!point) return;
+    int64_t f = NextFrame();
+    if (_holding) {
+        At(f++, engine::InputEventKind::PointerUp, _lastPointer);
+        _holding = false;
+    }
+    At(f, engine::InputEventKind::PointerDown, *point);
+    At(f + 1, engine::InputEventKind::PointerUp, *point);
+}
+
+void AutoplayBot::ResultsStep() {
+    Game& game = *VQBehaviour::GAME.get();
+    Velquin::ResultsScreen* results = game.resultsScreen.get();
+    if (!results) {
+        Stop("no progress: the scene has no results screen");
+        return;
+    }
+    // The rewarded bonus first (skipped ads are skipped in the ad itself), then the way home.
+    if (!_claimTried) {
+        _claimTried = true;
+        if (auto claim = ButtonPoint(results->bClaim.get())) {
+            Tap(*claim);
+            Wait(kTapAnswer);
+            return;
+        }
+    }
+    if (auto home = ButtonPoint(results->bNoThanks.get())) Tap(*home);
+    Wait(kTapAnswer);
+}
+
+}  // namespace velquin
