@@ -103,3 +103,46 @@ TEST(Executable, WithoutADisplayTheWindowRunSaysSoAndPointsToHeadless) {
     EXPECT_NE(out.find("no display"), std::string::npos) << out;
     EXPECT_NE(out.find("--headless"), std::string::npos) << out;
 }
+
+TEST(Options, AutoplayReportAndRecord) {
+    ParseResult r = ParseOptions({"--headless", "--autoplay", "--levels", "5", "--runs", "20", "--seed", "3",
+                                  "--report", "out/balance.json", "--ads", "skip"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->autoplay);
+    EXPECT_EQ(r.options->levels, 5);
+    EXPECT_EQ(r.options->runs, 20);
+    EXPECT_EQ(r.options->reportFile, "out/balance.json");
+    EXPECT_EQ(r.options->adPolicy, Options::AdPolicy::Skip);
+    EXPECT_EQ(r.options->frames, -1) << "autoplay runs until its levels are played";
+    ParseResult defaults = ParseOptions({"--headless", "--autoplay", "--record", "run.txt"});
+    ASSERT_TRUE(defaults.options) << defaults.error;
+    EXPECT_EQ(defaults.options->levels, 30);
+    EXPECT_EQ(defaults.options->runs, 1);
+    EXPECT_EQ(defaults.options->adPolicy, Options::AdPolicy::Watch);
+    EXPECT_EQ(defaults.options->recordFile, "run.txt");
+    EXPECT_TRUE(ParseOptions({"--headless", "--script", "run.txt"}).options) << "a replay takes its length from it";
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--headless", "--autoplay", "--levels", "0"}, "--levels expects"},
+        {{"--headless", "--autoplay", "--levels", "x"}, "--levels expects"},
+        {{"--headless", "--autoplay", "--runs", "-2"}, "--runs expects"},
+        {{"--headless", "--autoplay", "--runs"}, "--runs needs"},
+        {{"--headless", "--autoplay", "--ads", "maybe"}, "--ads expects watch or skip"},
+        {{"--headless", "--autoplay", "--report"}, "--report needs"},
+        {{"--headless", "--frames", "9", "--levels", "3"}, "go with --autoplay"},
+        {{"--headless", "--frames", "9", "--report", "r.json"}, "go with --autoplay"},
+        {{"--autoplay"}, "--autoplay needs --headless"},
+        {{"--headless", "--autoplay", "--script", "s.txt"}, "leave out --script"},
+        {{"--headless", "--autoplay", "--runs", "2", "--record", "r.txt"}, "--record records one run"},
+        {{"--headless", "--autoplay", "--runs", "2", "--data-dir", "d"}, "fresh save"},
+        {{"--frames", "5", "--record", "r.txt"}, "--record needs --headless"},
+    };
+    for (const Case& c : cases) {
+        ParseResult bad = ParseOptions(c.args);
+        EXPECT_FALSE(bad.options) << c.message;
+        EXPECT_NE(bad.error.find(c.message), std::string::npos) << bad.error;
+    }
+}

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/velquin/AutoplayBot.h"
+#include "app/velquin/FightPilot.h"
+
+using namespace velquin;
+using engine::Vector2;
+
+namespace {
+
+std::string Describe(const FightAction& a) {
+    switch (a.kind) {
+        case FightAction::Kind::Idle: return "idle";
+        case FightAction::Kind::FireAttack: return "attack";
+        case FightAction::Kind::FireSupport: return "support";
+        case FightAction::Kind::Steer: {
+            char text[48];
+            std::snprintf(text, sizeof text, "steer %.2f %.2f", a.direction.x, a.direction.y);
+            return text;
+        }
+    }
+    return "?";
+}
+
+TEST(FightPilot, ClosesInFiresWhenReadyAndKeepsOutOfMarkedAttacks) {
+    struct Case {
+        const char* what;
+        FightView view;
+        const char* expected;
+    } cases[] = {
+        {"far away: close in", {{0, 0}, {10, 0}, 3.0f, true, false, true, {}}, "steer 1.00 0.00"},
+        {"in reach and ready: attack", {{0, 0}, {2.5f, 0}, 3.0f, true, true, true, {}}, "attack"},
+        {"in reach, cooling down: support", {{0, 0}, {2.5f, 0}, 3.0f, false, true, true, {}}, "support"},
+        {"in reach, nothing ready: stay", {{0, 0}, {2.0f, 0}, 3.0f, false, false, true, {}}, "idle"},
+        {"in reach but beyond the approach: edge in", {{0, 0}, {0, 2.8f}, 3.0f, false, false, true, {}},
+         "steer 0.00 1.00"},
+        {"frozen: nothing", {{0, 0}, {10, 0}, 3.0f, true, true, false, {}}, "idle"},
+        // Out of the marker, away from its centre and turned towards the enemy's side.
+        {"inside a marker: out, even when ready", {{0, 0}, {2.0f, 0}, 3.0f, true, true, true, {{{2.0f, 0}, 3.0f}}},
+         "steer -0.89 -0.45"},
+        {"beside a marker: it does not matter", {{0, 0}, {9.0f, 0}, 3.0f, true, true, true, {{{9.0f, 0}, 3.0f}}},
+         "support"},
+        {"frozen in a marker: still out", {{0, 1}, {0, 0}, 3.0f, true, true, false, {{{0, 0}, 2.0f}}},
+         "steer -0.45 0.89"},
+    };
+    FightPilot pilot;
+    for (const Case& c : cases) EXPECT_EQ(Describe(pilot.Decide(c.view)), c.expected) << c.what;
+}
+
+TEST(FightPilot, TheStickIsWorkedOutInTheCamerasFrame) {
+    struct Case {
+        Vector2 world, right, forward, stick;
+    } cases[] = {
+        {{0, 1}, {1, 0}, {0, 1}, {0, 1}},     // camera looking along +z
+        {{0, 1}, {-1, 0}, {0, -1}, {0, -1}},  // camera turned around: push down to go +z
+        {{1, 0}, {0, -1}, {1, 0}, {0, 1}},    // camera looking along +x
+        {{3, 3}, {1, 0}, {0, 0.5f}, {0.447f, 0.894f}},  // a tilted camera's short forward axis
+    };
+    for (const Case& c : cases) {
+        const Vector2 s = AutoplayBot::StickFor(c.world, c.right, c.forward);
+        EXPECT_NEAR(s.x, c.stick.x, 1e-3f);
+        EXPECT_NEAR(s.y, c.stick.y, 1e-3f);
+        EXPECT_NEAR(s.magnitude(), 1.0f, 1e-4f);
+    }
+}
+
+}  // namespace
