@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/desktop/ConsentRegion.h"
 #include "app/desktop/DesktopBackend.h"
 #include "app/desktop/MixerAudioBackend.h"
 #include "app/desktop/PngFile.h"
@@ -51,6 +53,21 @@ bool WriteScreenshot(desktop::DesktopBackend& backend, const std::string& file) 
     return desktop::WritePng(file, width, height, rgba);
 }
 
+// The ad network answers at its start whether the consent rules apply, from where the player is.
+void SetConsentRegion(engine::Engine& engine) {
+    sdk::LocalAdMediation& ads = engine.GetSystem<sdk::SdkHost>().localAdMediation();
+    sdk::LocalAdSettings settings = ads.settings();
+    const std::string country = desktop::CountryFromEnvironment([](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (!value) return std::nullopt;
+        return std::string(value);
+    });
+    if (!country.empty()) settings.countryCode = country;
+    settings.consentDialogState = desktop::ConsentApplies(settings.countryCode) ? sdk::ConsentDialogState::Applies
+                                                                                : sdk::ConsentDialogState::DoesNotApply;
+    ads.SetSettings(settings);
+}
+
 }  // namespace
 
 bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
@@ -72,6 +89,7 @@ int RunDesktop(const Options& options) {
         return 2;
     }
     engine.GetSystem<engine::AudioSystem>().SetBackend(std::make_unique<desktop::MixerAudioBackend>());
+    SetConsentRegion(engine);
     if (!StartGame(engine, options)) return 1;
     // A person answers the rate popup here; it waits for them.
     if (auto* sdkHost = engine.FindSystem<sdk::SdkHost>()) sdkHost->localRatePopup().SetSettings({-1.0});

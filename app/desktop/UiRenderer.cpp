@@ -16,7 +16,8 @@
 namespace velquin::desktop {
 namespace {
 
-// Rounded corners of placeholder pictures: a quarter of the smaller side.
+// Rounded corners of placeholder pictures: a quarter of the smaller side of the picture's own size,
+// so that a picture stretched over a large panel keeps the corners it has at its size.
 constexpr float kCornerShare = 0.25f;
 const engine::Color kSwitchOn(0.30f, 0.78f, 0.40f, 1.0f);
 const engine::Color kSwitchOff(0.62f, 0.62f, 0.66f, 1.0f);
@@ -112,7 +113,7 @@ void UiRenderer::DrawObject(const engine::GameObject& object, const engine::Layo
         if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
             engine::Color color = image->color;
             if (auto it = pass.tints.find(image); it != pass.tints.end()) color = Multiply(color, it->second);
-            DrawImage(*image, rect, color);
+            DrawImage(*image, rect, color, frame.scale.y);
         } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
             engine::Color color = text->color;
             if (auto it = pass.tints.find(text); it != pass.tints.end()) color = Multiply(color, it->second);
@@ -132,7 +133,8 @@ std::shared_ptr<engine::Sprite> UiRenderer::SpriteOf(engine::Engine& engine, con
     return _sprites[path] = sprite;
 }
 
-UiRenderer::Look UiRenderer::LookOf(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint) {
+UiRenderer::Look UiRenderer::LookOf(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint,
+                                    float unitScale) {
     Look look;
     look.texture = _batch.whiteTexture();
     look.color = tint;
@@ -143,21 +145,27 @@ UiRenderer::Look UiRenderer::LookOf(const engine::Sprite* sprite, const engine::
         case engine::SpriteShape::RoundedRectangle:
             look.style.shape = QuadShape::RoundedRect;
             look.style.size = rect.size();
-            look.style.cornerRadius = kCornerShare * std::min(rect.width, rect.height);
+        {
+            const float drawn = std::min(rect.width, rect.height);
+            const float own = static_cast<float>(std::min(sprite->size().x, sprite->size().y)) * unitScale;
+            look.style.cornerRadius = kCornerShare * (own > 0.0f ? std::min(own, drawn) : drawn);
             break;
+        }
         case engine::SpriteShape::Rectangle: break;
     }
     look.color = Multiply(tint, sprite->color());
     return look;
 }
 
-void UiRenderer::DrawSprite(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint) {
-    const Look look = LookOf(sprite, rect, tint);
+void UiRenderer::DrawSprite(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint,
+                            float unitScale) {
+    const Look look = LookOf(sprite, rect, tint, unitScale);
     _batch.SetTexture(look.texture);
     _batch.Rect(rect, {0.0f, 1.0f}, {1.0f, 0.0f}, look.color, look.style);
 }
 
-void UiRenderer::DrawImage(const engine::Image& image, const engine::Rect& rect, engine::Color color) {
+void UiRenderer::DrawImage(const engine::Image& image, const engine::Rect& rect, engine::Color color,
+                           float unitScale) {
     engine::Engine* engine = image.gameObject()->engine();
     std::shared_ptr<engine::Sprite> sprite = engine ? SpriteOf(*engine, image.sprite) : nullptr;
     // The cross-promotion box shows its video's current picture in place of the image's sprite.
@@ -169,12 +177,12 @@ void UiRenderer::DrawImage(const engine::Image& image, const engine::Rect& rect,
         return;
     }
     if (image.type != engine::ImageType::Filled || image.fillAmount() >= 1.0f) {
-        DrawSprite(sprite.get(), rect, color);
+        DrawSprite(sprite.get(), rect, color, unitScale);
         return;
     }
     const float amount = image.fillAmount();
     if (amount <= 0.0f) return;
-    Look look = LookOf(sprite.get(), rect, color);
+    Look look = LookOf(sprite.get(), rect, color, unitScale);
     _batch.SetTexture(look.texture);
     if (image.fillMethod == engine::ImageFillMethod::Radial360) {
         look.style.radialFill = amount;

@@ -44,8 +44,9 @@ public:
     std::shared_ptr<engine::Sprite> SpriteOf(engine::Engine& engine, const std::string& path);
     // The texture of a PNG sprite; 0 when it cannot be decoded.
     GLuint ImageTexture(const engine::Sprite& sprite) { return _textures.Image(sprite.imageFile()); }
-    // Draws a picture in `rect` (its units): a PNG, or the placeholder shape, or a plain rectangle.
-    void DrawSprite(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint);
+    // Draws a picture in `rect` (its units): a PNG, or the placeholder shape, or a plain rectangle;
+    // `unitScale` is the size of one of the picture's pixels in the rectangle's units.
+    void DrawSprite(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint, float unitScale);
     // Draws `text` in `rect` (its units) at a size of `fontPixels` screen pixels; `pixelsPerUnit` is
     // the size of one of the rectangle's units on the screen.
     void DrawText(const std::string& text, float fontPixels, engine::TextAnchor alignment, const engine::Rect& rect,
@@ -66,10 +67,10 @@ private:
         QuadStyle style;
         engine::Color color;
     };
-    Look LookOf(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint);
+    Look LookOf(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint, float unitScale);
     void DrawTree(const engine::GameObject& object, const engine::LayoutFrame& parentFrame, Pass& pass);
     void DrawObject(const engine::GameObject& object, const engine::LayoutFrame& frame, Pass& pass);
-    void DrawImage(const engine::Image& image, const engine::Rect& rect, engine::Color color);
+    void DrawImage(const engine::Image& image, const engine::Rect& rect, engine::Color color, float unitScale);
     void DrawToggle(const engine::Toggle& toggle, const engine::Rect& rect);
     static void CollectTints(const engine::GameObject& root, Pass& pass);
 

@@ -1,7 +1,5 @@
 #include "services/Gdpr/GdprManager.h"
 
-#include "services/Gdpr/GdprScreenBuilder.h"
-
 #include <optional>
 #include <utility>
 
@@ -15,6 +13,7 @@
 #include "engine/ui/RectLayout.h"
 #include "services/Data/VQDataManager.h"
 #include "services/Hub/VQManager.h"
+#include "services/I18n/I18nManager.h"
 
 namespace Velquin::GameUtils {
 
@@ -57,13 +56,15 @@ GdprManager::GdprManager()
 
 void GdprManager::Awake() {
     BaseManager::Awake();
-    // A scene from content carries no widgets (they are not document types): the screen is built here.
-    if (!canvas) GdprScreenBuilder::Build(*this);
     LoadLinks();
     BuildPrivacies();
     HideAll();
     ReplaceGameName();
     WireButtons();
+    // Translated labels write their text again from their key (on their own creation, when a step
+    // first shows, and on a change of language): the marker is replaced after each of them.
+    VQManager* hub = vqManager();
+    if (hub && hub->i18nManager()) hub->i18nManager()->onChange.Subscribe(*this, [this] { ReplaceGameName(); });
 }
 
 // ---------------------------------------------------------------- partners
@@ -195,6 +196,7 @@ void GdprManager::ShowStep(const engine::Ref<engine::GameObject>& step) {
     HideAll();
     if (canvas) canvas->gameObject()->SetActive(true);
     if (step) step->SetActive(true);
+    ReplaceGameName();
 }
 
 }  // namespace Velquin::GameUtils

@@ -11,13 +11,15 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/resources/TemplateAsset.h"
 #include "engine/storage/PersistentStore.h"
 #include "game/ExecutionOrderTable.h"
 #include "services/Data/VQDataManager.h"
 #include "services/Gdpr/GdprManager.h"
-#include "services/Gdpr/GdprScreenBuilder.h"
 #include "services/Hub/VQConfig.h"
 #include "services/Hub/VQManager.h"
+#include "services/I18n/I18nManager.h"
+#include "services/I18n/I18nResourcesManager.h"
 #include "tests/support/TempDirectory.h"
 
 using namespace Velquin::GameUtils;
@@ -29,9 +31,11 @@ struct GdprSetup {
     std::filesystem::path overlay;  // empty: the shipped content only
     // Adds texts of the test's own to the screen before its creation step.
     std::vector<std::string> extraTexts;
+    engine::SystemLanguage language = engine::SystemLanguage::English;
 };
 
-// The hub with its settings store and the consent screen built from its default widgets.
+// The hub with its settings store, the localisation manager and the consent screen of the shipped
+// template.
 class GdprScene {
 public:
     explicit GdprScene(const GdprSetup& setup = {}) {
@@ -47,12 +51,18 @@ public:
             browserCalls.push_back(argv);
             return true;
         });
+        platform.SetSystemLanguage(setup.language);
         Velquin::ApplyExecutionOrder(engine.executionOrder());
+        auto screen = resources.Load<engine::TemplateAsset>("GameUtils/Templates/GdprScreen");
+        EXPECT_TRUE(screen);
         engine.CreateInBatch([&] {
             engine::GameObject* root = engine.CreateGameObject("VQManager");
             data = engine.CreateGameObject("Data", root)->AddComponent<VQDataManager>();
-            gdpr = engine.CreateGameObject("Gdpr", root)->AddComponent<GdprManager>();
-            GdprScreenBuilder::Build(*gdpr);
+            engine::GameObject* i18nObject = engine.CreateGameObject("I18n", root);
+            i18n = i18nObject->AddComponent<I18nManager>();
+            i18n->i18NResourcesManager = i18nObject->AddComponent<I18nResourcesManager>();
+            if (screen) gdpr = screen->Instantiate(root)->GetComponent<GdprManager>();
+            if (!gdpr) gdpr = engine.CreateGameObject("Gdpr", root)->AddComponent<GdprManager>();
             for (const std::string& text : setup.extraTexts) AddText(text);
             hub = root->AddComponent<VQManager>();
             hub->vqConfig = std::make_shared<VQConfig>();
@@ -84,6 +94,7 @@ public:
     engine::Engine engine;
     VQManager* hub = nullptr;
     VQDataManager* data = nullptr;
+    I18nManager* i18n = nullptr;
     GdprManager* gdpr = nullptr;
     std::vector<std::vector<std::string>> browserCalls;
     std::vector<engine::Text*> extra;
@@ -265,4 +276,36 @@ TEST(GdprTexts, TheGameMarkerGivesWayToTheProductNameAtEveryOccurrence) {
     EXPECT_EQ(scene.extra[2]->text, "[GAME");
     for (const engine::Ref<engine::Text>& text : scene.gdpr->texts)
         EXPECT_EQ(text->text.find("[GAME]"), std::string::npos) << text->text;
+}
+
+TEST(GdprTexts, TheScreenSpeaksThePlayersLanguageWithTheProductNameInPlaceOfTheMarker) {
+    const struct {
+        engine::SystemLanguage language;
+        const char* title;
+        const char* accept;
+        const char* otherTitle;  // after switching to the next language
+    } cases[] = {
+        {engine::SystemLanguage::English, "Velquin respects your privacy", "Accept", "Velquin respecte ta vie privée"},
+        {engine::SystemLanguage::French, "Velquin respecte ta vie privée", "Accepter", "Velquin respects your privacy"},
+    };
+    for (const auto& c : cases) {
+        GdprSetup setup;
+        setup.language = c.language;
+        GdprScene scene(setup);
+        scene.gdpr->Show([] {});
+        ASSERT_FALSE(scene.gdpr->texts.empty());
+        const engine::Ref<engine::Text>& title = scene.gdpr->texts.front();
+        EXPECT_EQ(title->text, c.title);
+        EXPECT_EQ(GdprScene::LabelOf(*scene.gdpr->bS1Accept), c.accept);
+        // Texts of a step shown for the first time are translated then, and get the name too.
+        GdprScene::Tap(scene.gdpr->bS1No);
+        scene.i18n->NextLanguages();
+        EXPECT_EQ(title->text, c.otherTitle);
+        int named = 0;
+        for (const engine::Ref<engine::Text>& text : scene.gdpr->texts) {
+            EXPECT_EQ(text->text.find("[GAME]"), std::string::npos) << text->text;
+            named += text->gameObject()->activeInHierarchy() && text->text.find("Velquin") != std::string::npos;
+        }
+        EXPECT_EQ(named, 1) << "the second step's message names the game";
+    }
 }
