@@ -10,7 +10,9 @@
 #include "game/Hud/HPBar.h"
 #include "game/Menus/ABDinosaurTypeDisplayOrHide.h"
 #include "merge/Cursor/GridManagerExample.h"
+#include "merge/Cursor/MergeGridCursor_SlotCollision.h"
 #include "merge/Grid/MergeGrid.h"
+#include "merge/Grid/MergeGridSlot_Collisionable.h"
 #include "services/ABTesting/ABTestingManager.h"
 #include "services/Ads/AdsManager.h"
 #include "services/Analytics/AnalyticsManager.h"
@@ -80,10 +82,14 @@ void ApplyExecutionOrder(engine::ExecutionOrder& order) {
     order.Set<Cam>(-50);
     order.Set<HPBar>(-40);
     order.Set<ABDinosaurTypeDisplayOrHide>(-40);
+    // The slot-collision cursor casts its rays from the rig's camera, so it comes after the rig.
+    order.Set<MergeGridCursor_SlotCollision>(-30);
     // Boards come after every other game component, so a saved board restored at creation reaches
     // whatever listens to its slots in code (equipment and unlock slots), the player and the game;
     // the driver loads its board again at its own creation, after the board's own start-up.
     order.Set<MergeGrid>(100);
+    // Authored ray-found slots take their collider before the boards load items into them.
+    order.Set<MergeGridSlot_Collisionable>(90);
     order.Set<GridManagerExample>(110);
 }
 

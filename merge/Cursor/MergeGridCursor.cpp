@@ -49,7 +49,7 @@ engine::Camera* MergeGridCursor::Camera() {
     return _mainCamera.get();
 }
 
-engine::Vector2 MergeGridCursor::PointerPosition() const {
+engine::Vector2 MergeGridCursor::_PointerPosition() const {
     return engine()->GetSystem<engine::Input>().pointerPosition();
 }
 
@@ -67,7 +67,7 @@ bool MergeGridCursor::IsCursorOutOfGrid() {
 engine::Vector3 MergeGridCursor::_GetMouseToPlanePos(const engine::Plane& plane) {
     engine::Camera* camera = Camera();
     if (!camera) return engine::Vector3::zero();
-    engine::Ray ray = camera->ScreenPointToRay(PointerPosition());
+    engine::Ray ray = camera->ScreenPointToRay(_PointerPosition());
     float enter = 0.0f;
     if (!plane.Raycast(ray, enter)) return engine::Vector3::zero();
     return ray.GetPoint(enter);
@@ -87,6 +87,12 @@ bool MergeGridCursor::_IsInLayerMask(int layer, int32_t mask) {
     return (static_cast<uint32_t>(mask) & (1u << static_cast<uint32_t>(layer))) != 0;
 }
 
+void MergeGridCursor::_ResetPointerData() {
+    _pointerData = engine::PointerEventData{};
+    _pointerData.position = _PointerPosition();
+    _pointerData.pressPosition = _pointerData.position;
+}
+
 bool MergeGridCursor::_IsRaycastBlocked() const {
     const engine::EventSystem* events = engine()->FindSystem<engine::EventSystem>();
     if (!events) return false;
@@ -101,9 +107,7 @@ bool MergeGridCursor::_IsRaycastBlocked() const {
 
 void MergeGridCursor::OnClick() {
     if (!isActiveAndEnabled()) return;
-    _pointerData = engine::PointerEventData{};
-    _pointerData.position = PointerPosition();
-    _pointerData.pressPosition = _pointerData.position;
+    _ResetPointerData();
     MergeGrid* grid = currentMergeGrid.get();
     const engine::Vector2Int cell = grid ? _MouseToCellPos(*grid) : engine::Vector2Int{};
     if (_IsRaycastBlocked() || !grid || !grid->IsInsideBounds(cell.x, cell.y)) {
@@ -215,9 +219,12 @@ void MergeGridCursor::Drop(MergeGridObject& held, engine::Vector2Int cell) {
         return;
     }
     MergeGridObject* target = slot->gridObject();
-    if (target == &held) return;
+    if (target != &held) _TryMerge(held, *target);
+}
+
+void MergeGridCursor::_TryMerge(MergeGridObject& held, MergeGridObject& target) {
     auto* heldMergeable = dynamic_cast<MergeGridObjectMergeable*>(&held);
-    auto* targetMergeable = dynamic_cast<MergeGridObjectMergeable*>(target);
+    auto* targetMergeable = dynamic_cast<MergeGridObjectMergeable*>(&target);
     if (!heldMergeable || !targetMergeable) return;
     switch (heldMergeable->CanMergeWith(targetMergeable)) {
         case ResultCanMergeWith::Yes:

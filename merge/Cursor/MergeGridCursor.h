@@ -66,6 +66,12 @@ protected:
     virtual void _SetHoveredObject(MergeGridObject* objectHovered);
     bool _IsRaycastBlocked() const;
     static bool _IsInLayerMask(int layer, int32_t mask);
+    // Starts a fresh interface pointer record at the pointer, for the blocking test.
+    void _ResetPointerData();
+    // The merge a release onto `target` makes, in whichever direction the rules allow; nothing when
+    // either is not mergeable or they cannot merge.
+    static void _TryMerge(MergeGridObject& held, MergeGridObject& target);
+    engine::Vector2 _PointerPosition() const;
 
     float _speedObjectFollowCursor = 60.0f;
     float _deadZoneRadius = 0.25f;
@@ -79,7 +85,6 @@ protected:
 private:
     VQ_REGISTRATION_ACCESS(MergeGridCursor)
 
-    engine::Vector2 PointerPosition() const;
     // The main camera; looked up again when the scene had none at creation.
     engine::Camera* Camera();
     // The camera tagged as main, else the camera rig's camera.
