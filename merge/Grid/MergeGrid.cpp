@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -102,6 +103,25 @@ void MergeGrid::ComputePlane() {
 
 // ---------------------------------------------------------------- slots
 
+template <class Visit>
+bool MergeGrid::ForEachSlot(bool checkBounds, Visit&& visit) {
+    if (!_list2DSlots) return true;
+    // Sizes are read again after every visit, as a visit may reach into the board.
+    for (int y = 0; y < _list2DSlots->Count(); ++y) {
+        for (int x = 0; x < (*_list2DSlots)[y].Count(); ++x) {
+            MergeGridSlot* slot = GetSlot(x, y, checkBounds);
+            if constexpr (std::is_void_v<std::invoke_result_t<Visit&, MergeGridSlot*, int, int>>) {
+                visit(slot, x, y);
+            } else {
+                const SlotWalk next = visit(slot, x, y);
+                if (next == SlotWalk::Stop) return false;
+                if (next == SlotWalk::NextRow) break;
+            }
+        }
+    }
+    return true;
+}
+
 void MergeGrid::Init() {
     if (_hasInit) return;
     if (!_list2DSlots) FindAuthoredSlots();
@@ -139,17 +159,12 @@ void MergeGrid::FindAuthoredSlots() {
 
 // Slots kept as they were authored (or baked before): the grid listens to them and tells each its cell.
 void MergeGrid::AdoptSlots() {
-    if (!_list2DSlots) return;
-    SlotMatrix& matrix = *_list2DSlots;
-    for (int y = 0; y < matrix.Count(); ++y) {
-        for (int x = 0; x < matrix[y].Count(); ++x) {
-            MergeGridSlot* slot = GetSlot(x, y, false);
-            if (!slot) continue;
-            ListenToSlot(*slot);
-            if (!slot->gridParent) slot->gridParent = this;
-            slot->SetCellPos({x, y});
-        }
-    }
+    ForEachSlot(false, [this](MergeGridSlot* slot, int x, int y) {
+        if (!slot) return;
+        ListenToSlot(*slot);
+        if (!slot->gridParent) slot->gridParent = this;
+        slot->SetCellPos({x, y});
+    });
 }
 
 void MergeGrid::LayOutRuntimeSlots() {
@@ -210,20 +225,17 @@ void MergeGrid::ListenToSlot(MergeGridSlot& slot) {
 }
 
 void MergeGrid::UpdateCellsPosition() {
-    if (!_list2DSlots) return;
-    for (int y = 0; y < _list2DSlots->Count(); ++y) {
-        for (int x = 0; x < (*_list2DSlots)[y].Count(); ++x) {
-            MergeGridSlot* slot = GetSlot(x, y, true);
-            if (!slot) {
-                DebugLogWarning("GridBase2D : You cell is null (" + Cell(x, y) + ")");
-                break;
-            }
-            engine::Transform* t = slot->transform();
-            t->SetLocalScale(_cellScale);
-            t->SetLocalPosition({static_cast<float>(x) * _cellSize.x * _cellScale.x, 0.0f,
-                                 static_cast<float>(y) * _cellSize.y * _cellScale.y});
+    ForEachSlot(true, [this](MergeGridSlot* slot, int x, int y) {
+        if (!slot) {
+            DebugLogWarning("GridBase2D : You cell is null (" + Cell(x, y) + ")");
+            return SlotWalk::NextRow;
         }
-    }
+        engine::Transform* t = slot->transform();
+        t->SetLocalScale(_cellScale);
+        t->SetLocalPosition({static_cast<float>(x) * _cellSize.x * _cellScale.x, 0.0f,
+                             static_cast<float>(y) * _cellSize.y * _cellScale.y});
+        return SlotWalk::Next;
+    });
 }
 
 MergeGridSlot* MergeGrid::GetSlot(int x, int y, bool checkBounds) {
@@ -267,14 +279,13 @@ bool MergeGrid::HasFreeSpace() {
 }
 
 MergeGridSlot* MergeGrid::_GetEmptyGridSlot(bool allowLockedSlots) {
-    if (!_list2DSlots) return nullptr;
-    for (int y = 0; y < _list2DSlots->Count(); ++y) {
-        for (int x = 0; x < (*_list2DSlots)[y].Count(); ++x) {
-            MergeGridSlot* slot = GetSlot(x, y, false);
-            if (slot && slot->IsEmpty() && (allowLockedSlots || !slot->isLocked)) return slot;
-        }
-    }
-    return nullptr;
+    MergeGridSlot* empty = nullptr;
+    ForEachSlot(false, [&](MergeGridSlot* slot, int, int) {
+        if (!slot || !slot->IsEmpty() || (!allowLockedSlots && slot->isLocked)) return SlotWalk::Next;
+        empty = slot;
+        return SlotWalk::Stop;
+    });
+    return empty;
 }
 
 // ---------------------------------------------------------------- adding
@@ -386,10 +397,9 @@ void MergeGrid::Load(const std::string& key) {
 }
 
 void MergeGrid::_ClearGridSlots() {
-    if (!_list2DSlots) return;
-    for (int y = 0; y < _list2DSlots->Count(); ++y)
-        for (int x = 0; x < (*_list2DSlots)[y].Count(); ++x)
-            if (MergeGridSlot* slot = GetSlot(x, y, false)) slot->UnsetGridObject(true);
+    ForEachSlot(false, [](MergeGridSlot* slot, int, int) {
+        if (slot) slot->UnsetGridObject(true);
+    });
 }
 
 bool MergeGrid::ReadStoredText(const std::string& key, std::string& text) {
@@ -444,31 +454,28 @@ std::string MergeGrid::ApplySave(const MergeGridSave& save, const std::string& k
     bool missingCells = false;
     int unmade = 0;
     std::string lost;
-    for (int y = 0; y < _list2DSlots->Count(); ++y) {
-        for (int x = 0; x < (*_list2DSlots)[y].Count(); ++x) {
-            MergeGridSlot* slot = GetSlot(x, y, true);
-            if (!slot) continue;
-            if (!slot->IsEmpty()) {
-                DebugLog("GridSlot _Load() : Found an existing grid slot that wasn't empty " + Cell(x, y));
-                slot->UnsetGridObject(true);
-            }
-            if (!cells.Contains(y, x)) {
-                missingCells = true;
-                continue;
-            }
-            const MergeObjectSave& object = cells(y, x).objectSave;
-            if (!HoldsObject(cells(y, x))) continue;
-            if (!hasCatalogue) {
-                ++unmade;
-                continue;
-            }
-            MergeGridObject* made = _CreateObject(object.famillyType, object.tier);
-            if (!made && lost.empty())
-                lost = "cell " + Cell(x, y) + ": the catalogue has no " + ToString(object.famillyType) + " tier " +
-                       std::to_string(object.tier);
-            Add(made, slot);
+    ForEachSlot(true, [&](MergeGridSlot* slot, int x, int y) {
+        if (!slot) return;
+        if (!slot->IsEmpty()) {
+            DebugLog("GridSlot _Load() : Found an existing grid slot that wasn't empty " + Cell(x, y));
+            slot->UnsetGridObject(true);
         }
-    }
+        if (!cells.Contains(y, x)) {
+            missingCells = true;
+            return;
+        }
+        const MergeObjectSave& object = cells(y, x).objectSave;
+        if (!HoldsObject(cells(y, x))) return;
+        if (!hasCatalogue) {
+            ++unmade;
+            return;
+        }
+        MergeGridObject* made = _CreateObject(object.famillyType, object.tier);
+        if (!made && lost.empty())
+            lost = "cell " + Cell(x, y) + ": the catalogue has no " + ToString(object.famillyType) + " tier " +
+                   std::to_string(object.tier);
+        Add(made, slot);
+    });
     if (missingCells)
         engine::Log::Error("MergeGrid : the save " + key + " of " + gameObject()->name() +
                            " has fewer cells than the grid; the missing cells stay empty");
@@ -499,13 +506,11 @@ MergeGridSave MergeGrid::_CreateSave() {
     if (!_list2DSlots) return save;
     for (int y = 0; y < _list2DSlots->Count(); ++y) {
         save.matrixSave.Add({});
-        ListSerializable<MergeSlotSave>& row = save.matrixSave[y];
-        row.listCells.reserve(static_cast<size_t>((*_list2DSlots)[y].Count()));
-        for (int x = 0; x < (*_list2DSlots)[y].Count(); ++x) {
-            MergeGridSlot* slot = GetSlot(x, y, true);
-            row.Add(slot ? slot->CreateSave() : MergeSlotSave{});
-        }
+        save.matrixSave[y].listCells.reserve(static_cast<size_t>((*_list2DSlots)[y].Count()));
     }
+    ForEachSlot(true, [&](MergeGridSlot* slot, int, int y) {
+        save.matrixSave[y].Add(slot ? slot->CreateSave() : MergeSlotSave{});
+    });
     return save;
 }
 

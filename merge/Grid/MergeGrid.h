@@ -126,6 +126,12 @@ private:
     void LayOutRuntimeSlots();
     MergeGridSlot* MakeSlot();
     void ListenToSlot(MergeGridSlot& slot);
+    // What a walk over the slots does after a cell.
+    enum class SlotWalk { Next, NextRow, Stop };
+    // Visits the slot matrix row by row: `visit(slot, x, y)` gets GetSlot(x, y, checkBounds), null
+    // for a cell without a slot, and may return a SlotWalk. False when the visit stopped the walk.
+    template <class Visit>
+    bool ForEachSlot(bool checkBounds, Visit&& visit);
     void LogNoEmptySlot(MergeFamily familly, int tier) const;
     bool ReadStoredText(const std::string& key, std::string& text);
     // Puts the save's objects into the slots; says what could not be restored (empty: nothing).
