@@ -27,14 +27,14 @@ std::string Trim(std::string_view text) {
 }  // namespace
 
 void ABTestingManager::Start() {
-    if (Config().ABDebugLog) engine::Log::Info("[AB Testing] : " + GetPlayerSample());
+    if (Settings().ABDebugLog) engine::Log::Info("[AB Testing] : " + GetPlayerSample());
 }
 
-const VQConfig& ABTestingManager::Config() const {
+const VQConfig& ABTestingManager::Settings() const {
     // A hub without its asset behaves as an unconfigured one.
     static const VQConfig unconfigured;
-    VQManager* hub = vqManager();
-    return hub && hub->vqConfig ? *hub->vqConfig : unconfigured;
+    const VQConfig* config = BaseManager::Config();
+    return config ? *config : unconfigured;
 }
 
 engine::KeyValueStore& ABTestingManager::Store() const {
@@ -43,7 +43,7 @@ engine::KeyValueStore& ABTestingManager::Store() const {
 
 bool ABTestingManager::ForcesSample() const {
     return engine()->GetSystem<engine::Platform>().buildKind() == engine::BuildKind::Developer &&
-           !Config().ABForcedSample.empty();
+           !Settings().ABForcedSample.empty();
 }
 
 float ABTestingManager::Draw() {
@@ -55,7 +55,7 @@ std::string ABTestingManager::GetPlayerSample() {
     GenerateSample();
     _sample = GetSample();
     // Only this run sees the forced sample: the stored one stays the player's.
-    if (ForcesSample()) _sample = ConvertSample(Config().ABForcedSample);
+    if (ForcesSample()) _sample = ConvertSample(Settings().ABForcedSample);
     return *_sample;
 }
 
@@ -67,12 +67,12 @@ bool ABTestingManager::IsPlayerSample(const std::string& a) {
 
 bool ABTestingManager::IsPlayerSampleContains(const std::string& a) {
     const std::string sample = GetPlayerSample();
-    const std::string version = std::to_string(Config().ABVersion) + "-";
+    const std::string version = std::to_string(Settings().ABVersion) + "-";
     return sample.starts_with(version) && sample.find(a) != std::string::npos;
 }
 
 std::vector<std::string> ABTestingManager::GetABSamples() {
-    const std::vector<std::string>& configured = Config().ABSamples;
+    const std::vector<std::string>& configured = Settings().ABSamples;
     if (configured.empty()) return {};
     std::vector<std::string> names{ConvertSample(kControl)};
     for (const std::string& name : configured) names.push_back(ConvertSample(name));
@@ -86,7 +86,7 @@ float ABTestingManager::GetABPercent() {
 
 std::string ABTestingManager::ConvertSample(const std::string& sample, bool allVersion) {
     if (allVersion) return Trim(sample);
-    return std::to_string(Config().ABVersion) + "-" + Trim(sample);
+    return std::to_string(Settings().ABVersion) + "-" + Trim(sample);
 }
 
 bool ABTestingManager::ABSamplesContain(const std::vector<std::string>& abSamples, const std::string& test) {

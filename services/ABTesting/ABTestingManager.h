@@ -50,7 +50,7 @@ protected:
     virtual float Draw();
 
 private:
-    const VQConfig& Config() const;
+    const VQConfig& Settings() const;
     engine::KeyValueStore& Store() const;
     bool ForcesSample() const;
 

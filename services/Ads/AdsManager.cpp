@@ -29,21 +29,6 @@ VQ_REGISTER_COMPONENT(AdsManager, field(&AdsManager::iInterstitial, "iInterstiti
                       field(&AdsManager::iLoader, "iLoader"), field(&AdsManager::iBanner, "iBanner"),
                       field(&AdsManager::delayInterstitialOverride, "delayInterstitialOverride"))
 
-VQConfig* AdsManager::Config() const {
-    VQManager* hub = vqManager();
-    return hub ? hub->vqConfig.get() : nullptr;
-}
-
-AnalyticsManager* AdsManager::Analytics() const {
-    VQManager* hub = vqManager();
-    return hub ? hub->analyticsManager().get() : nullptr;
-}
-
-VQDataManager* AdsManager::SettingsStore() const {
-    VQManager* hub = vqManager();
-    return hub ? hub->dataManager().get() : nullptr;
-}
-
 std::string AdsManager::SDK_KEY() const {
     return Config() ? Config()->AdsSdkKey : "";
 }
@@ -84,7 +69,7 @@ void AdsManager::Awake() {
         VQConfig::LogWarning(kNotInit);
         return;
     }
-    if (VQManager* hub = vqManager(); hub && hub->mmpManager()) hub->mmpManager()->Init();
+    if (MmpManager* mmp = Manager<MmpManager>()) mmp->Init();
     StartSdk();
 }
 
@@ -112,9 +97,9 @@ void AdsManager::OnSdkInitialized(const sdk::SdkConfiguration& configuration) {
 }
 
 void AdsManager::InitConsent() {
-    VQManager* hub = vqManager();
-    if (!mediation || !hub || !hub->dataManager()) return;
-    mediation->SetHasUserConsent(hub->dataManager()->GetGdprAds());
+    VQDataManager* data = Manager<VQDataManager>();
+    if (!mediation || !data) return;
+    mediation->SetHasUserConsent(data->GetGdprAds());
     mediation->SetIsAgeRestrictedUser(false);
 }
 
@@ -134,11 +119,11 @@ void AdsManager::InitBanner() {
     mediation->SetBannerPlacement(unit, BANNER_PLACEMENT);
     auto& events = mediation->banner;
     events.onClicked.Subscribe(*this, [this](const std::string&, const sdk::AdInfo&) {
-        if (AnalyticsManager* analytics = Analytics()) analytics->BannerClick();
+        if (AnalyticsManager* analytics = Manager<AnalyticsManager>()) analytics->BannerClick();
     });
     // Every load or refresh of the banner counts as a show.
     events.onLoaded.Subscribe(*this, [this](const std::string&, const sdk::AdInfo&) {
-        if (AnalyticsManager* analytics = Analytics()) analytics->BannerShow();
+        if (AnalyticsManager* analytics = Manager<AnalyticsManager>()) analytics->BannerShow();
     });
     events.onRevenuePaid.Subscribe(*this, [this](const std::string& adUnit, const sdk::AdInfo& info) {
         AddRevenue(sdk::AdFormat::Banner, adUnit, info);
@@ -176,7 +161,7 @@ void AdsManager::InitInterstitial() {
     events.onHidden.Subscribe(*this,
                               [this](const std::string&, const sdk::AdInfo&) { OnInterstitialHidden(); });
     events.onClicked.Subscribe(*this, [this](const std::string&, const sdk::AdInfo&) {
-        if (AnalyticsManager* analytics = Analytics()) analytics->InterstitialClick();
+        if (AnalyticsManager* analytics = Manager<AnalyticsManager>()) analytics->InterstitialClick();
     });
     events.onRevenuePaid.Subscribe(*this, [this](const std::string& adUnit, const sdk::AdInfo& info) {
         AddRevenue(sdk::AdFormat::Interstitial, adUnit, info);
@@ -191,8 +176,8 @@ void AdsManager::LoadInterstitial() {
 void AdsManager::OnInterstitialDisplayed() {
     _interstitialVisible = true;
     FreezeTime();
-    if (AnalyticsManager* analytics = Analytics()) analytics->InterstitialShow();
-    if (VQDataManager* data = SettingsStore()) data->IncrementInterstitialsNb();
+    if (AnalyticsManager* analytics = Manager<AnalyticsManager>()) analytics->InterstitialShow();
+    if (VQDataManager* data = Manager<VQDataManager>()) data->IncrementInterstitialsNb();
 }
 
 void AdsManager::OnInterstitialHidden() {
@@ -223,8 +208,7 @@ bool AdsManager::IsInterstitial(bool force) {
     if (!_canDisplayInterstitial) return false;
     if (!_isEnableInterstitial) return false;
     if (_delayInterstitial > 0.0f && !force) return false;
-    VQManager* hub = vqManager();
-    if (hub && hub->rateManager() && hub->rateManager()->IsShow()) return false;
+    if (RateManager* rate = Manager<RateManager>(); rate && rate->IsShow()) return false;
     return mediation && mediation->IsInterstitialReady(GetInterstitialKey());
 }
 
@@ -264,7 +248,7 @@ void AdsManager::InitRewarded() {
     events.onDisplayed.Subscribe(*this,
                                  [this](const std::string&, const sdk::AdInfo&) { OnRewardedDisplayed(); });
     events.onClicked.Subscribe(*this, [this](const std::string&, const sdk::AdInfo&) {
-        if (AnalyticsManager* analytics = Analytics()) analytics->RewardedClick();
+        if (AnalyticsManager* analytics = Manager<AnalyticsManager>()) analytics->RewardedClick();
     });
     events.onRevenuePaid.Subscribe(*this, [this](const std::string& adUnit, const sdk::AdInfo& info) {
         AddRevenue(sdk::AdFormat::Rewarded, adUnit, info);
@@ -279,8 +263,8 @@ void AdsManager::LoadRewardedAd() {
 void AdsManager::OnRewardedDisplayed() {
     _rewardedVisible = true;
     FreezeTime();
-    if (AnalyticsManager* analytics = Analytics()) analytics->RewardedShow();
-    if (VQDataManager* data = SettingsStore()) data->IncrementRewardedsNb();
+    if (AnalyticsManager* analytics = Manager<AnalyticsManager>()) analytics->RewardedShow();
+    if (VQDataManager* data = Manager<VQDataManager>()) data->IncrementRewardedsNb();
 }
 
 void AdsManager::OnRewardedHidden() {
@@ -332,12 +316,11 @@ void AdsManager::RestoreTime() {
 }
 
 void AdsManager::PauseMusic() {
-    if (SoundManager* sound = vqManager() ? vqManager()->soundManager().get() : nullptr) sound->PauseMusic();
+    if (SoundManager* sound = Manager<SoundManager>()) sound->PauseMusic();
 }
 
 void AdsManager::UnPauseMusic() {
-    if (SoundManager* sound = vqManager() ? vqManager()->soundManager().get() : nullptr)
-        sound->UnPauseMusic();
+    if (SoundManager* sound = Manager<SoundManager>()) sound->UnPauseMusic();
 }
 
 // ---------------------------------------------------------------- revenue
@@ -357,7 +340,7 @@ AdData AdsManager::OnAdRevenuePaidEvent(const std::string& adUnitId, const sdk::
 }
 
 void AdsManager::AddRevenue(sdk::AdFormat format, const std::string& adUnit, const sdk::AdInfo& info) {
-    AnalyticsManager* analytics = Analytics();
+    AnalyticsManager* analytics = Manager<AnalyticsManager>();
     if (!analytics) return;
     SessionData& session = analytics->GetSession();
     AdData record = OnAdRevenuePaidEvent(adUnit, info);
@@ -382,9 +365,9 @@ void AdsManager::DisplayGDPR() {
     }
     const bool bannerWasShown = _isEnableBanner && !_bannerHide;
     if (bannerWasShown) HideBanner(true);
-    VQManager* hub = vqManager();
-    if (!hub || !hub->gdprManager()) return;
-    hub->gdprManager()->Show([this, bannerWasShown] {
+    GdprManager* gdpr = Manager<GdprManager>();
+    if (!gdpr) return;
+    gdpr->Show([this, bannerWasShown] {
         InitConsent();
         if (!bannerWasShown) return;
         HideBanner(true);

@@ -71,10 +71,6 @@ protected:
     void Update() override;
 
 private:
-    VQConfig* Config() const;
-    // The hub's analytics and settings store, or null without a hub.
-    AnalyticsManager* Analytics() const;
-    VQDataManager* SettingsStore() const;
     static void SetShown(const engine::Ref<engine::Image>& image, bool shown);
     bool AnyAdUnit() const;
     void StartSdk();

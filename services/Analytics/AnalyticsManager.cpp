@@ -51,16 +51,6 @@ void AnalyticsManager::SetRequestManager(RequestManager* requestManager) {
     _requestManager = requestManager;
 }
 
-const VQConfig* AnalyticsManager::Config() const {
-    const VQManager* hub = vqManager();
-    return hub ? hub->vqConfig.get() : nullptr;
-}
-
-const AdsManager* AnalyticsManager::HubAds() const {
-    const VQManager* hub = vqManager();
-    return hub ? hub->adsManager().get() : nullptr;
-}
-
 engine::Platform& AnalyticsManager::Platform() const {
     return engine()->GetSystem<engine::Platform>();
 }
@@ -73,8 +63,7 @@ DeviceDetails AnalyticsManager::PlatformDevice() const {
 
 RequestManager* AnalyticsManager::Requests() const {
     if (RequestManager* requests = _requestManager.get()) return requests;
-    const VQManager* hub = vqManager();
-    return hub ? hub->requestManager().get() : nullptr;
+    return Manager<RequestManager>();
 }
 
 double AnalyticsManager::Now() const {
@@ -155,13 +144,11 @@ SessionData& AnalyticsManager::GetSession() {
         _appData.session = std::move(session);
     }
     SessionData& session = *_appData.session;
-    session.tenjin =
-        SharedRecord<TenjinData>(Read(_sources.tenjin, [this] {
-            const VQManager* hub = vqManager();
-            MmpManager* mmp = hub ? hub->mmpManager().get() : nullptr;
-            TenjinManager* tenjin = mmp ? mmp->tenjinManager.get() : nullptr;
-            return tenjin ? tenjin->tenjinData : std::shared_ptr<TenjinData>();
-        }));
+    session.tenjin = SharedRecord<TenjinData>(Read(_sources.tenjin, [this] {
+        MmpManager* mmp = Manager<MmpManager>();
+        TenjinManager* tenjin = mmp ? mmp->tenjinManager.get() : nullptr;
+        return tenjin ? tenjin->tenjinData : std::shared_ptr<TenjinData>();
+    }));
     return session;
 }
 
@@ -178,8 +165,10 @@ void AnalyticsManager::Update() {
         ++_timeNb;
         return;
     }
-    if (Read(_sources.fullScreenAdVisible,
-             [this] { return HubAds() && HubAds()->IsInterstitialOrRewardedVisible(); })) {
+    if (Read(_sources.fullScreenAdVisible, [this] {
+            const AdsManager* ads = Manager<AdsManager>();
+            return ads && ads->IsInterstitialOrRewardedVisible();
+        })) {
         _fpsAdsTime += d;
         ++_fpsAdsNb;
         return;
@@ -229,10 +218,14 @@ void AnalyticsManager::AddCustomEvent(int key, int amount) {
 void AnalyticsManager::FillClosingMembers(SessionData& session) {
     session.is_first = Read(_sources.isFirstTimeAppLaunched,
                             [this] { return vqManager() && vqManager()->IsFirstTimeAppLaunched(); });
-    session.is_consent_flow_shown =
-        Read(_sources.isConsentFlowShown, [this] { return HubAds() && HubAds()->isConsentFlowShown; });
-    session.consent_flow_status =
-        Read(_sources.consentFlowStatus, [this] { return HubAds() ? HubAds()->consentFlowStatus : 0; });
+    session.is_consent_flow_shown = Read(_sources.isConsentFlowShown, [this] {
+        const AdsManager* ads = Manager<AdsManager>();
+        return ads && ads->isConsentFlowShown;
+    });
+    session.consent_flow_status = Read(_sources.consentFlowStatus, [this] {
+        const AdsManager* ads = Manager<AdsManager>();
+        return ads ? ads->consentFlowStatus : 0;
+    });
     session.playtime = GetPlaytime(_sessionPlaytime);
     session.time_load = RoundToInt(_timeLoad);
     session.time_ads = RoundToInt(_fpsAdsTime);
@@ -241,11 +234,11 @@ void AnalyticsManager::FillClosingMembers(SessionData& session) {
     session.fps_ads = static_cast<int>(GetFpsAds());
     session.fps_no_ads = static_cast<int>(GetFpsNoAds());
     session.app_tracking_status = Read(_sources.appTrackingStatus, [this] {
-        return HubAds() ? HubAds()->GetAppTrackingStatus() : std::string();
+        const AdsManager* ads = Manager<AdsManager>();
+        return ads ? ads->GetAppTrackingStatus() : std::string();
     });
     session.push_notif_status = Read(_sources.pushNotifStatus, [this] {
-        const VQManager* hub = vqManager();
-        PushNotificationManager* push = hub ? hub->pushNotificationManager().get() : nullptr;
+        PushNotificationManager* push = Manager<PushNotificationManager>();
         return push ? push->GetStatus() : std::string();
     });
 }

@@ -88,8 +88,6 @@ private:
     void DebugSession() const;
     double Now() const;
     RequestManager* Requests() const;
-    const VQConfig* Config() const;
-    const AdsManager* HubAds() const;
     engine::Platform& Platform() const;
     DeviceDetails PlatformDevice() const;
     static float Rate(int frames, double seconds);

@@ -126,16 +126,6 @@ void RequestManager::ReleaseEndedPosts() {
     });
 }
 
-const VQConfig* RequestManager::Config() const {
-    const VQManager* hub = vqManager();
-    return hub ? hub->vqConfig.get() : nullptr;
-}
-
-VQDataManager* RequestManager::DataManager() const {
-    const VQManager* hub = vqManager();
-    return hub ? hub->dataManager().get() : nullptr;
-}
-
 engine::Platform& RequestManager::Platform() const {
     return engine()->GetSystem<engine::Platform>();
 }
@@ -153,8 +143,7 @@ std::string RequestManager::GetGameVersion() const {
 
 std::string RequestManager::GetGameAbTesting() const {
     if (_sources.abSample) return _sources.abSample();
-    const VQManager* hub = vqManager();
-    ABTestingManager* ab = hub ? hub->abTestingManager().get() : nullptr;
+    ABTestingManager* ab = Manager<ABTestingManager>();
     return ab ? ab->GetPlayerSample() : "";
 }
 
@@ -165,7 +154,7 @@ std::string RequestManager::GetDeviceKey() const {
 
 std::string RequestManager::GetDeviceAdvertisingId() const {
     if (_sources.advertisingId) return _sources.advertisingId();
-    VQDataManager* data = DataManager();
+    VQDataManager* data = Manager<VQDataManager>();
     return data ? data->GetAdvertisingId() : "";
 }
 
@@ -174,7 +163,7 @@ void RequestManager::StoreAdvertisingId(const std::string& advertisingId) {
         _sources.storeAdvertisingId(advertisingId);
         return;
     }
-    if (VQDataManager* data = DataManager()) data->SetAdvertisingId(advertisingId);
+    if (VQDataManager* data = Manager<VQDataManager>()) data->SetAdvertisingId(advertisingId);
 }
 
 bool RequestManager::RequestLogsOn() const {

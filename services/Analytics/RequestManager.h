@@ -101,8 +101,6 @@ private:
     void RequestLog(std::string_view message, bool isError = false) const;
     bool RequestLogsOn() const;
     void StoreAdvertisingId(const std::string& advertisingId);
-    const VQConfig* Config() const;
-    VQDataManager* DataManager() const;
     engine::Platform& Platform() const;
 
     std::unique_ptr<engine::HttpClient> _client;

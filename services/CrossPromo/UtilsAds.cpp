@@ -18,7 +18,7 @@ void UtilsAds::SetRequestManager(RequestManager* requestManager) {
 
 RequestManager* UtilsAds::Requests() const {
     RequestManager* requests = _requestManager.get();
-    if (!requests && vqManager()) requests = vqManager()->requestManager().get();
+    if (!requests) requests = Manager<RequestManager>();
     if (!requests) engine::Log::Error("[GameUtils] UtilsAds : no request manager under the hub");
     return requests;
 }

@@ -128,9 +128,8 @@ int VQDataManager::GetDiffTimestamp() {
 void VQDataManager::CheckMmpEvent(int value, const std::vector<int>& milestones,
                                   const std::string& endString) {
     if (std::find(milestones.begin(), milestones.end(), value) == milestones.end()) return;
-    VQManager* hub = vqManager();
-    if (!hub || !hub->mmpManager()) return;
-    hub->mmpManager()->SendEvent(std::to_string(value) + endString);
+    if (MmpManager* mmp = VQManager::Of<MmpManager>(vqManager()))
+        mmp->SendEvent(std::to_string(value) + endString);
 }
 
 }  // namespace Velquin::GameUtils

@@ -142,13 +142,8 @@ void GdprManager::WireButtons() {
     OnClick(bS3Accept, [this] { AcceptSwitches(); });
 }
 
-VQDataManager* GdprManager::Data() const {
-    VQManager* hub = vqManager();
-    return hub ? hub->dataManager().get() : nullptr;
-}
-
 void GdprManager::Show(std::function<void()> action) {
-    VQDataManager* data = Data();
+    VQDataManager* data = Manager<VQDataManager>();
     // Until the player chooses, both consents stand as given.
     if (togAnalytics) togAnalytics->SetIsOnWithoutNotify(data ? data->GetGdprAnalytics() : true);
     if (togAds) togAds->SetIsOnWithoutNotify(data ? data->GetGdprAds() : true);
@@ -164,7 +159,7 @@ void GdprManager::ShowStep3() {
 }
 
 void GdprManager::AcceptAll() {
-    if (VQDataManager* data = Data()) {
+    if (VQDataManager* data = Manager<VQDataManager>()) {
         data->SetGdprAnalytics(true);
         data->SetGdprAds(true);
     }
@@ -172,7 +167,7 @@ void GdprManager::AcceptAll() {
 }
 
 void GdprManager::AcceptSwitches() {
-    if (VQDataManager* data = Data()) {
+    if (VQDataManager* data = Manager<VQDataManager>()) {
         if (togAnalytics) data->SetGdprAnalytics(togAnalytics->isOn());
         if (togAds) data->SetGdprAds(togAds->isOn());
     }

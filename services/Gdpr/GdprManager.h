@@ -84,7 +84,6 @@ private:
     void Close();
     void HideAll();
     void ShowStep(const engine::Ref<engine::GameObject>& step);
-    VQDataManager* Data() const;
 };
 
 }  // namespace Velquin::GameUtils

@@ -19,6 +19,9 @@ VQManager* BaseManager::vqManager() const {
 Ads* BaseManager::crossPromo() const {
     return CROSSPROMO.get();
 }
+VQConfig* BaseManager::Config() const {
+    return Manager<VQConfig>();
+}
 
 void BaseManager::Awake() {
     if (IsInit()) return;

@@ -7,6 +7,7 @@
 namespace Velquin::GameUtils {
 
 class VQManager;
+class VQConfig;
 class Ads;
 
 class BaseManager : public engine::Component {
@@ -18,6 +19,12 @@ public:
     static bool IsInit();
     VQManager* vqManager() const;
     Ads* crossPromo() const;
+    // The hub's manager of type M (its settings asset for VQConfig); null without a hub or when the
+    // hub has none. The one way a manager reaches another; defined with the hub, in VQManager.h.
+    template <class M>
+    M* Manager() const;
+    // The hub's settings asset: Manager<VQConfig>().
+    VQConfig* Config() const;
 
     bool isQuitting = false;
 

@@ -33,11 +33,6 @@ VQ_REGISTER_COMPONENT(VQManager, field(&VQManager::vqConfig, "vqConfig"))
 
 namespace {
 constexpr const char* kNoDate = "NoDate";
-
-template <class T>
-void FindUnder(const engine::GameObject& root, engine::Ref<T>& field, bool includeInactive = false) {
-    field = root.GetComponentInChildren<T>(includeInactive);
-}
 }  // namespace
 
 void VQManager::Awake() {
@@ -58,22 +53,15 @@ void VQManager::Awake() {
 
 void VQManager::GatherManagers() {
     const engine::GameObject& root = *gameObject();
-    FindUnder(root, _dataManager);
-    FindUnder(root, _abTestingManager);
-    FindUnder(root, _adsManager);
-    FindUnder(root, _analyticsManager);
-    FindUnder(root, _fbManager);
-    FindUnder(root, _gdprManager);
-    FindUnder(root, _i18nManager);
-    FindUnder(root, _mmpManager);
-    FindUnder(root, _noInternetManager);
-    FindUnder(root, _pushNotificationManager);
-    FindUnder(root, _rateManager);
-    FindUnder(root, _requestManager);
-    // The settings panel stays hidden until shown.
-    FindUnder(root, _settingManager, true);
-    FindUnder(root, _soundManager);
-    FindUnder(root, _vibrationManager);
+    std::apply(
+        [&root](auto&... slots) {
+            auto find = [&root]<class M>(engine::Ref<M>& slot) {
+                // The settings panel stays hidden until shown.
+                slot = root.GetComponentInChildren<M>(std::is_same_v<M, SettingManager>);
+            };
+            (find(slots), ...);
+        },
+        _managers);
 }
 
 engine::KeyValueStore& VQManager::Store() const {
@@ -92,9 +80,10 @@ int VQManager::GetPlayerLaunchCount() {
 }
 
 void VQManager::SendOnMmpsInit(std::string eventName) {
-    if (!_mmpManager) return;
-    _mmpManager->OnMmpsInit.Subscribe(*this, [this, eventName = std::move(eventName)] {
-        if (_mmpManager) _mmpManager->SendEvent(eventName);
+    MmpManager* mmp = Find<MmpManager>();
+    if (!mmp) return;
+    mmp->OnMmpsInit.Subscribe(*this, [this, eventName = std::move(eventName)] {
+        if (MmpManager* current = Find<MmpManager>()) current->SendEvent(eventName);
     });
 }
 
@@ -135,15 +124,16 @@ void VQManager::SilenceReleaseLogs() {
 void VQManager::OnGameStarted(int level) {
     if (_hasGameStarted) return;
     _hasGameStarted = true;
-    if (_analyticsManager) _analyticsManager->OnGameStarted(level);
+    if (AnalyticsManager* analytics = Find<AnalyticsManager>()) analytics->OnGameStarted(level);
     Store().SetInt(PLAYER_GAME_COUNT, Store().GetInt(PLAYER_GAME_COUNT, 0) + 1);
 }
 
 void VQManager::OnGameFinished(bool levelComplete, float score) {
     if (!_hasGameStarted) return;
     _hasGameStarted = false;
-    if (_analyticsManager) _analyticsManager->OnGameFinished(levelComplete, score);
-    if (_dataManager) _dataManager->IncrementLevelPlayed(levelComplete);
+    if (AnalyticsManager* analytics = Find<AnalyticsManager>())
+        analytics->OnGameFinished(levelComplete, score);
+    if (VQDataManager* data = Find<VQDataManager>()) data->IncrementLevelPlayed(levelComplete);
 }
 
 }  // namespace Velquin::GameUtils

@@ -5,6 +5,8 @@
 // reporting the start and end of a level.
 #include <memory>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 #include "services/Hub/BaseManager.h"
@@ -55,24 +57,38 @@ public:
     // Reports the end of the started level; ignored when none is started.
     void OnGameFinished(bool levelComplete, float score = 0.0f);
 
-    // The managers found under the hub at its creation; empty when the hub has none of that type.
-    const engine::Ref<ABTestingManager>& abTestingManager() const { return _abTestingManager; }
-    const engine::Ref<AdsManager>& adsManager() const { return _adsManager; }
-    const engine::Ref<AnalyticsManager>& analyticsManager() const { return _analyticsManager; }
-    const engine::Ref<FBManager>& fbManager() const { return _fbManager; }
-    const engine::Ref<GdprManager>& gdprManager() const { return _gdprManager; }
-    const engine::Ref<I18nManager>& i18nManager() const { return _i18nManager; }
-    const engine::Ref<MmpManager>& mmpManager() const { return _mmpManager; }
-    const engine::Ref<NoInternetManager>& noInternetManager() const { return _noInternetManager; }
-    const engine::Ref<PushNotificationManager>& pushNotificationManager() const {
-        return _pushNotificationManager;
+    // The hub's manager of type M, or its settings asset for VQConfig; null when it has none.
+    template <class M>
+    M* Find() const {
+        if constexpr (std::is_same_v<M, VQConfig>)
+            return vqConfig.get();
+        else
+            return Slot<M>().get();
     }
-    const engine::Ref<RateManager>& rateManager() const { return _rateManager; }
-    const engine::Ref<RequestManager>& requestManager() const { return _requestManager; }
-    const engine::Ref<SettingManager>& settingManager() const { return _settingManager; }
-    const engine::Ref<SoundManager>& soundManager() const { return _soundManager; }
-    const engine::Ref<VibrationManager>& vibrationManager() const { return _vibrationManager; }
-    const engine::Ref<VQDataManager>& dataManager() const { return _dataManager; }
+    // The same through a hub that may be missing.
+    template <class M>
+    static M* Of(const VQManager* hub) {
+        return hub ? hub->Find<M>() : nullptr;
+    }
+
+    // The managers found under the hub at its creation; empty when the hub has none of that type.
+    const engine::Ref<ABTestingManager>& abTestingManager() const { return Slot<ABTestingManager>(); }
+    const engine::Ref<AdsManager>& adsManager() const { return Slot<AdsManager>(); }
+    const engine::Ref<AnalyticsManager>& analyticsManager() const { return Slot<AnalyticsManager>(); }
+    const engine::Ref<FBManager>& fbManager() const { return Slot<FBManager>(); }
+    const engine::Ref<GdprManager>& gdprManager() const { return Slot<GdprManager>(); }
+    const engine::Ref<I18nManager>& i18nManager() const { return Slot<I18nManager>(); }
+    const engine::Ref<MmpManager>& mmpManager() const { return Slot<MmpManager>(); }
+    const engine::Ref<NoInternetManager>& noInternetManager() const { return Slot<NoInternetManager>(); }
+    const engine::Ref<PushNotificationManager>& pushNotificationManager() const {
+        return Slot<PushNotificationManager>();
+    }
+    const engine::Ref<RateManager>& rateManager() const { return Slot<RateManager>(); }
+    const engine::Ref<RequestManager>& requestManager() const { return Slot<RequestManager>(); }
+    const engine::Ref<SettingManager>& settingManager() const { return Slot<SettingManager>(); }
+    const engine::Ref<SoundManager>& soundManager() const { return Slot<SoundManager>(); }
+    const engine::Ref<VibrationManager>& vibrationManager() const { return Slot<VibrationManager>(); }
+    const engine::Ref<VQDataManager>& dataManager() const { return Slot<VQDataManager>(); }
 
 protected:
     void Awake() override;
@@ -89,22 +105,23 @@ private:
     ShortDate DeviceDates() const;
     engine::KeyValueStore& Store() const;
 
+    template <class M>
+    const engine::Ref<M>& Slot() const {
+        return std::get<engine::Ref<M>>(_managers);
+    }
+
     bool _hasGameStarted = false;
-    engine::Ref<ABTestingManager> _abTestingManager;
-    engine::Ref<AdsManager> _adsManager;
-    engine::Ref<AnalyticsManager> _analyticsManager;
-    engine::Ref<FBManager> _fbManager;
-    engine::Ref<GdprManager> _gdprManager;
-    engine::Ref<I18nManager> _i18nManager;
-    engine::Ref<MmpManager> _mmpManager;
-    engine::Ref<NoInternetManager> _noInternetManager;
-    engine::Ref<PushNotificationManager> _pushNotificationManager;
-    engine::Ref<RateManager> _rateManager;
-    engine::Ref<RequestManager> _requestManager;
-    engine::Ref<SettingManager> _settingManager;
-    engine::Ref<SoundManager> _soundManager;
-    engine::Ref<VibrationManager> _vibrationManager;
-    engine::Ref<VQDataManager> _dataManager;
+    std::tuple<engine::Ref<ABTestingManager>, engine::Ref<AdsManager>, engine::Ref<AnalyticsManager>,
+               engine::Ref<FBManager>, engine::Ref<GdprManager>, engine::Ref<I18nManager>,
+               engine::Ref<MmpManager>, engine::Ref<NoInternetManager>, engine::Ref<PushNotificationManager>,
+               engine::Ref<RateManager>, engine::Ref<RequestManager>, engine::Ref<SettingManager>,
+               engine::Ref<SoundManager>, engine::Ref<VibrationManager>, engine::Ref<VQDataManager>>
+        _managers;
 };
+
+template <class M>
+M* BaseManager::Manager() const {
+    return VQManager::Of<M>(vqManager());
+}
 
 }  // namespace Velquin::GameUtils

@@ -20,21 +20,16 @@ void I18nElement::Awake() {
     // A copy of a label already shows a translation; it keeps the key of the label it copies.
     if (_key.empty()) _key = _text->text;
     UpdateText();
-    if (I18nManager* manager = Manager()) manager->AddElement(this);
+    if (I18nManager* manager = Manager<I18nManager>()) manager->AddElement(this);
 }
 
 void I18nElement::OnDestroyNotQuitting() {
-    if (I18nManager* manager = Manager()) manager->DelElement(this);
-}
-
-I18nManager* I18nElement::Manager() const {
-    VQManager* hub = vqManager();
-    return hub ? hub->i18nManager().get() : nullptr;
+    if (I18nManager* manager = Manager<I18nManager>()) manager->DelElement(this);
 }
 
 void I18nElement::UpdateText() {
     if (!_text) return;
-    I18nManager* manager = Manager();
+    I18nManager* manager = Manager<I18nManager>();
     _text->text = manager ? manager->GetString(_key) : _key;
 }
 

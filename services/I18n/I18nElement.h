@@ -23,8 +23,6 @@ protected:
     void OnDestroyNotQuitting() override;
 
 private:
-    I18nManager* Manager() const;
-
     std::string _key;
     engine::Ref<engine::Text> _text;
 };

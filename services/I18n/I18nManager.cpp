@@ -115,13 +115,8 @@ void I18nManager::Awake() {
     EnsureLanguage();
 }
 
-VQDataManager* I18nManager::Data() const {
-    VQManager* hub = vqManager();
-    return hub ? hub->dataManager().get() : nullptr;
-}
-
 void I18nManager::EnsureLanguage() {
-    VQDataManager* data = Data();
+    VQDataManager* data = Manager<VQDataManager>();
     if (!data || data->HasLanguage()) return;
     // Stored even when no table exists for it: GetLanguage() then answers "EN".
     data->SetLanguage(LanguageCode(engine()->GetSystem<engine::Platform>().systemLanguage()));
@@ -129,7 +124,7 @@ void I18nManager::EnsureLanguage() {
 
 std::string I18nManager::StoredLanguage() {
     EnsureLanguage();
-    VQDataManager* data = Data();
+    VQDataManager* data = Manager<VQDataManager>();
     return data ? data->GetLanguage() : DEFAULT_LANGUAGE;
 }
 
@@ -140,7 +135,7 @@ std::string I18nManager::GetLanguage() {
 }
 
 void I18nManager::SetLanguage(const std::string& lang) {
-    if (VQDataManager* data = Data()) data->SetLanguage(lang);
+    if (VQDataManager* data = Manager<VQDataManager>()) data->SetLanguage(lang);
 }
 
 void I18nManager::NextLanguages() {

@@ -55,7 +55,6 @@ private:
     // manager's creation step has run.
     void EnsureLanguage();
     std::string StoredLanguage();
-    VQDataManager* Data() const;
 
     std::vector<engine::Ref<I18nElement>> _elements;
 };

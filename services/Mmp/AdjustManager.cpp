@@ -16,8 +16,7 @@ sdk::AdjustSdk& AdjustManager::Sdk() const {
 }
 
 void AdjustManager::Init() {
-    VQManager* hub = vqManager();
-    const std::string token = hub && hub->vqConfig ? hub->vqConfig->MmpAdjustAppToken : "";
+    const std::string token = Config() ? Config()->MmpAdjustAppToken : "";
     if (token.empty()) {
         engine::Log::Warning("[ADJUST] you active adjust but you forget the AppToken");
         return;

@@ -14,8 +14,7 @@ VQ_REGISTER_COMPONENT(MmpManager, field(&MmpManager::adjustManager, "adjustManag
 
 void MmpManager::Awake() {
     BaseManager::Awake();
-    VQManager* hub = vqManager();
-    const VQConfig* config = hub ? hub->vqConfig.get() : nullptr;
+    const VQConfig* config = Config();
     if (!config) return;
     // A switched-on manager missing from the scene is left out rather than kept as an empty entry.
     if (config->MmpAdjust && adjustManager) _mmps.emplace_back(adjustManager);

@@ -16,14 +16,13 @@ sdk::RatePopup& RateManager::Popup() const {
 }
 
 bool RateManager::IsEnabled() const {
-    VQManager* hub = vqManager();
-    return hub && hub->vqConfig && hub->vqConfig->RateBoxShow;
+    return Config() && Config()->RateBoxShow;
 }
 
 void RateManager::Start() {
     if (!IsEnabled()) return;
     sdk::RatePopupStoreIds& ids = Popup().storeIds();
-    ids.iosAppId = vqManager()->vqConfig->appleId;
+    ids.iosAppId = Config()->appleId;
     ids.androidAppId = engine()->GetSystem<engine::Platform>().application().identifier;
 }
 

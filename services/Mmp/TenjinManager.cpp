@@ -24,13 +24,11 @@ bool IsTrueText(std::string text) {
 }  // namespace
 
 std::string TenjinManager::API_KEY() const {
-    VQManager* hub = vqManager();
-    return hub && hub->vqConfig ? hub->vqConfig->TenjinApiKey : "";
+    return Config() ? Config()->TenjinApiKey : "";
 }
 
 std::string TenjinManager::DeviceKey() const {
-    VQManager* hub = vqManager();
-    if (hub && hub->requestManager()) return hub->requestManager()->GetDeviceKey();
+    if (RequestManager* requests = Manager<RequestManager>()) return requests->GetDeviceKey();
     return engine()->GetSystem<engine::Platform>().deviceUniqueIdentifier();
 }
 

@@ -34,16 +34,6 @@ void SettingManager::Show() {
     gameObject()->SetActive(true);
 }
 
-VQConfig* SettingManager::Config() const {
-    VQManager* hub = vqManager();
-    return hub ? hub->vqConfig.get() : nullptr;
-}
-
-VQDataManager* SettingManager::Data() const {
-    VQManager* hub = vqManager();
-    return hub ? hub->dataManager().get() : nullptr;
-}
-
 engine::Image* SettingManager::ImageOf(const engine::Button& button) {
     if (auto* image = dynamic_cast<engine::Image*>(button.targetGraphic.get())) return image;
     return button.gameObject()->GetComponent<engine::Image>();
@@ -73,9 +63,9 @@ void SettingManager::Awake() {
 std::string SettingManager::VersionText() const {
     std::string text =
         "v" + engine()->GetSystem<engine::Platform>().application().version + "  sdk" + VQConfig::VERSION;
-    VQManager* hub = vqManager();
-    if (!hub || !hub->abTestingManager()) return text;
-    const std::string sample = hub->abTestingManager()->GetPlayerSample();
+    ABTestingManager* ab = Manager<ABTestingManager>();
+    if (!ab) return text;
+    const std::string sample = ab->GetPlayerSample();
     if (!sample.empty()) text += " (" + sample + ")";
     return text;
 }
@@ -87,8 +77,7 @@ void SettingManager::OnVersionTap() {
 }
 
 void SettingManager::OpenMediationDebugger() {
-    VQManager* hub = vqManager();
-    AdsManager* ads = hub ? hub->adsManager().get() : nullptr;
+    AdsManager* ads = Manager<AdsManager>();
     // The ads manager holds its network once started; before that the engine's own one answers.
     if (ads && ads->mediation) {
         ads->mediation->ShowMediationDebugger();
@@ -109,24 +98,22 @@ void SettingManager::Start() {
 }
 
 void SettingManager::SetupLanguage() {
-    VQManager* hub = vqManager();
-    I18nManager* i18n = hub ? hub->i18nManager().get() : nullptr;
+    I18nManager* i18n = Manager<I18nManager>();
     if (!i18n || !i18n->i18NResourcesManager || !bLang) return;
     if (i18n->i18NResourcesManager->GetLanguages().size() <= 1) return;
     SetShown(bLang, true);
     RefreshFlag();
     bLang->onClick.Subscribe(*this, [this] {
-        VQManager* current = vqManager();
-        if (current && current->i18nManager()) current->i18nManager()->NextLanguages();
+        if (I18nManager* current = Manager<I18nManager>()) current->NextLanguages();
         RefreshFlag();
     });
 }
 
 void SettingManager::RefreshFlag() {
-    VQManager* hub = vqManager();
+    I18nManager* i18n = Manager<I18nManager>();
     engine::Image* image = bLang ? ImageOf(*bLang) : nullptr;
-    if (!hub || !hub->i18nManager() || !image) return;
-    std::shared_ptr<engine::Sprite> flag = hub->i18nManager()->GetCurrentStrite();
+    if (!i18n || !image) return;
+    std::shared_ptr<engine::Sprite> flag = i18n->GetCurrentStrite();
     image->sprite = flag ? flag->path() : "";
 }
 
@@ -134,33 +121,30 @@ void SettingManager::WireButtons() {
     if (bClose) bClose->onClick.Subscribe(*this, [this] { gameObject()->SetActive(false); });
     if (bDataPrivacy)
         bDataPrivacy->onClick.Subscribe(*this, [this] {
-            VQManager* hub = vqManager();
-            if (hub && hub->adsManager()) hub->adsManager()->DisplayGDPR();
+            if (AdsManager* ads = Manager<AdsManager>()) ads->DisplayGDPR();
         });
     if (bSoundEffect)
         bSoundEffect->onClick.Subscribe(*this, [this] {
-            if (VQDataManager* data = Data()) data->ToggleSoundEffect();
+            if (VQDataManager* data = Manager<VQDataManager>()) data->ToggleSoundEffect();
             RefreshTints();
         });
     if (bSoundMusic)
         bSoundMusic->onClick.Subscribe(*this, [this] {
-            if (VQDataManager* data = Data()) data->ToggleSoundMusic();
-            VQManager* hub = vqManager();
-            if (hub && hub->soundManager()) hub->soundManager()->CheckStartStopMusic();
+            if (VQDataManager* data = Manager<VQDataManager>()) data->ToggleSoundMusic();
+            if (SoundManager* sound = Manager<SoundManager>()) sound->CheckStartStopMusic();
             RefreshTints();
         });
     if (bVibration)
         bVibration->onClick.Subscribe(*this, [this] {
-            if (VQDataManager* data = Data()) data->ToggleVibration();
-            VQManager* hub = vqManager();
-            if (hub && hub->vibrationManager()) hub->vibrationManager()->LightImpact();
+            if (VQDataManager* data = Manager<VQDataManager>()) data->ToggleVibration();
+            if (VibrationManager* vibration = Manager<VibrationManager>()) vibration->LightImpact();
             RefreshTints();
         });
 }
 
 void SettingManager::RefreshTints() {
     const VQConfig* config = Config();
-    VQDataManager* data = Data();
+    VQDataManager* data = Manager<VQDataManager>();
     if (!config || !data) return;
     Tint(bSoundEffect, config->SoundEffect, data->GetSoundEffect());
     Tint(bSoundMusic, config->SoundMusic, data->GetSoundMusic());

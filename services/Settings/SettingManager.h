@@ -45,8 +45,6 @@ protected:
     void Start() override;
 
 private:
-    VQConfig* Config() const;
-    VQDataManager* Data() const;
     std::string VersionText() const;
     void OnVersionTap();
     void OpenMediationDebugger();

@@ -18,8 +18,7 @@ sdk::SocialSdk& FBManager::Sdk() const {
 
 void FBManager::Awake() {
     BaseManager::Awake();
-    VQManager* hub = vqManager();
-    if (!hub || !hub->vqConfig || hub->vqConfig->FbAppId.empty()) {
+    if (!Config() || Config()->FbAppId.empty()) {
         VQConfig::LogWarning("[Facebook] not init");
         return;
     }

@@ -31,29 +31,19 @@ void SoundManager::Awake() {
     _rc = loader->AddComponent<SoundResourcesManager>();
 }
 
-VQConfig* SoundManager::Config() const {
-    VQManager* hub = vqManager();
-    return hub ? hub->vqConfig.get() : nullptr;
-}
-
-VQDataManager* SoundManager::Data() const {
-    VQManager* hub = vqManager();
-    return hub ? hub->dataManager().get() : nullptr;
-}
-
 float SoundManager::GameTime() const {
     return static_cast<float>(engine()->time().time());
 }
 
 bool SoundManager::CanEffect() const {
     VQConfig* config = Config();
-    VQDataManager* data = Data();
+    VQDataManager* data = Manager<VQDataManager>();
     return config && config->SoundEffect && data && data->GetSoundEffect();
 }
 
 bool SoundManager::CanMusic() const {
     VQConfig* config = Config();
-    VQDataManager* data = Data();
+    VQDataManager* data = Manager<VQDataManager>();
     return config && config->SoundMusic && data && data->GetSoundMusic();
 }
 
@@ -215,7 +205,7 @@ void SoundManager::StopMusic() {
 
 void SoundManager::CheckStartStopMusic() {
     if (!_audioSourceMusics) return;
-    VQDataManager* data = Data();
+    VQDataManager* data = Manager<VQDataManager>();
     if (data && data->GetSoundMusic())
         _audioSourceMusics->UnPause();
     else

@@ -82,8 +82,6 @@ protected:
 private:
     bool CanEffect() const;
     bool CanMusic() const;
-    VQConfig* Config() const;
-    VQDataManager* Data() const;
     float GameTime() const;
     // The table entry of `key`, with a source; a source destroyed with its spatial parent is made again.
     SoundElement& Element(const std::string& key, const std::string& song);

@@ -54,9 +54,9 @@ void VibrationManager::SmartImpact(float impact, float delta, const std::string&
 }
 
 bool VibrationManager::IsEnabled() const {
-    VQManager* hub = vqManager();
-    if (!hub || !hub->vqConfig || !hub->vqConfig->Vibration) return false;
-    return hub->dataManager() && hub->dataManager()->GetVibration();
+    if (!Config() || !Config()->Vibration) return false;
+    VQDataManager* data = Manager<VQDataManager>();
+    return data && data->GetVibration();
 }
 
 void VibrationManager::Play(HapticPreset preset, const char* name, float delta, const std::string& key) {
