@@ -6,6 +6,7 @@
 #include "combat/Player/Player.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/Registration.h"
 #include "engine/resources/TemplateAsset.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 #include "game/GameFlow/GameStateEvents.h"
 

@@ -1,6 +1,7 @@
 #include "combat/Enemy/BitePattern.h"
 
 #include "combat/Enemy/EnemyBehaviour.h"
+#include "engine/resources/Registration.h"
 
 namespace Velquin {
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 
 namespace Velquin {

@@ -1,6 +1,7 @@
 #include "combat/Enemy/EnemyAnimationEvent.h"
 
 #include "engine/animation/AnimationEvents.h"
+#include "engine/resources/Registration.h"
 
 namespace Velquin {
 

@@ -1,7 +1,6 @@
 #pragma once
 // Receives the attack animations' events on the enemy's model and does nothing with them: the
 // enemy's clips may carry the same events as the player's, while its patterns time their hits.
-#include "engine/resources/Registration.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace Velquin {

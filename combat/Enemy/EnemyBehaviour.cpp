@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Data/DataManager.h"
 #include "game/Game.h"

@@ -8,7 +8,7 @@
 #include "combat/Entity/EntityDamageable.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "game/GameFlow/GameStateEvents.h"
 
 namespace engine {

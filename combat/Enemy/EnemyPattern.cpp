@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Resources/Map.h"
 #include "game/Camera/Cam.h"

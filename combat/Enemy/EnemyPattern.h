@@ -6,7 +6,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "engine/resources/TemplateAsset.h"
 #include "framework/Core/VQBehaviour.h"
 

@@ -1,5 +1,7 @@
 #include "combat/Enemy/HeadbuttAttackPattern.h"
 
+#include "engine/resources/Registration.h"
+
 namespace Velquin {
 
 VQ_REGISTER_COMPONENT(HeadbuttAttackPattern, base<EnemyPattern>())

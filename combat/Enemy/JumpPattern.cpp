@@ -1,5 +1,7 @@
 #include "combat/Enemy/JumpPattern.h"
 
+#include "engine/resources/Registration.h"
+
 namespace Velquin {
 
 VQ_REGISTER_COMPONENT(JumpPattern, base<EnemyPattern>())

@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Data/DataManager.h"
 #include "game/Camera/Cam.h"

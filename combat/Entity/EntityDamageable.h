@@ -8,7 +8,7 @@
 #include "combat/Equipment/EquipmentType.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include "combat/Equipment/EquipmentSkillGiver.h"
 #include "combat/Equipment/EquipmentType.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 
 namespace Velquin {

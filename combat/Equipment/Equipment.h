@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "engine/resources/Registration.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace Velquin {

@@ -4,6 +4,7 @@
 
 #include "combat/Player/Player.h"
 #include "combat/Skills/SkillBase.h"
+#include "engine/resources/Registration.h"
 #include "game/Game.h"
 #include "game/Menus/MenuGame.h"
 #include "game/Menus/SkillButton.h"

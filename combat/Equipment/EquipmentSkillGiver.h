@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/resources/Registration.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace Velquin {

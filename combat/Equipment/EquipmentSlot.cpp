@@ -6,6 +6,7 @@
 #include "combat/Player/Player.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Registration.h"
 #include "game/Game.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace Velquin {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/Equipment/Equipment.h"
+#include "engine/resources/Registration.h"
 
 namespace Velquin {
 

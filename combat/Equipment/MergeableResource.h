@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "combat/Equipment/EquipmentType.h"
-#include "engine/resources/Registration.h"
 #include "framework/Core/VQBehaviour.h"
 #include "merge/Data/MergeTemplate.h"
 

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Joystick.h"
 #include "framework/Data/DataManager.h"

@@ -12,7 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ContactReceiver.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 
 namespace engine {
 class Animator;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/resources/Registration.h"
 #include "engine/ui/Joystick.h"
 #include "game/Camera/Cam.h"
 #include "game/Game.h"

@@ -3,7 +3,7 @@
 // (in the camera's frame) and the pace; the body always runs along its current heading.
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 #include "combat/Skills/DamageZoneTrigger.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Registration.h"
 
 namespace Velquin {
 

@@ -4,6 +4,7 @@
 #include "combat/Player/Player.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "game/Camera/Cam.h"
 

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/resources/Registration.h"
 #include "framework/Resources/Map.h"
 #include "game/Game.h"
 

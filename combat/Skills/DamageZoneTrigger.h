@@ -7,7 +7,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/physics/ContactReceiver.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace engine {

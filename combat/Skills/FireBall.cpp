@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Resources/Map.h"
 #include "game/Game.h"

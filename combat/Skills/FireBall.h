@@ -3,7 +3,7 @@
 // it passes through, then shrinks away.
 #include "engine/math/Vector3.h"
 #include "engine/physics/ContactReceiver.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace Velquin {

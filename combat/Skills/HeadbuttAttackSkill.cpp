@@ -1,5 +1,7 @@
 #include "combat/Skills/HeadbuttAttackSkill.h"
 
+#include "engine/resources/Registration.h"
+
 namespace Velquin {
 
 VQ_REGISTER_COMPONENT(HeadbuttAttackSkill, base<SkillBase>())

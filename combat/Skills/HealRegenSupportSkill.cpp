@@ -2,6 +2,7 @@
 
 #include "combat/Player/Player.h"
 #include "combat/Skills/HealSupportSkill.h"
+#include "engine/resources/Registration.h"
 
 namespace Velquin {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/Player/Player.h"
+#include "engine/resources/Registration.h"
 
 namespace Velquin {
 

@@ -1,5 +1,7 @@
 #include "combat/Skills/JumpAttack.h"
 
+#include "engine/resources/Registration.h"
+
 namespace Velquin {
 
 VQ_REGISTER_COMPONENT(JumpAttack, base<SkillBase>())

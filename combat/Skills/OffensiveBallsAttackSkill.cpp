@@ -5,6 +5,7 @@
 #include "combat/Player/Player.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Registration.h"
 
 namespace Velquin {
 

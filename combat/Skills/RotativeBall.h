@@ -1,7 +1,7 @@
 #pragma once
 // A ball circling the player in its horizontal plane, turning with it; gone after its lifespan.
 #include "engine/math/Vector3.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace Velquin {

@@ -2,6 +2,7 @@
 
 #include "combat/Player/Player.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/Registration.h"
 
 namespace Velquin {
 

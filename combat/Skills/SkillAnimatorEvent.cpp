@@ -3,6 +3,7 @@
 #include "combat/Player/Player.h"
 #include "combat/Skills/SkillBase.h"
 #include "engine/animation/AnimationEvents.h"
+#include "engine/resources/Registration.h"
 
 namespace Velquin {
 

@@ -2,7 +2,6 @@
 // On the player's animated model: receives the effect and end events of the attack animations and
 // passes them to the skill whose animation is playing.
 #include "engine/core/Ref.h"
-#include "engine/resources/Registration.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace Velquin {

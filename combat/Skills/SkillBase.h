@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/TemplateAsset.h"
 #include "framework/Core/VQBehaviour.h"

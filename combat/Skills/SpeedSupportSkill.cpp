@@ -1,9 +1,10 @@
 #include "combat/Skills/SpeedSupportSkill.h"
 
-#include "engine/animation/Animator.h"
 #include "combat/Player/Player.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Registration.h"
 
 namespace Velquin {
 

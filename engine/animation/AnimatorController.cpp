@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "engine/resources/Registration.h"
 
@@ -36,8 +37,8 @@ VQ_REGISTER_DATA_ASSET(AnimatorController, field(&AnimatorController::parameters
                        field(&AnimatorController::defaultState, "defaultState"))
 
 bool VqDecodeField(const JsonValue& json, DecodeContext& context, AnimatorDefault& out) {
-    if (json.is_boolean()) {
-        out.value = json.get<bool>() ? 1.0 : 0.0;
+    if (const std::optional<bool> truth = Json::Bool(json)) {
+        out.value = *truth ? 1.0 : 0.0;
         return true;
     }
     float number = 0.0f;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/json/JsonWriter.h"
 #include "engine/log/Log.h"
 
@@ -66,10 +68,69 @@ std::optional<JsonValue> Json::ParseWithLimit(std::string_view text, size_t maxD
     return std::nullopt;
 }
 
+namespace {
+
+std::shared_ptr<const JsonValue> Share(std::optional<JsonValue> document) {
+    return document ? std::make_shared<const JsonValue>(std::move(*document)) : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<const JsonValue> Json::ParseShared(std::string_view text) {
+    return Share(Parse(text));
+}
+
+std::shared_ptr<const JsonValue> Json::ParseUntrustedShared(std::string_view text, size_t maxDepth) {
+    return Share(ParseUntrusted(text, maxDepth));
+}
+
 std::string Json::Dump(const JsonValue& value) {
     JsonWriter writer;
     writer.Value(value);
     return writer.TakeText();
+}
+
+bool Json::IsNull(const JsonValue& value) {
+    return value.is_null();
+}
+
+bool Json::IsObject(const JsonValue& value) {
+    return value.is_object();
+}
+
+bool Json::IsArray(const JsonValue& value) {
+    return value.is_array();
+}
+
+size_t Json::ArraySize(const JsonValue& value) {
+    return value.is_array() ? value.size() : 0;
+}
+
+const JsonValue& Json::Element(const JsonValue& array, size_t index) {
+    return array[index];
+}
+
+const JsonValue* Json::Member(const JsonValue& object, std::string_view name) {
+    if (!object.is_object()) return nullptr;
+    const auto found = object.find(name);
+    return found == object.end() ? nullptr : &*found;
+}
+
+const std::string* Json::String(const JsonValue& value) {
+    return value.is_string() ? &value.get_ref<const std::string&>() : nullptr;
+}
+
+std::optional<bool> Json::Bool(const JsonValue& value) {
+    if (!value.is_boolean()) return std::nullopt;
+    return value.get<bool>();
+}
+
+bool Json::ForEachMember(const JsonValue& object,
+                         const std::function<bool(const std::string& key, const JsonValue& value)>& visit) {
+    if (!object.is_object()) return true;
+    for (const auto& [key, value] : object.items())
+        if (!visit(key, value)) return false;
+    return true;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/json/JsonRecord.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -46,6 +48,48 @@ bool JsonRecord::ReadFloatingPoint(const JsonValue& value, double& out, JsonRead
     } else {
         return context.Fail("expected a number");
     }
+    return true;
+}
+
+bool JsonRecord::ReadSignedInteger(const JsonValue& value, int64_t min, int64_t max, int64_t& out,
+                                   JsonReadContext& context) {
+    if (!value.is_number_integer()) return context.Fail("expected an integer");
+    if (value.is_number_unsigned()) {
+        const uint64_t number = value.get<uint64_t>();
+        if (number > static_cast<uint64_t>(max)) return context.Fail("integer out of range");
+        out = static_cast<int64_t>(number);
+        return true;
+    }
+    const int64_t number = value.get<int64_t>();
+    if (number < min || number > max) return context.Fail("integer out of range");
+    out = number;
+    return true;
+}
+
+bool JsonRecord::ReadUnsignedInteger(const JsonValue& value, uint64_t max, uint64_t& out,
+                                     JsonReadContext& context) {
+    if (!value.is_number_integer()) return context.Fail("expected an integer");
+    if (value.is_number_unsigned()) {
+        const uint64_t number = value.get<uint64_t>();
+        if (number > max) return context.Fail("integer out of range");
+        out = number;
+        return true;
+    }
+    const int64_t number = value.get<int64_t>();
+    if (number < 0 || static_cast<uint64_t>(number) > max) return context.Fail("integer out of range");
+    out = static_cast<uint64_t>(number);
+    return true;
+}
+
+bool JsonRecord::ReadBool(const JsonValue& value, bool& out, JsonReadContext& context) {
+    if (!value.is_boolean()) return context.Fail("expected true or false");
+    out = value.get<bool>();
+    return true;
+}
+
+bool JsonRecord::ReadString(const JsonValue& value, std::string& out, JsonReadContext& context) {
+    if (!value.is_string()) return context.Fail("expected a string");
+    out = value.get_ref<const std::string&>();
     return true;
 }
 

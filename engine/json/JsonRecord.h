@@ -21,6 +21,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,13 @@ public:
     static void LogRefusal(const JsonReadContext& context);
     // Reads a float member, accepting the strings the writer uses for non-finite values.
     static bool ReadFloatingPoint(const JsonValue& value, double& out, JsonReadContext& context);
+    // Integers within [min, max]; anything else is refused with the reason.
+    static bool ReadSignedInteger(const JsonValue& value, int64_t min, int64_t max, int64_t& out,
+                                  JsonReadContext& context);
+    static bool ReadUnsignedInteger(const JsonValue& value, uint64_t max, uint64_t& out,
+                                    JsonReadContext& context);
+    static bool ReadBool(const JsonValue& value, bool& out, JsonReadContext& context);
+    static bool ReadString(const JsonValue& value, std::string& out, JsonReadContext& context);
 };
 
 namespace json_detail {
@@ -142,23 +150,18 @@ namespace json_detail {
 
 template <typename T>
 bool ReadInteger(const JsonValue& json, T& out, JsonReadContext& context) {
-    if (!json.is_number_integer()) return context.Fail("expected an integer");
-    if (json.is_number_unsigned()) {
-        const uint64_t value = json.get<uint64_t>();
-        if (value > static_cast<uint64_t>(std::numeric_limits<T>::max()))
-            return context.Fail("integer out of range");
-        out = static_cast<T>(value);
-        return true;
-    }
-    const int64_t value = json.get<int64_t>();
     if constexpr (std::is_unsigned_v<T>) {
-        if (value < 0 || static_cast<uint64_t>(value) > std::numeric_limits<T>::max())
-            return context.Fail("integer out of range");
+        uint64_t value = 0;
+        if (!JsonRecord::ReadUnsignedInteger(json, std::numeric_limits<T>::max(), value, context))
+            return false;
+        out = static_cast<T>(value);
     } else {
-        if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
-            return context.Fail("integer out of range");
+        int64_t value = 0;
+        if (!JsonRecord::ReadSignedInteger(json, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
+                                           value, context))
+            return false;
+        out = static_cast<T>(value);
     }
-    out = static_cast<T>(value);
     return true;
 }
 
@@ -174,13 +177,14 @@ bool ReadFloat(const JsonValue& json, T& out, JsonReadContext& context) {
 
 template <typename T>
 bool ReadVector(const JsonValue& json, T& out, JsonReadContext& context) {
-    if (!json.is_array()) return context.Fail("expected an array");
+    if (!Json::IsArray(json)) return context.Fail("expected an array");
+    const size_t size = Json::ArraySize(json);
     T result;
-    result.reserve(json.size());
-    for (size_t i = 0; i < json.size(); ++i) {
+    result.reserve(size);
+    for (size_t i = 0; i < size; ++i) {
         typename T::value_type element{};
         context.EnterElement(i);
-        const bool ok = ReadJson(json[i], element, context);
+        const bool ok = ReadJson(Json::Element(json, i), element, context);
         context.Leave();
         if (!ok) return false;
         result.push_back(std::move(element));
@@ -200,7 +204,7 @@ bool ReadMember(const JsonValue& object, const Member& member, T& out, JsonReadC
 
 template <typename T>
 bool ReadRecord(const JsonValue& json, T& out, JsonReadContext& context) {
-    if (!json.is_object()) return context.Fail("expected an object");
+    if (!Json::IsObject(json)) return context.Fail("expected an object");
     return std::apply([&](const auto&... member) { return (ReadMember(json, member, out, context) && ...); },
                       VqJsonMembers(static_cast<const T*>(nullptr)));
 }
@@ -210,9 +214,7 @@ bool ReadRecord(const JsonValue& json, T& out, JsonReadContext& context) {
 template <typename T>
 bool ReadJson(const JsonValue& json, T& out, JsonReadContext& context) {
     if constexpr (std::is_same_v<T, bool>) {
-        if (!json.is_boolean()) return context.Fail("expected true or false");
-        out = json.get<bool>();
-        return true;
+        return JsonRecord::ReadBool(json, out, context);
     } else if constexpr (std::is_enum_v<T>) {
         std::underlying_type_t<T> number{};
         if (!json_detail::ReadInteger(json, number, context)) return false;
@@ -223,9 +225,7 @@ bool ReadJson(const JsonValue& json, T& out, JsonReadContext& context) {
     } else if constexpr (std::is_floating_point_v<T>) {
         return json_detail::ReadFloat(json, out, context);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!json.is_string()) return context.Fail("expected a string");
-        out = json.get_ref<const std::string&>();
-        return true;
+        return JsonRecord::ReadString(json, out, context);
     } else if constexpr (json_detail::IsVector<T>::value) {
         return json_detail::ReadVector(json, out, context);
     } else if constexpr (json_detail::DeclaredRecord<T>) {
@@ -261,14 +261,14 @@ bool FromJsonValue(const JsonValue& document, T& out) {
 
 template <typename T>
 bool FromJson(std::string_view text, T& out) {
-    const std::optional<JsonValue> document = Json::Parse(text);
+    const std::shared_ptr<const JsonValue> document = Json::ParseShared(text);
     return document && FromJsonValue(*document, out);
 }
 
 // For text from outside: deeper documents are refused before they are parsed.
 template <typename T>
 bool FromUntrustedJson(std::string_view text, T& out, size_t maxDepth = Json::kUntrustedMaxDepth) {
-    const std::optional<JsonValue> document = Json::ParseUntrusted(text, maxDepth);
+    const std::shared_ptr<const JsonValue> document = Json::ParseUntrustedShared(text, maxDepth);
     return document && FromJsonValue(*document, out);
 }
 

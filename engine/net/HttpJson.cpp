@@ -2,9 +2,9 @@
 
 namespace engine {
 
-std::optional<JsonValue> HttpJson::ParseAnswer(const HttpResult& result, size_t maxDepth) {
-    if (!result.done || !result.success) return std::nullopt;
-    return Json::ParseUntrusted(result.body, maxDepth);
+std::shared_ptr<const JsonValue> HttpJson::ParseAnswer(const HttpResult& result, size_t maxDepth) {
+    if (!result.done || !result.success) return nullptr;
+    return Json::ParseUntrustedShared(result.body, maxDepth);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/resources/DecodeContext.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Transform.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/TypeInfo.h"

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/resources/DecodeContext.h"
 #include "engine/resources/FieldCodec.h"
 #include "engine/resources/LocalIds.h"

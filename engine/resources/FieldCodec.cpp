@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 bool FieldCodec::DecodeFields(const JsonValue& json, const TypeInfo& type, DecodeContext& context,

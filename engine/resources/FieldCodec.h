@@ -190,13 +190,14 @@ private:
     template <class V>
     static bool DecodeVector(const JsonValue& json, DecodeContext& context, Setter<V>& out) {
         using E = typename V::value_type;
-        if (!json.is_array()) return context.Fail("expected an array");
+        if (!Json::IsArray(json)) return context.Fail("expected an array");
+        const size_t size = Json::ArraySize(json);
         std::vector<Setter<E>> elements;
-        elements.reserve(json.size());
-        for (size_t i = 0; i < json.size(); ++i) {
+        elements.reserve(size);
+        for (size_t i = 0; i < size; ++i) {
             context.EnterElement(i);
             Setter<E> element;
-            bool ok = Decode<E>(json[i], context, element);
+            bool ok = Decode<E>(Json::Element(json, i), context, element);
             context.Leave();
             if (!ok) return false;
             elements.push_back(std::move(element));
@@ -216,7 +217,7 @@ private:
     template <class V>
     static bool DecodeOptional(const JsonValue& json, DecodeContext& context, Setter<V>& out) {
         using E = typename V::value_type;
-        if (json.is_null()) {
+        if (Json::IsNull(json)) {
             out = [](V& target, const BuildContext&) { target.reset(); };
             return true;
         }
@@ -244,7 +245,7 @@ private:
     static bool DecodeRef(const JsonValue& json, DecodeContext& context, Setter<V>& out) {
         using T = std::remove_cv_t<std::remove_reference_t<decltype(*std::declval<V>().get())>>;
         static_assert(std::is_base_of_v<Object, T>, "Ref fields point at objects or components");
-        if (json.is_null()) {
+        if (Json::IsNull(json)) {
             out = [](V& target, const BuildContext&) { target = nullptr; };
             return true;
         }
@@ -265,7 +266,7 @@ private:
     static bool DecodeAsset(const JsonValue& json, DecodeContext& context, Setter<V>& out) {
         using A = std::remove_cv_t<typename V::element_type>;
         static_assert(std::is_base_of_v<Asset, A>, "shared_ptr fields hold assets");
-        if (json.is_null()) {
+        if (Json::IsNull(json)) {
             out = [](V& target, const BuildContext&) { target.reset(); };
             return true;
         }

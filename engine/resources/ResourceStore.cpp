@@ -5,6 +5,8 @@
 #include <set>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/resources/AudioClip.h"

@@ -1,5 +1,7 @@
 #include "engine/resources/TypeInfo.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/resources/TypeRegistry.h"
 

@@ -5,6 +5,7 @@
 
 #include "combat/Equipment/EquipmentSlot.h"
 #include "combat/Player/Player.h"
+#include "engine/resources/Registration.h"
 #include "engine/ui/Text.h"
 
 namespace Velquin {

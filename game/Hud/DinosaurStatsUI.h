@@ -3,7 +3,7 @@
 // whenever any equipment slot equips or unequips.
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace engine {

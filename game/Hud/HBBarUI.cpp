@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/resources/Registration.h"
 #include "engine/ui/Text.h"
 #include "framework/Data/DataManager.h"
 

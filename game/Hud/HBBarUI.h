@@ -1,7 +1,7 @@
 #pragma once
 // The fight screen's level label: shows the stored level each time it is shown.
 #include "engine/core/Ref.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace engine {

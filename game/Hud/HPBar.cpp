@@ -3,6 +3,7 @@
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Entity/EntityDamageable.h"
 #include "combat/Player/Player.h"
+#include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Slider.h"
 #include "framework/Resources/Map.h"

@@ -3,7 +3,7 @@
 // the current map's enemy each time it is shown. The bar slides to each new health value.
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace engine {

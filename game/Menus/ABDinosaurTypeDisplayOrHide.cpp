@@ -1,6 +1,7 @@
 #include "game/Menus/ABDinosaurTypeDisplayOrHide.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/resources/Registration.h"
 #include "game/Game.h"
 
 namespace Velquin {

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps its object only in the content variant it belongs to: shown when the player's variant is
 // the dinosaur-type one exactly when `isABObect` is set, hidden otherwise. Decided at creation.
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace Velquin {

@@ -1,6 +1,7 @@
 #include "game/Menus/BouncingButton.h"
 
 #include "engine/core/Transform.h"
+#include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 
 namespace Velquin {

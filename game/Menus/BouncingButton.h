@@ -1,6 +1,5 @@
 #pragma once
 // A button that bounces when pressed (the scene binds BounceButton to its presses).
-#include "engine/resources/Registration.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace Velquin {

@@ -3,7 +3,7 @@
 // Back leaves the fight through the interstitial flow, reporting neither a win nor a loss.
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace engine {

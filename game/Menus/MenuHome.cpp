@@ -1,5 +1,6 @@
 #include "game/Menus/MenuHome.h"
 
+#include "engine/resources/Registration.h"
 #include "engine/ui/Button.h"
 #include "game/Game.h"
 #include "services/Ads/AdsManager.h"

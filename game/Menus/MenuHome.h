@@ -4,7 +4,7 @@
 // full-screen ad is up). bPlay is interactable while a hand piece with a skill is worn.
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace engine {

@@ -1,6 +1,5 @@
 #pragma once
 // The lose banner, shown by the game when a fight is lost.
-#include "engine/resources/Registration.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace Velquin {

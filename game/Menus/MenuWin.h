@@ -1,6 +1,5 @@
 #pragma once
 // The win banner, shown by the game when a fight is won.
-#include "engine/resources/Registration.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace Velquin {

@@ -1,6 +1,5 @@
 #pragma once
 // A marker on an interface object that other tools find by type; it does nothing by itself.
-#include "engine/resources/Registration.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace Velquin {

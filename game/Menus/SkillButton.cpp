@@ -1,6 +1,7 @@
 #include "game/Menus/SkillButton.h"
 
 #include "combat/Skills/SkillBase.h"
+#include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

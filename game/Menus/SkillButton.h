@@ -5,7 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "engine/resources/Sprite.h"
 #include "game/Menus/BouncingButton.h"
 

@@ -2,7 +2,7 @@
 // A hand picture on the interface that follows the finger or the mouse, and shrinks while pressed.
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace engine {

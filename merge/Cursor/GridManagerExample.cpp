@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/resources/Registration.h"
 #include "merge/Cursor/MergeGridCursor.h"
 #include "merge/Grid/MergeGrid.h"
 

@@ -2,7 +2,7 @@
 // Feeds the primary pointer's press, hold and release into the cursor on its node, loads the grid
 // on its node at creation and saves it when the application quits.
 #include "engine/core/Ref.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace Velquin {

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/resources/Registration.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Camera/Cam.h"
 #include "merge/Grid/MergeGrid.h"

@@ -11,7 +11,7 @@
 #include "engine/math/Plane.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "engine/ui/PointerEventData.h"
 #include "framework/Core/VQBehaviour.h"
 

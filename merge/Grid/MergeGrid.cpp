@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Registration.h"
 #include "framework/Data/DataManager.h"
 #include "merge/Data/SO_MergeDatas.h"
 #include "merge/Grid/MergeGridSaveReader.h"

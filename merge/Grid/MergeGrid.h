@@ -19,7 +19,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 #include "merge/Data/MergeFamily.h"
 #include "merge/Data/MergeTemplate.h"

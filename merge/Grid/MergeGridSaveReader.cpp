@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "engine/json/JsonRecord.h"
 
@@ -95,9 +96,9 @@ private:
 };
 
 const engine::JsonValue* ArrayMember(const engine::JsonValue& object, std::string_view name) {
-    if (!object.is_object()) return nullptr;
+    if (!engine::Json::IsObject(object)) return nullptr;
     const engine::JsonValue* member = engine::JsonRecord::FindMember(object, name);
-    return member && member->is_array() ? member : nullptr;
+    return member && engine::Json::IsArray(*member) ? member : nullptr;
 }
 }  // namespace
 
@@ -107,7 +108,7 @@ MergeGridSaveReader::MergeGridSaveReader(std::string_view text) {
         _save = std::move(compact);
         return;
     }
-    std::optional<engine::JsonValue> document = engine::Json::Parse(text);
+    std::shared_ptr<const engine::JsonValue> document = engine::Json::ParseShared(text);
     if (!document) {
         Note("not a JSON document");
         return;
@@ -117,15 +118,16 @@ MergeGridSaveReader::MergeGridSaveReader(std::string_view text) {
 
 void MergeGridSaveReader::ReadMatrix(const engine::JsonValue& document) {
     const engine::JsonValue* matrix =
-        document.is_object() ? engine::JsonRecord::FindMember(document, "matrixSave") : nullptr;
+        engine::Json::IsObject(document) ? engine::JsonRecord::FindMember(document, "matrixSave") : nullptr;
     const engine::JsonValue* rows = matrix ? ArrayMember(*matrix, "listArrays") : nullptr;
     if (!rows) {
         Note("no matrixSave.listArrays");
         return;
     }
     MergeGridSave save;
-    save.matrixSave.listArrays.reserve(rows->size());
-    for (size_t y = 0; y < rows->size(); ++y) save.matrixSave.Add(ReadRow((*rows)[y], y));
+    const size_t height = engine::Json::ArraySize(*rows);
+    save.matrixSave.listArrays.reserve(height);
+    for (size_t y = 0; y < height; ++y) save.matrixSave.Add(ReadRow(engine::Json::Element(*rows, y), y));
     _save = std::move(save);
 }
 
@@ -136,8 +138,9 @@ ListSerializable<MergeSlotSave> MergeGridSaveReader::ReadRow(const engine::JsonV
         Note("row " + std::to_string(y) + " has no listCells");
         return result;
     }
-    result.listCells.reserve(cells->size());
-    for (size_t x = 0; x < cells->size(); ++x) result.Add(ReadCell((*cells)[x], x, y));
+    const size_t width = engine::Json::ArraySize(*cells);
+    result.listCells.reserve(width);
+    for (size_t x = 0; x < width; ++x) result.Add(ReadCell(engine::Json::Element(*cells, x), x, y));
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Registration.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Objects/MergeGridObject.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2Int.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 #include "merge/Grid/MergeSlotSave.h"
 

@@ -1,6 +1,7 @@
 #include "merge/Objects/MergeGridObject.h"
 
 #include "engine/core/Engine.h"
+#include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "merge/Data/SO_MergeDatas.h"
 #include "merge/Grid/MergeGridSlot.h"

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/resources/Registration.h"
+#include "engine/resources/RegistrationAccess.h"
 #include "engine/tween/Tween.h"
 #include "framework/Core/VQBehaviour.h"
 #include "merge/Data/MergeFamily.h"

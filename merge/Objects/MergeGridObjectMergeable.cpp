@@ -1,6 +1,7 @@
 #include "merge/Objects/MergeGridObjectMergeable.h"
 
 #include "engine/core/Engine.h"
+#include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "merge/Data/SO_MergeDatas.h"
 #include "merge/Grid/MergeGrid.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "framework/Data/DataManager.h"

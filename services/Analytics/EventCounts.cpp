@@ -41,16 +41,18 @@ void VqJsonWrite(engine::JsonWriter& writer, const EventCounts& counts) {
 }
 
 bool VqJsonRead(const engine::JsonValue& json, EventCounts& out, engine::JsonReadContext& context) {
-    if (!json.is_object()) return context.Fail("expected an object of counts");
+    if (!engine::Json::IsObject(json)) return context.Fail("expected an object of counts");
     EventCounts result;
-    for (const auto& [key, value] : json.items()) {
-        int count = 0;
-        context.EnterMember(key);
-        const bool ok = engine::ReadJson(value, count, context);
-        context.Leave();
-        if (!ok) return false;
-        result.Add(key, count);
-    }
+    const bool read =
+        engine::Json::ForEachMember(json, [&](const std::string& key, const engine::JsonValue& value) {
+            int count = 0;
+            context.EnterMember(key);
+            const bool ok = engine::ReadJson(value, count, context);
+            context.Leave();
+            if (ok) result.Add(key, count);
+            return ok;
+        });
+    if (!read) return false;
     out = std::move(result);
     return true;
 }

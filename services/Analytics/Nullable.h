@@ -54,7 +54,7 @@ void VqJsonWrite(engine::JsonWriter& writer, const Nullable<T>& value) {
 
 template <class T>
 bool VqJsonRead(const engine::JsonValue& json, Nullable<T>& out, engine::JsonReadContext& context) {
-    if (json.is_null()) {
+    if (engine::Json::IsNull(json)) {
         out.Reset();
         return true;
     }

@@ -34,7 +34,7 @@ void VqJsonWrite(engine::JsonWriter& writer, const SharedRecord<T>& link) {
 // Read back as a record of its own: a parsed text has no manager to link to.
 template <class T>
 bool VqJsonRead(const engine::JsonValue& json, SharedRecord<T>& out, engine::JsonReadContext& context) {
-    if (json.is_null()) {
+    if (engine::Json::IsNull(json)) {
         out = SharedRecord<T>();
         return true;
     }

@@ -72,15 +72,16 @@ void GdprManager::Awake() {
 void GdprManager::LoadLinks() {
     std::optional<std::string> text = engine()->GetSystem<engine::ResourceStore>().ReadText(PRIVACY_LINKS);
     if (!text) return;
-    std::optional<engine::JsonValue> links = engine::Json::Parse(*text);
-    if (!links || !links->is_object()) {
+    std::shared_ptr<const engine::JsonValue> links = engine::Json::ParseShared(*text);
+    if (!links || !engine::Json::IsObject(*links)) {
         engine::Log::Error(std::string(kLogPrefix) + PRIVACY_LINKS + ": not a JSON object");
         return;
     }
     for (Privacy& privacy : privacies) {
         if (!privacy.link.empty()) continue;
-        auto it = links->find(privacy.label);
-        if (it != links->end() && it->is_string()) privacy.link = it->get<std::string>();
+        const engine::JsonValue* link = engine::Json::Member(*links, privacy.label);
+        if (const std::string* address = link ? engine::Json::String(*link) : nullptr)
+            privacy.link = *address;
     }
 }
 

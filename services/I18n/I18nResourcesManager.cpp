@@ -36,19 +36,23 @@ void I18nResourcesManager::LoadTables() {
 
 std::optional<I18nResourcesManager::Table> I18nResourcesManager::ParseTable(const std::string& text,
                                                                             const std::string& file) {
-    std::optional<engine::JsonValue> document = engine::Json::Parse(text);
-    if (!document || !document->is_object()) {
+    std::shared_ptr<const engine::JsonValue> document = engine::Json::ParseShared(text);
+    if (!document || !engine::Json::IsObject(*document)) {
         engine::Log::Error("[GameUtils - I18n] " + file + ": not a JSON object of strings");
         return std::nullopt;
     }
     Table table;
-    for (const auto& [key, value] : document->items()) {
-        if (!value.is_string()) {
-            engine::Log::Error("[GameUtils - I18n] " + file + ": " + key + ": not a string");
-            return std::nullopt;
-        }
-        table[key] = value.get<std::string>();
-    }
+    const bool read =
+        engine::Json::ForEachMember(*document, [&](const std::string& key, const engine::JsonValue& value) {
+            const std::string* translation = engine::Json::String(value);
+            if (!translation) {
+                engine::Log::Error("[GameUtils - I18n] " + file + ": " + key + ": not a string");
+                return false;
+            }
+            table[key] = *translation;
+            return true;
+        });
+    if (!read) return std::nullopt;
     return table;
 }
 

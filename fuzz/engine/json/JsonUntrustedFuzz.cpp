@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/json/Json.h"
 #include "fuzz/FuzzCheck.h"
 

@@ -3,6 +3,8 @@
 #include <limits>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/json/Json.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/log/Log.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log/Log.h"
 #include "engine/net/HttpJson.h"
 
@@ -37,11 +39,11 @@ TEST(HttpJsonTest, OnlyASuccessfulWellFormedShallowAnswerIsParsed) {
     LogCapture capture;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<JsonValue> parsed = HttpJson::ParseAnswer(c.result);
-        EXPECT_EQ(parsed.has_value(), c.parsed);
+        const std::shared_ptr<const JsonValue> parsed = HttpJson::ParseAnswer(c.result);
+        EXPECT_EQ(parsed != nullptr, c.parsed);
     }
-    const std::optional<JsonValue> object = HttpJson::ParseAnswer(cases[0].result);
-    ASSERT_TRUE(object.has_value());
+    const std::shared_ptr<const JsonValue> object = HttpJson::ParseAnswer(cases[0].result);
+    ASSERT_TRUE(object != nullptr);
     EXPECT_EQ((*object)["data"]["game_id"], 7);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "PhysicsFixture.h"
 #include "engine/json/Json.h"
 #include "engine/resources/DocumentBuilder.h"

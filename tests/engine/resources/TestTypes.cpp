@@ -1,5 +1,7 @@
 #include "TestTypes.h"
 
+#include <nlohmann/json.hpp>
+
 namespace restest {
 
 VQ_REGISTER_ENUM(Family, {Family::None, "None"}, {Family::Shield, "Shield"}, {Family::Speed, "Speed"})

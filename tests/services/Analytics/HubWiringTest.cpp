@@ -4,6 +4,8 @@
 #include <regex>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
