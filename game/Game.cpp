@@ -15,6 +15,7 @@
 #include "framework/Data/DataManager.h"
 #include "framework/Resources/Map.h"
 #include "framework/Resources/ResourcesManager.h"
+#include "game/Audio/GameSounds.h"
 #include "game/Camera/Cam.h"
 #include "game/Hud/DinosaurStatsUI.h"
 #include "game/Menus/MenuGame.h"
@@ -161,6 +162,7 @@ void Game::OnHome() {
         }
     SetPlayerCameraPriority(kPlayerCameraHome);
     AddRandomBubble();
+    GameSounds::PlayHomeMusic();
 }
 
 void Game::AddRandomBubble() {
@@ -218,6 +220,7 @@ void Game::OnFightEnded(bool isWin) {
     }
     if (ResultsScreen* results = resultsScreen.get()) results->OpenResultsScreen(isWin);
     if (Player* p = PLAYER.get()) p->FreezePlayer();
+    GameSounds::PlayFightEnd(isWin);
 }
 
 bool Game::ABResourceFamilies() const {

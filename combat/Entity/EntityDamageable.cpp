@@ -10,6 +10,7 @@
 #include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Data/DataManager.h"
+#include "game/Audio/GameSounds.h"
 #include "game/Camera/Cam.h"
 
 namespace Velquin {
@@ -125,6 +126,7 @@ void EntityDamageable::TakeDamage(float attackPower, EntityDamageable* damager, 
     const float raw = RawDamage(damager->attackPower(), attackPower, defense());
     SetCurrentHealthPoint(HealthAfterDamage(_currentHealthPoint, raw, reducer));
     if (Cam* cam = CAM.get()) cam->CamShake(kHitShakeIntensity, kHitShakeTime);
+    GameSounds::PlayHit(isPlayer);
     if (knockBack) GetKnockedBack(damager);
     onHealthChange.Raise();
     if (_currentHealthPoint <= 0) {

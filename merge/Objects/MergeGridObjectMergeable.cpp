@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
+#include "game/Audio/GameSounds.h"
 #include "merge/Data/SO_MergeDatas.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
@@ -70,6 +71,7 @@ void MergeGridObjectMergeable::MergeWith(MergeGridObjectMergeable* receiver) {
     grid->Add(result, slot);
     receiver->_Feedback_OnMergeReceive(result->transform(), receiver->transform());
     result->onMergeReceive.Raise(result, this);
+    GameSounds::PlayMerge();
 }
 
 engine::GameObject* MergeGridObjectMergeable::Evolve() {

@@ -43,7 +43,7 @@ TEST_F(SoundTest, TheLoaderChildHoldsTheShippedEffectAndMusicClipsByName) {
     auto* loader = sound->gameObject()->GetComponentInChildren<SoundResourcesManager>();
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->gameObject()->name(), "SoundResourcesManager");
-    for (const char* name : {"Click", "Hit", "Merge", "Pop", "Reward", "Whoosh"}) {
+    for (const char* name : {"Click", "Hit", "Lose", "Merge", "Pop", "Reward", "Whoosh", "Win"}) {
         ASSERT_NE(sound->GetEffectAudioClip(name), nullptr) << name;
         EXPECT_EQ(sound->GetEffectAudioClip(name)->name, name);
         EXPECT_GT(sound->GetEffectAudioClip(name)->length, 0.0f) << name;
@@ -325,7 +325,7 @@ TEST(SoundResourcesManager, LogsWhatEachFolderLoadedWhenResourceLogsAreOn) {
         config->activeLogs = c.logs;
         engine::LogCapture log;
         SoundRig rig(config);
-        EXPECT_EQ(log.Contains("[GameUtils - Ressource Loader] [Sounds/Effects] : 6 AudioClip load !"),
+        EXPECT_EQ(log.Contains("[GameUtils - Ressource Loader] [Sounds/Effects] : 8 AudioClip load !"),
                   c.logged);
         EXPECT_EQ(log.Contains("[GameUtils - Ressource Loader] [Sounds/Musics] : 1 AudioClip load !"),
                   c.logged);
