@@ -139,7 +139,7 @@ bool SceneRenderer::Render(engine::Engine& engine, int width, int height) {
     const bool authoredGround = std::any_of(list.opaque.begin(), list.opaque.end(),
                                             [](const engine::DrawItem& i) { return i.shape == engine::ShapeKind::Plane; });
     if (!authoredGround) DrawGround(*camera, list.light);
-    DrawShapes(list.opaque, list.light, false);
+    DrawShapes(list.opaque, list.light, Pass::Opaque);
     DrawShadows(FindBlobShadows(list.opaque));
 
     // Far to near, so each blends over what lies behind it.
@@ -147,13 +147,14 @@ bool SceneRenderer::Render(engine::Engine& engine, int width, int height) {
     std::stable_sort(list.blended.begin(), list.blended.end(), [&](const engine::DrawItem& a, const engine::DrawItem& b) {
         return view.MultiplyPoint3x4(Origin(a.shapeToWorld)).z < view.MultiplyPoint3x4(Origin(b.shapeToWorld)).z;
     });
-    DrawShapes(list.blended, list.light, true);
+    DrawShapes(list.blended, list.light, Pass::Blended);
     DrawParticles(engine, *camera);
     return true;
 }
 
 void SceneRenderer::DrawShapes(const std::vector<engine::DrawItem>& items, const engine::DrawLight& light,
-                               bool blended) {
+                               Pass pass) {
+    const bool blended = pass == Pass::Blended;
     if (items.empty()) return;
     _lit.Use();
     glEnable(GL_DEPTH_TEST);
@@ -170,7 +171,7 @@ void SceneRenderer::DrawShapes(const std::vector<engine::DrawItem>& items, const
         glDepthMask(GL_FALSE);
     } else {
         glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
+        glDepthMask(pass == Pass::Opaque ? GL_TRUE : GL_FALSE);
     }
     glUniformMatrix4fv(_uViewProjection, 1, GL_FALSE, _viewProjection.m);
     const engine::Vector3 dir = light.direction.normalized();
@@ -204,7 +205,9 @@ void SceneRenderer::DrawGround(const engine::Camera& camera, const engine::DrawL
                                                  {2.0f * kGroundExtent, 1.0f, 2.0f * kGroundExtent});
     ground.color = kGround;
     ground.emission = engine::Color::black();
-    DrawShapes({ground}, light, false);
+    // A backdrop under everything: it leaves the depth buffer alone, so an authored ground lying at
+    // the same height covers it instead of fighting it.
+    DrawShapes({ground}, light, Pass::Backdrop);
 }
 
 void SceneRenderer::DrawShadows(const std::vector<BlobShadow>& shadows) {

@@ -41,7 +41,9 @@ public:
     const engine::Matrix4x4& viewProjection() const { return _viewProjection; }
 
 private:
-    void DrawShapes(const std::vector<engine::DrawItem>& items, const engine::DrawLight& light, bool blended);
+    // Opaque shapes write depth; blended ones blend over what is drawn; the backdrop writes no depth.
+    enum class Pass { Opaque, Blended, Backdrop };
+    void DrawShapes(const std::vector<engine::DrawItem>& items, const engine::DrawLight& light, Pass pass);
     void DrawGround(const engine::Camera& camera, const engine::DrawLight& light);
     void DrawShadows(const std::vector<BlobShadow>& shadows);
     void DrawParticles(engine::Engine& engine, const engine::Camera& camera);

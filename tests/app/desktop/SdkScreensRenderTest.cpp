@@ -10,6 +10,10 @@
 #include "app/desktop/SdkScreens.h"
 #include "engine/core/Engine.h"
 #include "sdk/SdkHost.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/RectLayout.h"
+#include "services/Mmp/NoInternetManager.h"
+#include "tests/app/RunVelquin.h"
 #include "tests/app/desktop/WindowShot.h"
 
 namespace {
@@ -39,6 +43,14 @@ struct Frame {
         return backend.ReadCapturedFrame(picture.rgba, picture.width, picture.height);
     }
 };
+
+// The screen rectangle of the first widget of that name under `root`.
+engine::Rect RectNamed(const engine::GameObject& root, const std::string& name) {
+    for (const engine::RectLayout* r : root.GetComponentsInChildren<engine::RectLayout>(true))
+        if (r->gameObject()->name() == name) return r->GetScreenRect();
+    ADD_FAILURE() << "no widget named " << name;
+    return {};
+}
 
 int CountNear(const apptest::Picture& p, const engine::Rect& r, engine::Color colour, int tolerance) {
     int n = 0;
@@ -86,6 +98,63 @@ TEST(SdkScreensRender, TheInterstitialCoversTheWindowWithItsLabelCountdownAndClo
     ASSERT_FALSE(ads.ShownAd());
     ASSERT_TRUE(frame.Take(backend));
     EXPECT_FALSE(apptest::Near(frame.picture.At({3, 3}), background));
+    backend.Shutdown();
+}
+
+TEST(SdkScreensRender, TheNoInternetPopupAndTheRatePopupCoverTheHomeReadably) {
+    if (!apptest::HaveXvfbRun() && !std::getenv(kInsideMarker))
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    if (!RunInsideVirtualDisplay()) return;
+
+    engine::Engine engine;
+    velquin::desktop::DesktopBackend backend;
+    ASSERT_TRUE(backend.Init(engine, {{apptest::kShotWidth, apptest::kShotHeight}, false})) << backend.error();
+    ASSERT_TRUE(apptest::LoadMainScene(engine));
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            backend.NewFrame();
+            engine.Step(1.0f / 60.0f);
+        }
+    };
+    // The network drops: the home shows the popup at its next check.
+    engine.GetSystem<engine::Platform>().reachability().SetForcedOff(true);
+    frames(2);
+    auto* noInternet = engine.FindObjectOfType<Velquin::GameUtils::NoInternetManager>(true);
+    ASSERT_TRUE(noInternet && noInternet->canvas);
+    const engine::Rect card = RectNamed(*noInternet->canvas, "Card");
+    const engine::Rect title = RectNamed(*noInternet->canvas, "Title");
+    ASSERT_GT(card.width, 0.0f);
+    Frame frame;
+    ASSERT_TRUE(frame.Take(backend));
+    const engine::Vector2 cardEdge{card.x + 0.04f * card.width, card.y + 0.5f * card.height};
+    const engine::Color cardColour(0x20 / 255.0f, 0x24 / 255.0f, 0x3A / 255.0f);
+    EXPECT_TRUE(apptest::Near(frame.picture.At(cardEdge), cardColour, 6)) << apptest::Describe(frame.picture.At(cardEdge));
+    EXPECT_GT(CountNear(frame.picture, title, engine::Color::white(), 40), 40) << "the popup says what is wrong";
+    // Back online: gone at the next check.
+    engine.GetSystem<engine::Platform>().reachability().SetForcedOff(false);
+    frames(2);
+    ASSERT_TRUE(frame.Take(backend));
+    EXPECT_FALSE(apptest::Near(frame.picture.At(cardEdge), cardColour, 6));
+
+    // The store's rate popup: a light card with its three answers, each a button under the mouse.
+    sdk::RatePopup& rate = engine.GetSystem<sdk::SdkHost>().localRatePopup();
+    rate.ForceShow();
+    frames(1);
+    ASSERT_TRUE(frame.Take(backend));
+    SdkScreens screens;
+    const engine::Rect yes = screens.RectOf(engine, SdkScreens::Target::RateYes);
+    const engine::Rect later = screens.RectOf(engine, SdkScreens::Target::RateLater);
+    ASSERT_GT(yes.width, 0.0f);
+    EXPECT_TRUE(apptest::Near(frame.picture.At({yes.x + 0.1f * yes.width, yes.y + 0.5f * yes.height}),
+                              engine::Color(0.16f, 0.52f, 0.92f)))
+        << "the rating button stands out in blue";
+    for (const engine::Rect& r : {yes, later})
+        EXPECT_GT(CountNear(frame.picture, r, engine::Color::white(), 60), 10) << "each answer is written on its button";
+    const engine::Vector2 tap{later.x + 0.5f * later.width, later.y + 0.5f * later.height};
+    EXPECT_TRUE(screens.PointerDown(engine, tap));
+    EXPECT_TRUE(screens.PointerUp(engine, tap));
+    EXPECT_FALSE(rate.IsShowing()) << "a click on an answer closes the popup";
+    engine.Quit();
     backend.Shutdown();
 }
 

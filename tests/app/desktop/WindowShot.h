@@ -53,11 +53,12 @@ inline std::string Describe(engine::Color32 c) {
 }
 
 // Runs velquin with `args` for `frames` frames and reads its screenshot; output gets what it printed.
+// `environment` adds variables of the run ("LC_ALL=fr_FR.UTF-8").
 inline bool Shoot(const std::filesystem::path& file, int frames, const std::string& args, Picture& picture,
-                  std::string* output) {
+                  std::string* output, const std::string& environment = "") {
     const std::string velquin = std::string(VQ_BINARY_DIR) + "/app/velquin";
     const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' env LIBGL_ALWAYS_SOFTWARE=1 " +
-                                WithoutLeakReports() + velquin +
+                                environment + " " + WithoutLeakReports() + velquin +
                                 " --window " + std::to_string(kShotWidth) + "x" + std::to_string(kShotHeight) +
                                 " --frames " + std::to_string(frames) + " --screenshot " + file.string() + " " + args +
                                 " 2>&1";
