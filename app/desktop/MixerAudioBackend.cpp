@@ -16,6 +16,10 @@ constexpr int kChannels = 2;
 constexpr int kBufferFrames = 1024;
 constexpr int kMixerChannels = 32;
 constexpr float kHalfPi = 1.57079632679f;
+// Pitches are resampled in hundredths, within what a sound effect asks for.
+constexpr float kPitchSteps = 100.0f;
+constexpr float kMinPitch = 0.25f;
+constexpr float kMaxPitch = 4.0f;
 
 }  // namespace
 
@@ -35,6 +39,25 @@ void MixerAudioBackend::PanLevels(float pan, int& left, int& right) {
     const float scale = std::sqrt(2.0f);
     left = static_cast<int>(std::lround(std::min(1.0f, std::cos(angle) * scale) * 255.0f));
     right = static_cast<int>(std::lround(std::min(1.0f, std::sin(angle) * scale) * 255.0f));
+}
+
+std::vector<int16_t> MixerAudioBackend::Resample(const int16_t* frames, size_t count, int channels, float pitch) {
+    std::vector<int16_t> out;
+    if (!frames || count == 0 || channels <= 0 || !(pitch > 0.0f) || !std::isfinite(pitch)) return out;
+    const auto outCount = static_cast<size_t>(std::floor(static_cast<double>(count - 1) / pitch)) + 1;
+    const auto c = static_cast<size_t>(channels);
+    out.resize(outCount * c);
+    for (size_t i = 0; i < outCount; ++i) {
+        const double at = static_cast<double>(i) * pitch;
+        const auto a = std::min(static_cast<size_t>(at), count - 1);
+        const size_t b = std::min(a + 1, count - 1);
+        const double t = at - static_cast<double>(a);
+        for (size_t k = 0; k < c; ++k) {
+            const double v = frames[a * c + k] * (1.0 - t) + frames[b * c + k] * t;
+            out[i * c + k] = static_cast<int16_t>(std::lround(v));
+        }
+    }
+    return out;
 }
 
 bool MixerAudioBackend::Init() {
@@ -61,6 +84,7 @@ void MixerAudioBackend::Shutdown() {
     if (_open) {
         Mix_HaltChannel(-1);
         _tails.clear();
+        _pitched.clear();
         _chunks.clear();
         _voiceChannels.clear();
         _channelVoices.clear();
@@ -80,6 +104,31 @@ Mix_Chunk* MixerAudioBackend::ChunkOf(const engine::AudioClipData& clip) {
     // Remembered even when null, so a broken file is reported once.
     if (!chunk) engine::Log::Error("velquin: the sound " + key + " cannot be decoded: " + Mix_GetError());
     return _chunks.emplace(key, chunk).first->second.get();
+}
+
+Mix_Chunk* MixerAudioBackend::ChunkOf(const engine::AudioClipData& clip, float pitch) {
+    Mix_Chunk* chunk = ChunkOf(clip);
+    const float clamped = std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.0f;
+    const int steps = static_cast<int>(std::lround(clamped * kPitchSteps));
+    if (!chunk || steps == static_cast<int>(kPitchSteps)) return chunk;
+    const auto key = std::make_pair(clip.file.string(), steps);
+    if (auto it = _pitched.find(key); it != _pitched.end()) return it->second.get();
+    // Mix_LoadWAV converts every sound to the device's format: 16-bit frames of kChannels.
+    const size_t frames = chunk->alen / (sizeof(int16_t) * kChannels);
+    const std::vector<int16_t> samples = Resample(reinterpret_cast<const int16_t*>(chunk->abuf), frames, kChannels,
+                                                  static_cast<float>(steps) / kPitchSteps);
+    const size_t bytes = samples.size() * sizeof(int16_t);
+    auto* copy = static_cast<Uint8*>(SDL_malloc(bytes));
+    Mix_Chunk* pitched = copy ? Mix_QuickLoad_RAW(copy, static_cast<Uint32>(bytes)) : nullptr;
+    if (pitched) {
+        std::copy_n(reinterpret_cast<const Uint8*>(samples.data()), bytes, copy);
+        // The mixer frees the samples with the chunk.
+        pitched->allocated = 1;
+        pitched->volume = chunk->volume;
+    } else {
+        SDL_free(copy);
+    }
+    return _pitched.emplace(key, pitched).first->second.get();
 }
 
 int MixerAudioBackend::FreeChannel() {
@@ -118,7 +167,7 @@ void MixerAudioBackend::Apply(int channel, const engine::VoiceState& state) {
 void MixerAudioBackend::Start(engine::VoiceId voice, const engine::AudioClipHandle& clip,
                               const engine::VoiceState& state, double offset) {
     if (!_open || !clip) return;
-    Mix_Chunk* chunk = ChunkOf(*clip);
+    Mix_Chunk* chunk = ChunkOf(*clip, state.pitch);
     if (!chunk) return;
     const int channel = FreeChannel();
     if (channel < 0) return;
@@ -133,7 +182,9 @@ void MixerAudioBackend::Start(engine::VoiceId voice, const engine::AudioClipHand
         Uint16 format = 0;
         Mix_QuerySpec(&frequency, &format, &channels);
         const auto frameBytes = static_cast<Uint32>(channels * (SDL_AUDIO_BITSIZE(format) / 8));
-        const auto skip = static_cast<Uint32>(offset * frequency) * frameBytes;
+        // The offset is in the sound's own time; a pitched copy runs faster or slower.
+        const float pitch = std::isfinite(state.pitch) ? std::clamp(state.pitch, kMinPitch, kMaxPitch) : 1.0f;
+        const auto skip = static_cast<Uint32>(offset / pitch * frequency) * frameBytes;
         if (skip >= chunk->alen) return;  // already over
         auto tail = std::make_unique<Mix_Chunk>();
         tail->allocated = 0;

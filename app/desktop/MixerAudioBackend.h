@@ -2,7 +2,10 @@
 // The audio backend of the desktop front end, over SDL2_mixer: each voice plays on a mixer channel
 // of its own, at the gain and pan the audio service computed (music and effect groups, volumes,
 // mute, distance fade all folded in), looping when asked. Decoded sounds are kept per file. The
-// mixer has no pitch control, so pitch is not heard.
+// mixer has no pitch control: a voice with a pitch plays a copy of its sound resampled to it (kept
+// per file and pitch, in steps of a hundredth), so the pitch a voice starts with is heard and a later
+// change of it is not.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +33,10 @@ public:
     bool IsPlaying(engine::VoiceId voice) const;
     bool IsPaused(engine::VoiceId voice) const;
 
+    // Interleaved 16-bit frames played `pitch` times faster (linear interpolation): higher and
+    // shorter above 1, lower and longer below.
+    static std::vector<int16_t> Resample(const int16_t* frames, size_t count, int channels, float pitch);
+
     // The mixer's 0..128 volume and 0..255 left and right levels for a gain and a pan.
     static int MixerVolume(float gain);
     static void PanLevels(float pan, int& left, int& right);
@@ -39,6 +46,8 @@ private:
         void operator()(Mix_Chunk* chunk) const;
     };
     Mix_Chunk* ChunkOf(const engine::AudioClipData& clip);
+    // The clip's sound at a pitch (the sound itself at pitch 1).
+    Mix_Chunk* ChunkOf(const engine::AudioClipData& clip, float pitch);
     int FreeChannel();
     // The channel of a voice, or -1 when it has none (it ended and its channel went to another).
     int ChannelOf(engine::VoiceId voice) const;
@@ -47,6 +56,8 @@ private:
     bool _open = false;
     bool _subsystemStarted = false;
     std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> _chunks;
+    // Resampled copies, by file and pitch in hundredths.
+    std::map<std::pair<std::string, int>, std::unique_ptr<Mix_Chunk, ChunkDeleter>> _pitched;
     // Part of a chunk, played from an offset; it shares the chunk's samples.
     std::map<engine::VoiceId, std::unique_ptr<Mix_Chunk>> _tails;
     std::map<engine::VoiceId, int> _voiceChannels;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "app/desktop/MixerAudioBackend.h"
 #include "engine/log/Log.h"
@@ -91,6 +92,47 @@ TEST_F(MixerOnDummyDevice, AnOffsetPastTheEndPlaysNothingAndABrokenFileIsReporte
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
     mixer.Start(5, nullptr, {}, 0.0);
     EXPECT_FALSE(mixer.IsPlaying(5));
+}
+
+TEST(MixerAudioBackend, APitchResamplesTheSoundFasterOrSlower) {
+    // A stereo ramp: left rises by 100 a frame, right falls.
+    std::vector<int16_t> ramp;
+    for (int i = 0; i < 9; ++i) {
+        ramp.push_back(static_cast<int16_t>(100 * i));
+        ramp.push_back(static_cast<int16_t>(-100 * i));
+    }
+    const struct {
+        float pitch;
+        std::vector<int16_t> left;
+    } cases[] = {
+        {1.0f, {0, 100, 200, 300, 400, 500, 600, 700, 800}},
+        {2.0f, {0, 200, 400, 600, 800}},  // an octave up: half as long
+        {0.5f, {0, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600, 650, 700, 750, 800}},
+        {3.0f, {0, 300, 600}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<int16_t> out = MixerAudioBackend::Resample(ramp.data(), 9, 2, c.pitch);
+        ASSERT_EQ(out.size(), c.left.size() * 2) << c.pitch;
+        for (size_t i = 0; i < c.left.size(); ++i) {
+            EXPECT_EQ(out[2 * i], c.left[i]) << c.pitch << " frame " << i;
+            EXPECT_EQ(out[2 * i + 1], -c.left[i]) << "the channels stay apart";
+        }
+    }
+    for (float bad : {0.0f, -1.0f, std::nanf("")})
+        EXPECT_TRUE(MixerAudioBackend::Resample(ramp.data(), 9, 2, bad).empty()) << bad;
+}
+
+TEST_F(MixerOnDummyDevice, AVoiceWithAPitchPlaysItsResampledSound) {
+    engine::VoiceState low;
+    low.pitch = 0.5f;
+    engine::VoiceState high;
+    high.pitch = 2.0f;
+    mixer.Start(1, Clip("Reward"), low, 0.0);
+    mixer.Start(2, Clip("Reward"), high, 0.2);
+    mixer.Start(3, Clip("Reward"), low, 0.0);
+    EXPECT_TRUE(mixer.IsPlaying(1));
+    EXPECT_TRUE(mixer.IsPlaying(2));
+    EXPECT_TRUE(mixer.IsPlaying(3)) << "a second voice at the same pitch shares the copy";
 }
 
 }  // namespace
