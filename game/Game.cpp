@@ -96,6 +96,7 @@ void Game::ShowUnlockedHomeUI(bool show) {
     if (MenuHome* home = menuHome.get()) SetObjectActive(home->bPlay, show);
     SetObjectActive(iUnlockTypeMergeSlot, !show);
     SetObjectActive(unlockTypeMergeSlot, !show);
+    SetObjectActive(dinoStatsUI, show);
     SetObjectActive(equipmentMergeGrid, show);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // While a document's objects are built: the objects made so far by document order, so references by
 // local id resolve to them.
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -14,11 +15,20 @@ public:
 
     void SetObject(int ordinal, GameObject* object) { _objects[static_cast<size_t>(ordinal)] = object; }
     GameObject* object(int ordinal) const { return _objects[static_cast<size_t>(ordinal)]; }
+    // The objects of the template instance built for `ordinal`, by their ordinals in that template.
+    void SetInstanceObjects(int ordinal, const BuildContext& inner) { _instances[ordinal] = inner._objects; }
 
     // Null for an empty target (data assets have no objects).
     Object* Resolve(LocalTarget target) const {
-        if (target.object < 0 || static_cast<size_t>(target.object) >= _objects.size()) return nullptr;
-        GameObject* g = _objects[static_cast<size_t>(target.object)];
+        const std::vector<GameObject*>* objects = &_objects;
+        if (target.inner >= 0) {
+            auto it = _instances.find(target.object);
+            if (it == _instances.end()) return nullptr;
+            objects = &it->second;
+            target.object = target.inner;
+        }
+        if (target.object < 0 || static_cast<size_t>(target.object) >= objects->size()) return nullptr;
+        GameObject* g = (*objects)[static_cast<size_t>(target.object)];
         if (!g || target.component < 0) return g;
         const auto& list = g->components();
         return static_cast<size_t>(target.component) < list.size()
@@ -28,6 +38,7 @@ public:
 
 private:
     std::vector<GameObject*> _objects;
+    std::unordered_map<int, std::vector<GameObject*>> _instances;
 };
 
 }  // namespace engine

@@ -32,19 +32,44 @@ bool DecodeContext::ResolveRef(const JsonValue& id, const RefWant& want, LocalTa
     } else {
         return Fail("expected a local id (string or integer) or null");
     }
+    const size_t slash = key.find('/');
+    if (slash != std::string::npos) return ResolveInsideInstance(key, slash, want, out);
     const LocalTarget* target = _ids->Find(key);
     if (!target) return Fail("no object or component with id \"" + key + "\" in this document");
-    if (want.object) {
-        if (target->component >= 0) return Fail("id \"" + key + "\" names a component, not an object");
-        out = *target;
-        return true;
-    }
-    return PickComponent(key, *target, want, out);
+    return Pick(*_ids, key, *target, want, out);
 }
 
-bool DecodeContext::PickComponent(const std::string& id, const LocalTarget& target, const RefWant& want,
-                                  LocalTarget& out) {
-    const auto& types = _ids->ComponentsOf(target.object);
+// "hero/hand": the object or component of id "hand" inside the template instance of id "hero".
+bool DecodeContext::ResolveInsideInstance(const std::string& key, size_t slash, const RefWant& want,
+                                          LocalTarget& out) {
+    const std::string outerKey = key.substr(0, slash);
+    const std::string innerKey = key.substr(slash + 1);
+    const LocalTarget* outer = _ids->Find(outerKey);
+    if (!outer) return Fail("no object or component with id \"" + outerKey + "\" in this document");
+    const LocalIds* inner = outer->component < 0 ? _ids->InstanceIds(outer->object) : nullptr;
+    if (!inner) return Fail("id \"" + outerKey + "\" names no template instance");
+    const LocalTarget* target = inner->Find(innerKey);
+    if (!target || target->inner >= 0)
+        return Fail("no object or component with id \"" + innerKey + "\" in the instance \"" + outerKey + "\"");
+    if (!Pick(*inner, key, *target, want, out)) return false;
+    out.inner = out.object;
+    out.object = outer->object;
+    return true;
+}
+
+bool DecodeContext::Pick(const LocalIds& ids, const std::string& id, const LocalTarget& target, const RefWant& want,
+                         LocalTarget& out) {
+    if (want.object) {
+        if (target.component >= 0) return Fail("id \"" + id + "\" names a component, not an object");
+        out = target;
+        return true;
+    }
+    return PickComponent(ids, id, target, want, out);
+}
+
+bool DecodeContext::PickComponent(const LocalIds& ids, const std::string& id, const LocalTarget& target,
+                                  const RefWant& want, LocalTarget& out) {
+    const auto& types = ids.ComponentsOf(target.object);
     if (target.component >= 1) {
         const TypeInfo* type = types[static_cast<size_t>(target.component - 1)];
         if (!want.isA(type->prototype()))

@@ -38,14 +38,18 @@ public:
         std::function<bool(const Component&)> isA;  // for components: is it of the field's type
         std::string typeName;
     };
-    // Resolves a local id (string or integer) to the object or component it names.
+    // Resolves a local id (string or integer) to the object or component it names; "a/b" names the id
+    // "b" inside the template instance of id "a".
     bool ResolveRef(const JsonValue& id, const RefWant& want, LocalTarget& out);
 
     // Loads another asset named by a document; null when missing, broken or refused (logged by the store).
     std::shared_ptr<Asset> LoadAsset(std::string_view path, AssetKind kind);
 
 private:
-    bool PickComponent(const std::string& id, const LocalTarget& target, const RefWant& want,
+    bool ResolveInsideInstance(const std::string& key, size_t slash, const RefWant& want, LocalTarget& out);
+    bool Pick(const LocalIds& ids, const std::string& id, const LocalTarget& target, const RefWant& want,
+              LocalTarget& out);
+    bool PickComponent(const LocalIds& ids, const std::string& id, const LocalTarget& target, const RefWant& want,
                        LocalTarget& out);
 
     ResourceStore* _store;

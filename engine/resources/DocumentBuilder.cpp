@@ -65,6 +65,7 @@ private:
         ApplyFields(inner.roots.front(), innerBuild);
         ApplyValues(def, *g);
         build.SetObject(def.ordinal, g);
+        build.SetInstanceObjects(def.ordinal, innerBuild);
         return g;
     }
 

@@ -9,6 +9,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/resources/FieldInfo.h"
+#include "engine/resources/LocalIds.h"
 
 namespace engine {
 
@@ -42,6 +43,8 @@ struct DocumentDef {
     std::string file;
     std::vector<ObjectDef> roots;
     size_t objectCount = 0;
+    // Kept so that documents placing an instance of this one can name objects inside it.
+    std::shared_ptr<const LocalIds> ids;
 };
 
 }  // namespace engine

@@ -62,6 +62,7 @@ public:
     }
 
     size_t objectCount() const { return _ids.objectCount(); }
+    std::shared_ptr<const LocalIds> TakeIds() { return std::make_shared<const LocalIds>(std::move(_ids)); }
     const std::string& error() const { return _error; }
 
     bool Fail(const std::string& reason, const std::string& objectPath) {
@@ -164,6 +165,7 @@ private:
         if (!asset) return Fail("template: no loadable template at " + ref.get<std::string>(), path);
         for (const TypeInfo* type : RootComponentTypes(asset->definition().roots.front()))
             _ids.AddComponent(def.ordinal, type);
+        _ids.SetInstanceIds(def.ordinal, asset->definition().ids);
         def.instanceOf = std::move(asset);
         return true;
     }
@@ -237,6 +239,7 @@ std::shared_ptr<DocumentDef> Finish(Reader& reader, std::shared_ptr<DocumentDef>
         return nullptr;
     }
     def->objectCount = reader.objectCount();
+    def->ids = reader.TakeIds();
     return def;
 }
 

@@ -2,6 +2,7 @@
 // The local ids of one document: which object (by its place in the document, depth first) or which
 // component of it an id names, and the component types of every object, so a reference can be
 // checked against the field's type before anything is built.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,9 +13,12 @@ namespace engine {
 class TypeInfo;
 
 // component -1: the object itself; 0: its transform; k >= 1: its k-th component after the transform.
+// inner >= 0: `object` is an instance of another template and the target is that template's object
+// of ordinal `inner` (a scene reaching the attachment points inside a placed character).
 struct LocalTarget {
     int object = -1;
     int component = -1;
+    int inner = -1;
 };
 
 class LocalIds {
@@ -40,9 +44,17 @@ public:
     }
     size_t objectCount() const { return _components.size(); }
 
+    // The ids of the template that the object `ordinal` is an instance of.
+    void SetInstanceIds(int ordinal, std::shared_ptr<const LocalIds> ids) { _instances[ordinal] = std::move(ids); }
+    const LocalIds* InstanceIds(int ordinal) const {
+        auto it = _instances.find(ordinal);
+        return it == _instances.end() ? nullptr : it->second.get();
+    }
+
 private:
     std::unordered_map<std::string, LocalTarget> _ids;
     std::vector<std::vector<const TypeInfo*>> _components;
+    std::unordered_map<int, std::shared_ptr<const LocalIds>> _instances;
 };
 
 }  // namespace engine

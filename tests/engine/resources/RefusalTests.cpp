@@ -71,6 +71,16 @@ const Refusal kRefusals[] = {
     {"instance with components of its own",
      R"({"children": [{"template": "Templates/Good", "components": []}]})",
      "a template instance has no \"components\" of its own"},
+    {"id inside an object that is no instance",
+     R"({"id": "me", "components": [{"type": "Everything", "fields": {"_target": "me/hand"}}]})",
+     "field _target: id \"me\" names no template instance"},
+    {"id missing inside an instance",
+     R"({"components": [{"type": "Everything", "fields": {"_target": "good/hand"}}],
+        "children": [{"template": "Templates/Good", "id": "good"}]})",
+     "field _target: no object or component with id \"hand\" in the instance \"good\""},
+    {"instance id missing before the slash",
+     R"({"components": [{"type": "Everything", "fields": {"_target": "ghost/hand"}}]})",
+     "field _target: no object or component with id \"ghost\""},
     {"scene flag in a template", R"({"dontDestroyOnLoad": true})", "unknown member \"dontDestroyOnLoad\""},
 };
 

@@ -149,6 +149,29 @@ TEST_F(TemplateTest, InstancesOfOtherTemplatesAreBuiltInPlaceWithOverrides) {
     EXPECT_EQ(second.GetComponent<Everything>()->target().get(), &second);
 }
 
+TEST_F(TemplateTest, ADocumentNamesObjectsInsideAnInstanceThroughTheInstancesId) {
+    Write("Templates/Rig.json", R"({"name": "Rig", "id": "self", "components": [{"type": "Everything", "id": "own"}],
+      "children": [{"name": "Arm", "children": [{"name": "Hand", "id": "hand",
+                                                   "components": [{"type": "Everything", "id": "grip"}]}]}]})");
+    Write("Templates/Stage.json", R"({"name": "Stage",
+      "components": [{"type": "Everything", "fields": {
+        "_anchor": "rig/hand", "_target": "rig/hand", "_peer": "rig/grip", "_targets": ["rig/self", "rig/hand"]}}],
+      "children": [{"template": "Templates/Rig", "id": "rig"}, {"template": "Templates/Rig", "id": "spare"}]})");
+    auto stage = store().Load<TemplateAsset>("Templates/Stage");
+    ASSERT_NE(stage, nullptr);
+    GameObject* clone = stage->Instantiate();
+    ASSERT_EQ(clone->children().size(), 2u);
+    GameObject& rig = *clone->children()[0];
+    GameObject* hand = rig.transform()->Find("Arm/Hand")->gameObject();
+    const Everything* e = clone->GetComponent<Everything>();
+    EXPECT_EQ(e->anchor().get(), hand->transform());
+    EXPECT_EQ(e->target().get(), hand);
+    EXPECT_EQ(e->peer().get(), hand->GetComponent<Everything>());
+    ASSERT_EQ(e->targets().size(), 2u);
+    EXPECT_EQ(e->targets()[0].get(), &rig);
+    EXPECT_EQ(e->targets()[1].get(), hand) << "the first instance's hand, not the spare's";
+}
+
 TEST_F(TemplateTest, ATemplateThatContainsItselfIsRefused) {
     Write("Templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Templates/Loop"}]})");
     engine::LogCapture log;
