@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Equipment/Equipment.h"
 #include "combat/Equipment/EquipmentSlot.h"
 #include "combat/Equipment/EquipmentType.h"
 #include "combat/Player/Player.h"
@@ -14,7 +15,9 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectLayout.h"
 #include "framework/Data/DataManager.h"
@@ -47,6 +50,9 @@ bool IsInside(const engine::Transform* t, const engine::Transform* root) {
 class MainSceneFight : public ::testing::Test {
 protected:
     MainSceneFight() {
+        // The pointer reaches the widgets as in the executable.
+        engine.GetSystem<engine::Input>();
+        engine.GetSystem<engine::EventSystem>();
         if (!apptest::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
         engine.Step(kFrame);
         game = VQBehaviour::GAME.get();
@@ -178,6 +184,8 @@ TEST_F(MainSceneFight, AFightIsPlayedWithTheJoystickAndTheSkillButtonToTheResult
     EXPECT_TRUE(game->resultsScreen->gameObject()->activeSelf());
 
     Tap(Centre(*game->resultsScreen->bNoThanks));
+    // An interstitial may be due by now: the stand-in closes it after its run time.
+    for (int frame = 0; frame < 50 * 10 && game->state() != Game::States::Home; ++frame) Frames(1);
     Frames(30);
     EXPECT_EQ(game->state(), Game::States::Home);
     EXPECT_EQ(game->mainMergeGrid->transform()->localScale(), engine::Vector3::one());
