@@ -253,8 +253,9 @@ TEST(Screenshot, HomeScreenShowsTheBoardsAndTheirItemsWhereTheCameraPutsThem) {
                 << "an item at (" << at.x << ", " << at.y << ") shows its own colour: " << apptest::Describe(got);
         }
     }
-    // The stored five, and the item a first launch puts on the board.
-    EXPECT_EQ(items, 6);
+    // The stored five, the item a first launch puts on the board, and the type badges of the four
+    // equipment slots.
+    EXPECT_EQ(items, 6 + 4);
     EXPECT_EQ(tiles, 5 * 6 + 2 * 2 - 6) << "every tile of both boards that holds no item was in sight";
 
     // The banner ad, a light strip over the place the game keeps for it at the bottom.
