@@ -10,7 +10,7 @@
 #include "combat/Equipment/EquipmentType.h"
 #include "combat/Player/Player.h"
 #include "combat/Skills/SkillBase.h"
-#include "engine/camera/CameraBrain.h"
+#include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -75,6 +75,26 @@ protected:
             }
         return nullptr;
     }
+    // The first-launch item dragged by the pointer from the main board into the hand slot.
+    MergeGridObject* DragTheFirstItemToTheHandSlot() {
+        Tutorial* tutorial = Tutorial::Instance.get();
+        engine::Transform* item = tutorial ? tutorial->woodResource.get() : nullptr;
+        if (!item) return nullptr;
+        engine::Camera* camera = VQBehaviour::CAM->vqCamera.get();
+        const engine::Vector3 from = camera->WorldToScreenPoint(item->position());
+        const engine::Vector3 to = camera->WorldToScreenPoint(game->handSlot->transform()->position());
+        engine::Input& input = engine.GetSystem<engine::Input>();
+        input.QueuePointerDown({from.x, from.y});
+        Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            const float u = static_cast<float>(i) / 10.0f;
+            input.QueuePointerMove({from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u});
+            Frames(1);
+        }
+        input.QueuePointerUp({to.x, to.y});
+        Frames(2);
+        return item->gameObject()->GetComponent<MergeGridObject>();
+    }
     // Screen point of the centre of a widget of the overlay canvas.
     engine::Vector2 Centre(const engine::Component& widget) {
         return widget.gameObject()->GetComponent<engine::RectLayout>()->GetScreenRect().center();
@@ -118,11 +138,12 @@ TEST_F(MainSceneFight, EachEquipmentSlotOfTheBoardWearsItsPiecesOnTheDinosaursMo
     ExpectNoError();
 }
 
-TEST_F(MainSceneFight, TheFirstItemInTheHandSlotGivesAnAttackSkillAndOpensPlay) {
+TEST_F(MainSceneFight, TheFirstItemDraggedIntoTheHandSlotGivesAnAttackSkillAndOpensPlay) {
     ASSERT_TRUE(game && player);
     EXPECT_FALSE(game->menuHome->bPlay->interactable) << "nothing worn yet";
-    ASSERT_NE(WearTheFirstItem(), nullptr);
-    Frames(2);
+    MergeGridObject* item = DragTheFirstItemToTheHandSlot();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->gridSlot(), game->handSlot->mergeGridSlot()) << "the cursor moves it across the boards";
     ASSERT_NE(player->currentAttackSkill(), nullptr);
     EXPECT_TRUE(game->menuHome->bPlay->interactable);
     EXPECT_FALSE(game->handSlot->lastEquipments().empty());
