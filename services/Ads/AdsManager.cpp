@@ -144,90 +144,166 @@ void AdsManager::HideBanner(bool hide) {
     SetShown(iBanner, !hide);
 }
 
+// ---------------------------------------------------------------- full-screen ads
+
+// What differs between the two full-screen formats; everything else takes one path.
+struct AdsManager::FullscreenFormat {
+    sdk::AdFormat format;
+    const char* retryName;  // the load retry among the manager's delayed calls
+    std::string (AdsManager::*unit)() const;
+    sdk::FullscreenAdEvents& (*events)(sdk::AdMediation&);
+    void (sdk::AdMediation::*load)(const std::string& adUnit);
+    bool (sdk::AdMediation::*ready)(const std::string& adUnit) const;
+    void (sdk::AdMediation::*show)(const std::string& adUnit, const std::string& placement);
+    void (AnalyticsManager::*shown)();
+    void (AnalyticsManager::*clicked)();
+    void (VQDataManager::*counted)();
+    // Ends the show request: takes the caller's continuation out (it may ask for the next ad) and
+    // calls it with whether the reward was earned.
+    void (*finish)(AdsManager&, bool earned);
+    // Closing restarts the wait between two ads of the format.
+    bool paced;
+};
+
+const AdsManager::FullscreenFormat AdsManager::kInterstitialFormat{
+    sdk::AdFormat::Interstitial,
+    "LoadInterstitial",
+    &AdsManager::GetInterstitialKey,
+    [](sdk::AdMediation& m) -> sdk::FullscreenAdEvents& { return m.interstitial; },
+    &sdk::AdMediation::LoadInterstitial,
+    &sdk::AdMediation::IsInterstitialReady,
+    &sdk::AdMediation::ShowInterstitial,
+    &AnalyticsManager::InterstitialShow,
+    &AnalyticsManager::InterstitialClick,
+    &VQDataManager::IncrementInterstitialsNb,
+    [](AdsManager& ads, bool) {
+        SetShown(ads.iInterstitial, false);
+        if (std::function<void()> action = std::exchange(ads.aInterstitial, nullptr)) action();
+    },
+    true,
+};
+
+const AdsManager::FullscreenFormat AdsManager::kRewardedFormat{
+    sdk::AdFormat::Rewarded,
+    "LoadRewardedAd",
+    &AdsManager::GetRewardedKey,
+    [](sdk::AdMediation& m) -> sdk::FullscreenAdEvents& { return m.rewarded; },
+    &sdk::AdMediation::LoadRewardedAd,
+    &sdk::AdMediation::IsRewardedAdReady,
+    &sdk::AdMediation::ShowRewardedAd,
+    &AnalyticsManager::RewardedShow,
+    &AnalyticsManager::RewardedClick,
+    &VQDataManager::IncrementRewardedsNb,
+    [](AdsManager& ads, bool earned) {
+        if (std::function<void(bool)> action = std::exchange(ads.aRewarded, nullptr)) action(earned);
+    },
+    false,
+};
+
+AdsManager::AdsManager() : _interstitial{kInterstitialFormat}, _rewarded{kRewardedFormat} {}
+
+std::string AdsManager::UnitOf(const FullscreenAd& ad) const {
+    return (this->*ad.format.unit)();
+}
+
+void AdsManager::InitFullscreen(FullscreenAd& ad) {
+    ad.enabled = true;
+    sdk::FullscreenAdEvents& events = ad.format.events(*mediation);
+    events.onLoadFailed.Subscribe(*this, [this, &ad](const std::string&, const sdk::AdError&) {
+        Invoke(ad.format.retryName, kLoadRetrySeconds, [this, &ad] { Load(ad); });
+    });
+    events.onDisplayFailed.Subscribe(*this, [this, &ad](const std::string&, const sdk::AdError&,
+                                                        const sdk::AdInfo&) { OnDisplayFailed(ad); });
+    events.onDisplayed.Subscribe(*this,
+                                 [this, &ad](const std::string&, const sdk::AdInfo&) { OnDisplayed(ad); });
+    events.onHidden.Subscribe(*this, [this, &ad](const std::string&, const sdk::AdInfo&) { OnHidden(ad); });
+    events.onClicked.Subscribe(*this, [this, &ad](const std::string&, const sdk::AdInfo&) {
+        if (AnalyticsManager* analytics = Manager<AnalyticsManager>()) (analytics->*ad.format.clicked)();
+    });
+    events.onRevenuePaid.Subscribe(*this, [this, &ad](const std::string& adUnit, const sdk::AdInfo& info) {
+        AddRevenue(ad.format.format, adUnit, info);
+    });
+    Load(ad);
+}
+
+void AdsManager::Load(FullscreenAd& ad) {
+    (mediation.get()->*ad.format.load)(UnitOf(ad));
+}
+
+bool AdsManager::IsReady(const FullscreenAd& ad) const {
+    return ad.enabled && mediation && (mediation.get()->*ad.format.ready)(UnitOf(ad));
+}
+
+void AdsManager::Show(FullscreenAd& ad) {
+    (mediation.get()->*ad.format.show)(UnitOf(ad), "");
+}
+
+void AdsManager::Request(FullscreenAd& ad) {
+    PauseMusic();
+    ad.pending = true;
+}
+
+void AdsManager::OnDisplayed(FullscreenAd& ad) {
+    ad.visible = true;
+    FreezeTime();
+    if (AnalyticsManager* analytics = Manager<AnalyticsManager>()) (analytics->*ad.format.shown)();
+    if (VQDataManager* data = Manager<VQDataManager>()) (data->*ad.format.counted)();
+}
+
+void AdsManager::OnHidden(FullscreenAd& ad) {
+    ad.visible = false;
+    RestoreTime();
+    Close(ad, _finishRewarded);
+    if (ad.format.paced) _delayInterstitial = GetInterstitialDelay();
+}
+
+// A show request whose ad never displays gets its continuation now: nothing else would close it.
+void AdsManager::OnDisplayFailed(FullscreenAd& ad) {
+    if (!ad.pending) {
+        Load(ad);
+        return;
+    }
+    Close(ad, false);
+}
+
+void AdsManager::Close(FullscreenAd& ad, bool earned) {
+    ad.pending = false;
+    Load(ad);
+    UnPauseMusic();
+    ad.format.finish(*this, earned);
+}
+
 // ---------------------------------------------------------------- interstitials
 
 void AdsManager::InitInterstitial() {
     if (GetInterstitialKey().empty()) return;
-    _isEnableInterstitial = true;
     _delayInterstitial = GetInterstitialDelay();
-    auto& events = mediation->interstitial;
-    events.onLoadFailed.Subscribe(*this, [this](const std::string&, const sdk::AdError&) {
-        Invoke("LoadInterstitial", kLoadRetrySeconds, [this] { LoadInterstitial(); });
-    });
-    events.onDisplayFailed.Subscribe(*this, [this](const std::string&, const sdk::AdError&,
-                                                   const sdk::AdInfo&) { OnInterstitialDisplayFailed(); });
-    events.onDisplayed.Subscribe(
-        *this, [this](const std::string&, const sdk::AdInfo&) { OnInterstitialDisplayed(); });
-    events.onHidden.Subscribe(*this,
-                              [this](const std::string&, const sdk::AdInfo&) { OnInterstitialHidden(); });
-    events.onClicked.Subscribe(*this, [this](const std::string&, const sdk::AdInfo&) {
-        if (AnalyticsManager* analytics = Manager<AnalyticsManager>()) analytics->InterstitialClick();
-    });
-    events.onRevenuePaid.Subscribe(*this, [this](const std::string& adUnit, const sdk::AdInfo& info) {
-        AddRevenue(sdk::AdFormat::Interstitial, adUnit, info);
-    });
-    LoadInterstitial();
-}
-
-void AdsManager::LoadInterstitial() {
-    mediation->LoadInterstitial(GetInterstitialKey());
-}
-
-void AdsManager::OnInterstitialDisplayed() {
-    _interstitialVisible = true;
-    FreezeTime();
-    if (AnalyticsManager* analytics = Manager<AnalyticsManager>()) analytics->InterstitialShow();
-    if (VQDataManager* data = Manager<VQDataManager>()) data->IncrementInterstitialsNb();
-}
-
-void AdsManager::OnInterstitialHidden() {
-    _interstitialVisible = false;
-    _interstitialPending = false;
-    RestoreTime();
-    LoadInterstitial();
-    UnPauseMusic();
-    SetShown(iInterstitial, false);
-    // Taken out first: the continuation may ask for the next interstitial.
-    std::function<void()> action = std::exchange(aInterstitial, nullptr);
-    if (action) action();
-    _delayInterstitial = GetInterstitialDelay();
-}
-
-// A show request whose ad never displays gets its continuation now: nothing else would close it.
-void AdsManager::OnInterstitialDisplayFailed() {
-    LoadInterstitial();
-    if (!_interstitialPending) return;
-    _interstitialPending = false;
-    UnPauseMusic();
-    SetShown(iInterstitial, false);
-    std::function<void()> action = std::exchange(aInterstitial, nullptr);
-    if (action) action();
+    InitFullscreen(_interstitial);
 }
 
 bool AdsManager::IsInterstitial(bool force) {
     if (!_canDisplayInterstitial) return false;
-    if (!_isEnableInterstitial) return false;
+    if (!_interstitial.enabled) return false;
     if (_delayInterstitial > 0.0f && !force) return false;
     if (RateManager* rate = Manager<RateManager>(); rate && rate->IsShow()) return false;
-    return mediation && mediation->IsInterstitialReady(GetInterstitialKey());
+    return IsReady(_interstitial);
 }
 
 bool AdsManager::ShowInterstitial(std::function<void()> action, float delai, bool force) {
     // A request made while one is already pending would replace its continuation.
-    if (_interstitialPending || !IsInterstitial(force)) {
+    if (_interstitial.pending || !IsInterstitial(force)) {
         _canDisplayInterstitial = true;
         if (action) action();
         return false;
     }
     SetShown(iInterstitial, delai >= 0.0f);
-    PauseMusic();
     aInterstitial = std::move(action);
-    _interstitialPending = true;
+    Request(_interstitial);
     if (delai <= 0.0f) {
-        mediation->ShowInterstitial(GetInterstitialKey(), "");
+        Show(_interstitial);
         return true;
     }
-    Invoke("_ShowInterstitial", delai, [this] { mediation->ShowInterstitial(GetInterstitialKey(), ""); });
+    Invoke("_ShowInterstitial", delai, [this] { Show(_interstitial); });
     return true;
 }
 
@@ -235,72 +311,26 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float delai, boo
 
 void AdsManager::InitRewarded() {
     if (GetRewardedKey().empty()) return;
-    _isEnableRewarded = true;
-    auto& events = mediation->rewarded;
-    events.onReceivedReward.Subscribe(*this, [this](const std::string&, const sdk::AdReward&,
-                                                    const sdk::AdInfo&) { _finishRewarded = true; });
-    events.onHidden.Subscribe(*this, [this](const std::string&, const sdk::AdInfo&) { OnRewardedHidden(); });
-    events.onLoadFailed.Subscribe(*this, [this](const std::string&, const sdk::AdError&) {
-        Invoke("LoadRewardedAd", kLoadRetrySeconds, [this] { LoadRewardedAd(); });
-    });
-    events.onDisplayFailed.Subscribe(*this, [this](const std::string&, const sdk::AdError&,
-                                                   const sdk::AdInfo&) { OnRewardedDisplayFailed(); });
-    events.onDisplayed.Subscribe(*this,
-                                 [this](const std::string&, const sdk::AdInfo&) { OnRewardedDisplayed(); });
-    events.onClicked.Subscribe(*this, [this](const std::string&, const sdk::AdInfo&) {
-        if (AnalyticsManager* analytics = Manager<AnalyticsManager>()) analytics->RewardedClick();
-    });
-    events.onRevenuePaid.Subscribe(*this, [this](const std::string& adUnit, const sdk::AdInfo& info) {
-        AddRevenue(sdk::AdFormat::Rewarded, adUnit, info);
-    });
-    LoadRewardedAd();
-}
-
-void AdsManager::LoadRewardedAd() {
-    mediation->LoadRewardedAd(GetRewardedKey());
-}
-
-void AdsManager::OnRewardedDisplayed() {
-    _rewardedVisible = true;
-    FreezeTime();
-    if (AnalyticsManager* analytics = Manager<AnalyticsManager>()) analytics->RewardedShow();
-    if (VQDataManager* data = Manager<VQDataManager>()) data->IncrementRewardedsNb();
-}
-
-void AdsManager::OnRewardedHidden() {
-    _rewardedVisible = false;
-    _rewardedPending = false;
-    RestoreTime();
-    LoadRewardedAd();
-    UnPauseMusic();
-    std::function<void(bool)> action = std::exchange(aRewarded, nullptr);
-    if (action) action(_finishRewarded);
-}
-
-void AdsManager::OnRewardedDisplayFailed() {
-    LoadRewardedAd();
-    if (!_rewardedPending) return;
-    _rewardedPending = false;
-    UnPauseMusic();
-    std::function<void(bool)> action = std::exchange(aRewarded, nullptr);
-    if (action) action(false);
+    mediation->rewarded.onReceivedReward.Subscribe(
+        *this,
+        [this](const std::string&, const sdk::AdReward&, const sdk::AdInfo&) { _finishRewarded = true; });
+    InitFullscreen(_rewarded);
 }
 
 bool AdsManager::IsRewardBasedVideo() {
-    return _isEnableRewarded && mediation && mediation->IsRewardedAdReady(GetRewardedKey());
+    return IsReady(_rewarded);
 }
 
 bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
     // A second request while one is on its way is refused, so the first keeps its callback.
-    if (_rewardedPending || !IsRewardBasedVideo()) {
+    if (_rewarded.pending || !IsRewardBasedVideo()) {
         if (action) action(false);
         return false;
     }
     aRewarded = std::move(action);
-    PauseMusic();
     _finishRewarded = false;
-    _rewardedPending = true;
-    mediation->ShowRewardedAd(GetRewardedKey(), "");
+    Request(_rewarded);
+    Show(_rewarded);
     return true;
 }
 

@@ -24,6 +24,8 @@ class AdsManager : public BaseManager {
 public:
     static constexpr const char* BANNER_PLACEMENT = "MY_BANNER_PLACEMENT";
 
+    AdsManager();
+
     // The ad-mediation SDK, given before creation; a local simulated network when none is given.
     std::shared_ptr<sdk::AdMediation> mediation;
 
@@ -41,8 +43,8 @@ public:
     std::string SDK_KEY() const;
     std::string DATA_PRIVACY_URL() const;
 
-    bool rewardedVisible() const { return _rewardedVisible; }
-    bool interstitialVisible() const { return _interstitialVisible; }
+    bool rewardedVisible() const { return _rewarded.visible; }
+    bool interstitialVisible() const { return _interstitial.visible; }
     float delayInterstitial() const { return _delayInterstitial; }
 
     std::string GetInterstitialKey() const;
@@ -57,7 +59,7 @@ public:
     // Shows a rewarded ad; `action` gets whether the reward was earned, or false at once when none is ready.
     bool ShowRewarded(std::function<void(bool)> action);
     bool IsRewardBasedVideo();
-    bool IsInterstitialOrRewardedVisible() const { return _rewardedVisible || _interstitialVisible; }
+    bool IsInterstitialOrRewardedVisible() const { return _rewarded.visible || _interstitial.visible; }
     void HideBanner(bool hide);
     // The settings panel's privacy button: the consent screen where the rules apply, else the privacy page.
     void DisplayGDPR();
@@ -71,6 +73,17 @@ protected:
     void Update() override;
 
 private:
+    struct FullscreenFormat;
+    // One full-screen ad format: its calls and reports, and the state of its ad and show request.
+    struct FullscreenAd {
+        const FullscreenFormat& format;
+        bool enabled = false;  // the format has an ad unit and has been set up
+        bool visible = false;
+        bool pending = false;  // a show request waits for its ad to close (or to fail to display)
+    };
+    static const FullscreenFormat kInterstitialFormat;
+    static const FullscreenFormat kRewardedFormat;
+
     static void SetShown(const engine::Ref<engine::Image>& image, bool shown);
     bool AnyAdUnit() const;
     void StartSdk();
@@ -82,14 +95,18 @@ private:
     void InitInterstitial();
     void InitRewarded();
 
-    void LoadInterstitial();
-    void LoadRewardedAd();
-    void OnInterstitialDisplayed();
-    void OnInterstitialHidden();
-    void OnInterstitialDisplayFailed();
-    void OnRewardedDisplayed();
-    void OnRewardedHidden();
-    void OnRewardedDisplayFailed();
+    // The one path of both full-screen formats: wiring, loading, showing and closing.
+    std::string UnitOf(const FullscreenAd& ad) const;
+    void InitFullscreen(FullscreenAd& ad);
+    void Load(FullscreenAd& ad);
+    bool IsReady(const FullscreenAd& ad) const;
+    void Request(FullscreenAd& ad);
+    void Show(FullscreenAd& ad);
+    void OnDisplayed(FullscreenAd& ad);
+    void OnHidden(FullscreenAd& ad);
+    void OnDisplayFailed(FullscreenAd& ad);
+    // Ends the pending show request with its continuation and loads the next ad.
+    void Close(FullscreenAd& ad, bool earned);
     void FreezeTime();
     void RestoreTime();
     void PauseMusic();
@@ -98,21 +115,16 @@ private:
     void AddRevenue(sdk::AdFormat format, const std::string& adUnit, const sdk::AdInfo& info);
 
     bool _drivesMediation = false;
-    bool _rewardedVisible = false;
-    bool _interstitialVisible = false;
+    FullscreenAd _interstitial;
+    FullscreenAd _rewarded;
     bool _finishRewarded = false;
     float _delayInterstitial = 0.0f;
-    bool _isEnableRewarded = false;
-    bool _isEnableInterstitial = false;
     bool _isEnableBanner = false;
     bool _bannerHide = true;
     bool _hasDataPrivacy = false;
     bool _canDisplayInterstitial = false;
     sdk::SdkConfiguration _sdkConfiguration;
     float _onDisplayTimeScale = 1.0f;
-    // A show request is waiting for its ad to close (or to fail to display).
-    bool _interstitialPending = false;
-    bool _rewardedPending = false;
 };
 
 }  // namespace Velquin::GameUtils
