@@ -12,7 +12,34 @@ VQ_REGISTER_ENUM(CanvasRenderMode, {CanvasRenderMode::ScreenSpaceOverlay, "Scree
                  {CanvasRenderMode::WorldSpace, "WorldSpace"})
 VQ_REGISTER_ENUM(CanvasScaleMode, {CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
                  {CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"})
-Canvas::~Canvas() = default;
+namespace {
+// Every engine's enabled canvases; engines run on one thread.
+std::vector<Canvas*>& EnabledCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+// A canvas torn down without its disable step (a world that goes at once) leaves the list too.
+Canvas::~Canvas() {
+    std::erase(EnabledCanvases(), this);
+}
+
+void Canvas::OnEnable() {
+    std::vector<Canvas*>& canvases = EnabledCanvases();
+    if (std::find(canvases.begin(), canvases.end(), this) == canvases.end()) canvases.push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(EnabledCanvases(), this);
+}
+
+std::vector<Canvas*> Canvas::Enabled(const Engine& engine) {
+    std::vector<Canvas*> out;
+    for (Canvas* c : EnabledCanvases())
+        if (c->engine() == &engine) out.push_back(c);
+    return out;
+}
 
 VQ_REGISTER_COMPONENT(Canvas, field(&Canvas::renderMode, "renderMode"),
                       field(&Canvas::worldCamera, "worldCamera"),

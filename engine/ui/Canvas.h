@@ -7,6 +7,8 @@
 // or between the two (matchWidthOrHeight 0 = width, 1 = height, blended on a log scale so that a
 // screen twice as wide and half as tall stays at scale 1 with 0.5). A canvas under another canvas
 // is part of its parent's tree.
+#include <vector>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -43,6 +45,14 @@ public:
     bool isRootCanvas() const;
     // The whole screen in layout units, mapped to pixels.
     LayoutFrame RootFrame() const;
+
+    // The canvases of `engine` that are active and enabled, in no particular order: what pointer
+    // input looks through every frame, without walking the scene.
+    static std::vector<Canvas*> Enabled(const Engine& engine);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Vector2 ScreenSize() const;

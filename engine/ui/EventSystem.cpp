@@ -20,6 +20,27 @@ Selectable* FindHandler(GameObject* object) {
     return nullptr;
 }
 
+// Sibling indices from the scene's roots down to the object: ordered, these give the order of a walk
+// of the scene.
+std::vector<int> ScenePath(const GameObject& object, const std::vector<GameObject*>& roots) {
+    std::vector<int> path;
+    const GameObject* g = &object;
+    for (; g->parent(); g = g->parent()) path.push_back(g->SiblingIndex());
+    path.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), g) - roots.begin()));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// The scene path of a component's object, then its place among the object's components.
+std::vector<int> ScenePath(const Component& component, const std::vector<GameObject*>& roots) {
+    std::vector<int> path = ScenePath(*component.gameObject(), roots);
+    const auto& list = component.gameObject()->components();
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    path.push_back(static_cast<int>(it - list.begin()));
+    return path;
+}
+
 }  // namespace
 
 void EventSystem::Collect(const GameObject& object, const LayoutFrame& parentFrame, Vector2 point,
@@ -38,15 +59,31 @@ void EventSystem::Collect(const GameObject& object, const LayoutFrame& parentFra
 
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const {
     results.clear();
-    std::vector<Canvas*> canvases = engine().FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](const Canvas* c) {
+    std::vector<Canvas*> enabled = Canvas::Enabled(engine());
+    std::erase_if(enabled, [](const Canvas* c) {
         return !c->isActiveAndEnabled() || c->renderMode != CanvasRenderMode::ScreenSpaceOverlay ||
                !c->isRootCanvas();
     });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // By sorting order, equal orders in scene order.
+    struct Ordered {
+        const Canvas* canvas;
+        std::vector<int> path;
+    };
+    std::vector<Ordered> canvases;
+    canvases.reserve(enabled.size());
+    if (enabled.size() == 1) {
+        canvases.push_back({enabled.front(), {}});
+    } else if (!enabled.empty()) {
+        const std::vector<GameObject*> roots = engine().Roots();
+        for (const Canvas* c : enabled) canvases.push_back({c, ScenePath(*c, roots)});
+    }
+    std::sort(canvases.begin(), canvases.end(), [](const Ordered& a, const Ordered& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.path < b.path;
+    });
     int depth = 0;
-    for (const Canvas* canvas : canvases) {
+    for (const Ordered& entry : canvases) {
+        const Canvas* canvas = entry.canvas;
         const GameObject& root = *canvas->gameObject();
         LayoutFrame frame = canvas->RootFrame();
         // The canvas's own graphics fill the screen; its children lay out inside it.

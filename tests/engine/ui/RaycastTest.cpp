@@ -108,3 +108,24 @@ TEST_F(RaycastTest, PointerOverAWidgetIsReported) {
     panel->raycastTarget = false;
     EXPECT_FALSE(events.IsPointerOverGameObject());
 }
+
+TEST_F(RaycastTest, CanvasesOfOneSortingOrderStackInSceneOrderAsTheSceneChanges) {
+    GameObject* early = engine.CreateGameObject("Early");
+    Canvas* first = MakeCanvas("First", 3);
+    PlaceWidget<Image>("a", first->gameObject(), 0, 0, 1248, 2688);
+    Canvas* second = MakeCanvas("Second", 3);
+    PlaceWidget<Image>("b", second->gameObject(), 0, 0, 1248, 2688);
+    const Vector2 at{1000, 900};
+    EXPECT_EQ(Names(events.RaycastAll(at)), (std::vector<std::string>{"b", "a", "panel"}));
+    // A disabled canvas takes no input; enabled again, it is back in its place.
+    second->SetEnabled(false);
+    EXPECT_EQ(Names(events.RaycastAll(at)), (std::vector<std::string>{"a", "panel"}));
+    second->SetEnabled(true);
+    EXPECT_EQ(Names(events.RaycastAll(at)), (std::vector<std::string>{"b", "a", "panel"}));
+    // Moved under an object that comes before the first canvas, the second one goes below it.
+    second->transform()->SetParent(early->transform());
+    EXPECT_EQ(Names(events.RaycastAll(at)), (std::vector<std::string>{"a", "b", "panel"}));
+    // A canvas whose object goes away takes nothing with it.
+    engine.DestroyImmediate(first->gameObject());
+    EXPECT_EQ(Names(events.RaycastAll(at)), (std::vector<std::string>{"b", "panel"}));
+}
