@@ -19,6 +19,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(const Vector3& pos) {
     const Transform* p = parent();
     _localPosition = p ? p->InverseTransformPoint(pos) : pos;
+    ++_version;
 }
 
 Quaternion Transform::rotation() const {
@@ -29,11 +30,22 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(const Quaternion& q) {
     const Transform* p = parent();
     _localRotation = p ? Quaternion::Inverse(p->rotation()) * q : q;
+    ++_version;
 }
 
 Vector3 Transform::lossyScale() const {
     const Transform* p = parent();
     return p ? Vector3::Scale(p->lossyScale(), _localScale) : _localScale;
+}
+
+uint64_t Transform::worldStamp() const {
+    // FNV-1a over each level's identity and write count.
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const Transform* t = this; t; t = t->parent()) {
+        h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t))) * 0x100000001b3ull;
+        h = (h ^ t->_version) * 0x100000001b3ull;
+    }
+    return h;
 }
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
@@ -45,14 +57,14 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
 void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
     Quaternion q = Quaternion::Euler(eulerDegrees);
     if (relativeTo == Space::Self)
-        _localRotation = _localRotation * q;
+        SetLocalRotation(_localRotation * q);
     else
         SetRotation(q * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
     if (relativeTo == Space::Self)
-        _localRotation = _localRotation * Quaternion::AngleAxis(degrees, axis);
+        SetLocalRotation(_localRotation * Quaternion::AngleAxis(degrees, axis));
     else
         SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
 }

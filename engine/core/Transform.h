@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent; every object has exactly
 // one, made with the object. The hierarchy itself (child order, ownership) lives in GameObject.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -20,11 +21,20 @@ public:
     Vector3 localPosition() const { return _localPosition; }
     Quaternion localRotation() const { return _localRotation; }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalPosition(const Vector3& p) { _localPosition = p; }
-    void SetLocalRotation(const Quaternion& q) { _localRotation = q; }
-    void SetLocalScale(const Vector3& s) { _localScale = s; }
+    void SetLocalPosition(const Vector3& p) {
+        _localPosition = p;
+        ++_version;
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        _localRotation = q;
+        ++_version;
+    }
+    void SetLocalScale(const Vector3& s) {
+        _localScale = s;
+        ++_version;
+    }
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { _localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     void SetPosition(const Vector3& p);
@@ -34,6 +44,10 @@ public:
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
     // World scale, ignoring any shear from rotated non-uniform parents.
     Vector3 lossyScale() const;
+    // Changes whenever the world position, rotation or scale may have changed (a local value written
+    // here or above, or another chain of parents), so a caller can skip recomputing them. Any write
+    // counts, even of the same value.
+    uint64_t worldStamp() const;
 
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -79,6 +93,8 @@ private:
     Vector3 _localPosition = Vector3::zero();
     Quaternion _localRotation = Quaternion::identity();
     Vector3 _localScale = Vector3::one();
+    // Bumped by every write of a local value.
+    uint64_t _version = 0;
 };
 
 }  // namespace engine

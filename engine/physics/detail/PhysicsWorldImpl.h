@@ -149,6 +149,9 @@ struct PhysicsWorld::Impl {
         Vector3 builtCenter;
         Pose local;       // parts: the solid's pose relative to the body
         Pose objectPose;  // own objects: the object pose last sent
+        // The object's Transform::worldStamp when its pose and scale were last looked at: while it
+        // holds, nothing about the collider's place can have changed.
+        uint64_t stamp = 0;
         GameObject* resolvedParent = nullptr;
         uint64_t resolvedEpoch = 0;
         std::unique_ptr<btCollisionShape> shape;
@@ -168,6 +171,10 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btRigidBody> rb;
         bool inWorld = false;
         Pose synced;  // the object pose the body and the transform last agreed on
+        uint64_t stamp = 0;  // the object's world stamp when `synced` was taken
+        // The pose the last pull wrote to the transform, and the transform's stamp right after.
+        btTransform pulled = btTransform::getIdentity();
+        uint64_t pulledStamp = 0;
         std::optional<Vector3> movePosition;
         std::optional<Quaternion> moveRotation;
         // One solid on the body's own object at its origin: the body uses its shape directly, which
@@ -229,6 +236,8 @@ struct PhysicsWorld::Impl {
         bullet->setGravity(btVector3(0.0f, -9.81f, 0.0f));
         // Fewer solver passes than Bullet's 10: resting stacks stay steady and a step costs less.
         bullet->getSolverInfo().m_numIterations = 6;
+        // Only active objects get their boxes updated each step; static ones are updated when moved.
+        bullet->setForceUpdateAllAabbs(false);
         filter.impl = this;
         bullet->getPairCache()->setOverlapFilterCallback(&filter);
         // Per-child layer tests inside compounds; the hook is process-wide, the shapes say whose they are.
@@ -449,6 +458,7 @@ struct PhysicsWorld::Impl {
         c.trigger = collider.isTrigger();
         c.builtScale = scale;
         c.builtCenter = collider.center();
+        c.stamp = 0;
         c.geometry = collider.Geometry(scale);
         auto shape = MakeShape(c.geometry);
         shape->setUserPointer(this);
@@ -472,15 +482,22 @@ struct PhysicsWorld::Impl {
         o.setUserIndex(static_cast<int>(index));
         o.setUserIndex2(kColliderObject);
         o.setFriction(kFriction);
-        int flags =
-            c.body != kNone ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        const bool isStatic = c.body == kNone;
+        int flags = isStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
         if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o.setCollisionFlags(flags);
-        o.setActivationState(DISABLE_DEACTIVATION);
+        // A static collider sleeps: Bullet leaves its box alone (PlaceOwnObject updates it when the
+        // object moves), keeps it in the broad phase's tree of fixed objects and pairs no two of them
+        // (no rule lets two colliders without a body report).
+        o.setActivationState(isStatic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         c.objectPose = PoseOf(*collider.gameObject());
         if (!Acceptable(c.objectPose, *collider.gameObject(), c.badPoseReported)) c.objectPose = Pose{};
         o.setWorldTransform(ToBt(SolidPose(c, c.objectPose, scale)));
-        bullet->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        if (isStatic)
+            bullet->addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
+                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        else
+            bullet->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         c.objectInWorld = true;
     }
 
@@ -556,6 +573,7 @@ struct PhysicsWorld::Impl {
             b.rb->setLinearVelocity(ToBt(body._velocity));
             b.rb->setAngularVelocity(ToBt(body._angularVelocity));
             b.synced = bodyPose;
+            b.stamp = 0;
         }
         btCollisionShape* shape = b.parts.empty() ? static_cast<btCollisionShape*>(&emptyShape)
                                   : b.direct      ? colliders[b.parts[0]].shape.get()
@@ -601,11 +619,15 @@ struct PhysicsWorld::Impl {
     void PushTransforms() {
         for (BodySlot& b : bodies) {
             if (!b.body || !b.rb) continue;
+            const bool pending = b.movePosition || b.moveRotation;
+            // Untouched since the body and the transform last agreed.
+            const uint64_t stamp = b.body->transform()->worldStamp();
+            if (stamp == b.stamp && !pending) continue;
             Pose pose = PoseOf(*b.body->gameObject());
             if (!Acceptable(pose, *b.body->gameObject(), b.badPoseReported)) continue;
             const bool moved = !(pose == b.synced);
             if (moved) b.synced = pose;
-            const bool pending = b.movePosition || b.moveRotation;
+            b.stamp = stamp;
             if (!moved && !pending) continue;
             if (pending) {
                 if (b.movePosition) pose.position = *b.movePosition;
@@ -623,6 +645,9 @@ struct PhysicsWorld::Impl {
             ColliderSlot& c = colliders[i];
             if (!c.collider) continue;
             const Transform& t = *c.collider->transform();
+            const uint64_t stamp = t.worldStamp();
+            // Most colliders (trees, rocks, the ground) never move: one walk up their parents says so.
+            if (stamp == c.stamp && c.collider->center() == c.builtCenter) continue;
             if (!(AbsScale(t) == c.builtScale) || !(c.collider->center() == c.builtCenter)) {
                 c.dirty = true;
                 anyDirty = true;
@@ -636,10 +661,12 @@ struct PhysicsWorld::Impl {
                 const Pose solid = SolidPose(c, PoseOf(*c.collider->gameObject()), c.builtScale);
                 const Pose local{b.synced.InverseApply(solid.position),
                                  Quaternion::Inverse(b.synced.rotation) * solid.rotation};
-                if (local == c.local) continue;
-                c.local = local;
-                b.compound->updateChildTransform(c.part, ToBt(local), true);
+                if (!(local == c.local)) {
+                    c.local = local;
+                    b.compound->updateChildTransform(c.part, ToBt(local), true);
+                }
             }
+            c.stamp = stamp;
         }
         Refresh();
     }
@@ -650,6 +677,8 @@ struct PhysicsWorld::Impl {
         if (pose == c.objectPose || !Acceptable(pose, *c.collider->gameObject(), c.badPoseReported)) return;
         c.objectPose = pose;
         c.object->setWorldTransform(ToBt(SolidPose(c, pose, c.builtScale)));
+        // Sleeping static objects are not in Bullet's own box update.
+        if (c.body == kNone) bullet->updateSingleAabb(c.object.get());
         aabbsStale = true;
     }
 
@@ -661,15 +690,21 @@ struct PhysicsWorld::Impl {
             b.moveRotation.reset();
             if (b.kinematic && !pending) continue;
             Transform& t = *b.body->transform();
-            const Pose pose = FromBt(b.rb->getWorldTransform());
+            const btTransform& now = b.rb->getWorldTransform();
+            // Where the last pull left it, the transform untouched since: writing again changes nothing.
+            if (!pending && now == b.pulled && t.worldStamp() == b.pulledStamp) continue;
+            const Pose pose = FromBt(now);
             t.SetPosition(pose.position);
             t.SetRotation(pose.rotation);
             // What the transform reads back, so rounding in the hierarchy is not taken for a move.
             b.synced = PoseOf(*b.body->gameObject());
+            b.stamp = b.pulledStamp = t.worldStamp();
+            b.pulled = now;
         }
         // Triggers carried by bodies go along, so queries before the next step find them.
         for (ColliderSlot& c : colliders)
-            if (c.collider && c.object && c.body != kNone) PlaceOwnObject(c);
+            if (c.collider && c.object && c.body != kNone && c.collider->transform()->worldStamp() != c.stamp)
+                PlaceOwnObject(c);
     }
 
     // ------------------------------------------------------------ contacts

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "tests/engine/core/Recorder.h"
@@ -142,4 +145,42 @@ TEST(Lookup, ComponentsInChildrenRespectInactiveFlag) {
     EXPECT_EQ(engine.FindWithTag("Enemy"), nullptr) << "inactive objects are not found";
     off->SetActive(true);
     EXPECT_EQ(engine.FindWithTag("Enemy"), off);
+}
+
+TEST(Transform, WorldStampChangesWithAnyWriteOnTheWayUpAndWithTheParents) {
+    Engine engine;
+    GameObject* top = engine.CreateGameObject("top");
+    GameObject* mid = engine.CreateGameObject("mid", top);
+    GameObject* leaf = engine.CreateGameObject("leaf", mid);
+    GameObject* other = engine.CreateGameObject("other");
+    Transform& t = *leaf->transform();
+    const uint64_t start = t.worldStamp();
+    EXPECT_EQ(t.worldStamp(), start) << "reading changes nothing";
+    // Reads anywhere, and writes beside or below, leave it.
+    (void)top->transform()->position();
+    other->transform()->SetPosition({1, 0, 0});
+    engine.CreateGameObject("below", leaf)->transform()->SetLocalScale({2, 2, 2});
+    EXPECT_EQ(t.worldStamp(), start);
+
+    const struct {
+        const char* what;
+        void (*write)(GameObject& top, GameObject& mid, GameObject& leaf, GameObject& other);
+    } writes[] = {
+        {"own local position", [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.transform()->SetLocalPosition({0, 1, 0}); }},
+        {"own world rotation", [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.transform()->SetRotation(Quaternion::Euler(0, 30, 0)); }},
+        {"own rotation in place", [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.transform()->Rotate({0, 10, 0}); }},
+        {"parent's scale", [](GameObject&, GameObject& m, GameObject&, GameObject&) { m.transform()->SetLocalScale({3, 3, 3}); }},
+        {"top's world position", [](GameObject& t, GameObject&, GameObject&, GameObject&) { t.transform()->SetPosition({0, 0, 5}); }},
+        {"the same value again", [](GameObject& t, GameObject&, GameObject&, GameObject&) { t.transform()->SetLocalPosition(t.transform()->localPosition()); }},
+        {"another parent", [](GameObject&, GameObject&, GameObject& l, GameObject& o) { l.SetParent(&o, false); }},
+        {"back at the top", [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.SetParent(nullptr, false); }},
+    };
+    uint64_t before = t.worldStamp();
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        w.write(*top, *mid, *leaf, *other);
+        EXPECT_NE(t.worldStamp(), before);
+        before = t.worldStamp();
+        EXPECT_EQ(t.worldStamp(), before);
+    }
 }
