@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "engine/core/CloneContext.h"
@@ -21,9 +22,15 @@ Engine::~Engine() {
     while (!_systems.empty()) _systems.pop_back();
 }
 
-void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+size_t Engine::NextSystemKey() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void Engine::AddSystem(size_t key, std::unique_ptr<EngineSystem> system) {
     system->_engine = this;
-    _systemIndex[type] = _systems.size();
+    if (key >= _systemByKey.size()) _systemByKey.resize(key + 1, kNoSystem);
+    _systemByKey[key] = _systems.size();
     _systems.push_back(std::move(system));
 }
 
@@ -61,6 +68,24 @@ void ReserveTree(CloneContext& ctx, const GameObject& g) {
     for (const auto& child : g.children()) ReserveTree(ctx, *child);
 }
 }  // namespace
+
+std::unique_ptr<GameObject> Engine::CloneTemplate(const GameObject& original) {
+    CloneContext ctx;
+    ctx.ReserveCapacity(CountTree(original));
+    ReserveTree(ctx, original);
+    return CloneTree(original, ctx);
+}
+
+GameObject* Engine::CloneTemplate(const GameObject& original, GameObject& parent) {
+    if (parent._inScene) {
+        Log::Error("CloneTemplate: parent " + parent.name() + " is not a template");
+        return nullptr;
+    }
+    std::unique_ptr<GameObject> clone = CloneTemplate(original);
+    clone->_parent = &parent;
+    parent._children.push_back(std::move(clone));
+    return parent._children.back().get();
+}
 
 GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
     if (parent && !parent->_inScene) {

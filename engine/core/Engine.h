@@ -58,6 +58,11 @@ public:
     GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
     // A detached object tree that is never live: a template to clone with Instantiate.
     std::unique_ptr<GameObject> CreateTemplate(std::string name);
+    // A template copy of `original` (a template or a scene object) with its children, as a template
+    // root or as the last child of the template object `parent` (null when `parent` is live).
+    // References inside the copied tree are retargeted to the copies, as Instantiate does.
+    std::unique_ptr<GameObject> CloneTemplate(const GameObject& original);
+    GameObject* CloneTemplate(const GameObject& original, GameObject& parent);
     // Clones `original` (a template or a scene object) with its components, their field values and
     // its children into the scene. References inside the cloned tree are retargeted to the clones.
     GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr,
@@ -134,24 +139,34 @@ public:
     // --- systems
     template <class S>
     S& GetSystem() {
-        auto it = _systemIndex.find(std::type_index(typeid(S)));
-        if (it != _systemIndex.end()) return static_cast<S&>(*_systems[it->second]);
+        if (S* found = FindSystem<S>()) return *found;
         auto sys = std::make_unique<S>();
         S& ref = *sys;
-        AddSystem(std::type_index(typeid(S)), std::move(sys));
+        AddSystem(SystemKey<S>(), std::move(sys));
         return ref;
     }
     template <class S>
     S* FindSystem() const {
-        auto it = _systemIndex.find(std::type_index(typeid(S)));
-        return it == _systemIndex.end() ? nullptr : static_cast<S*>(_systems[it->second].get());
+        const size_t key = SystemKey<S>();
+        // A system already gone while the engine shuts down reads as none.
+        if (key >= _systemByKey.size() || _systemByKey[key] >= _systems.size()) return nullptr;
+        return static_cast<S*>(_systems[_systemByKey[key]].get());
     }
 
 private:
     friend class GameObject;
     friend class Component;
 
-    void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    // Systems are found on hot paths (every tween, every destroyed object): by a small number per
+    // system type, given out on first use, rather than by hashing the type's name.
+    static size_t NextSystemKey();
+    template <class S>
+    static size_t SystemKey() {
+        static const size_t key = NextSystemKey();
+        return key;
+    }
+    static constexpr size_t kNoSystem = static_cast<size_t>(-1);
+    void AddSystem(size_t key, std::unique_ptr<EngineSystem> system);
     GameObject* AdoptRoot(std::unique_ptr<GameObject> root);
     std::unique_ptr<GameObject> CloneTree(const GameObject& original, CloneContext& ctx);
     void EnterScene(GameObject& root);
@@ -202,7 +217,8 @@ private:
     std::vector<Ref<Component>> _batchAwake;
 
     std::vector<std::unique_ptr<EngineSystem>> _systems;
-    std::unordered_map<std::type_index, size_t> _systemIndex;
+    // Index in _systems by system key; kNoSystem where this engine has none of that type.
+    std::vector<size_t> _systemByKey;
 
     std::function<void(Engine&)> _pendingScene;
     bool _paused = false;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/Object.h"
+#include "engine/core/PooledAllocator.h"
 
 namespace engine {
 
@@ -178,7 +179,7 @@ private:
     };
 
     Connection Add(Handler handler, std::shared_ptr<ObjectToken> owner) {
-        if (!_state) _state = std::make_shared<State>();
+        if (!_state) _state = std::allocate_shared<State>(PooledAllocator<State>());
         uint64_t id = _state->nextId++;
         bool bound = owner != nullptr;
         _state->Push(Slot{id, std::move(handler), std::move(owner), bound, true});

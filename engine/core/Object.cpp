@@ -1,17 +1,25 @@
 #include "engine/core/Object.h"
 
 #include "engine/core/CloneContext.h"
+#include "engine/core/PooledAllocator.h"
 
 #include <algorithm>
 
 namespace engine {
 
-Object::Object() : _token(std::make_shared<ObjectToken>()) { _token->object = this; }
+namespace {
+// Every object and component has one, made and dropped with it: pooled.
+std::shared_ptr<ObjectToken> NewToken() {
+    return std::allocate_shared<ObjectToken>(PooledAllocator<ObjectToken>());
+}
+}  // namespace
+
+Object::Object() : _token(NewToken()) { _token->object = this; }
 
 Object::Object(const Object& other) {
     CloneContext* ctx = CloneContext::Current();
     if (ctx) _token = ctx->Reserved(other._token);
-    if (!_token) _token = std::make_shared<ObjectToken>();
+    if (!_token) _token = NewToken();
     _token->object = this;
 }
 
@@ -30,7 +38,7 @@ CloneContext::~CloneContext() { g_current = _previous; }
 CloneContext* CloneContext::Current() { return g_current; }
 
 void CloneContext::Reserve(const std::shared_ptr<ObjectToken>& original) {
-    _map.emplace_back(original.get(), std::make_shared<ObjectToken>());
+    _map.emplace_back(original.get(), NewToken());
     _sorted = false;
 }
 

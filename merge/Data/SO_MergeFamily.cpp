@@ -1,5 +1,8 @@
 #include "merge/Data/SO_MergeFamily.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/resources/Registration.h"
 #include "merge/Data/SO_MergeDatas.h"
 #include "merge/Objects/MergeGridObject.h"
@@ -61,7 +64,50 @@ MergeTemplate SO_MergeFamily::GetPrefabBaseObject() const {
     return catalogue ? catalogue->prefabBaseGridObject : nullptr;
 }
 
+const SO_MergeFamily::ReadyObject* SO_MergeFamily::ReadyObjectOf(int tier) const {
+    MergeTemplate base = GetPrefabBaseObject();
+    if (!base || !base->root().GetComponent<Velquin::MergeGridObject>()) return nullptr;
+    engine::Engine& engine = *base->root().engine();
+    // The visual comes from where a live object takes it: the catalogue's family of this type.
+    std::shared_ptr<SO_MergeDatas> catalogue = Velquin::MergeGridObject::mergeDatas(engine);
+    std::shared_ptr<SO_MergeFamily> owner = catalogue ? catalogue->GetFamily(mergeFamilyType, false) : nullptr;
+    MergeTemplate visual = owner ? owner->GetTier(tier) : nullptr;
+    // Without one the object is made the long way, which reports what is missing.
+    if (!visual) return nullptr;
+    if (_readyObjects.size() <= static_cast<size_t>(tier)) _readyObjects.resize(static_cast<size_t>(tier) + 1);
+    ReadyObject& ready = _readyObjects[static_cast<size_t>(tier)];
+    if (ready.root && ready.base == base && ready.tier == visual) return &ready;
+    ready = ReadyObject{};
+    std::shared_ptr<engine::GameObject> root = engine.CloneTemplate(base->root());
+    engine::Transform* holder = root->GetComponent<Velquin::MergeGridObject>()->visualTransform();
+    // As CreateObjectVisual and SetObjectVisual do on a live object: a clone under the object,
+    // moved under the holder keeping its place, then centred.
+    engine::GameObject* clone = engine.CloneTemplate(visual->root(), *root);
+    if (!clone || !holder) return nullptr;
+    clone->SetName(visual->root().name() + "(Clone)");
+    clone->transform()->SetParent(holder, true);
+    clone->transform()->SetLocalPosition(engine::Vector3::zero());
+    ready.base = std::move(base);
+    ready.tier = std::move(visual);
+    ready.root = std::move(root);
+    ready.visualIndex = holder->childCount() - 1;
+    return &ready;
+}
+
+Velquin::MergeGridObject* SO_MergeFamily::CreateFromReadyObject(const ReadyObject& ready, int tier) const {
+    const auto* made = ready.root->GetComponent<Velquin::MergeGridObject>();
+    Velquin::MergeGridObject* object = ready.root->engine()->Instantiate(*made, nullptr);
+    if (!object) return nullptr;
+    object->SetTier(tier);
+    object->SetFamily(mergeFamilyType);
+    engine::Transform* visual = object->visualTransform()->GetChild(ready.visualIndex);
+    // Already in its holder: this only records it and raises onSetVisual.
+    object->SetObjectVisual(visual ? visual->gameObject() : nullptr);
+    return object;
+}
+
 Velquin::MergeGridObject* SO_MergeFamily::CreateObject(int tier) const {
+    if (const ReadyObject* ready = ReadyObjectOf(tier)) return CreateFromReadyObject(*ready, tier);
     auto* object =
         Velquin::MergeTemplates::Instantiate<Velquin::MergeGridObject>(GetPrefabBaseObject(), nullptr);
     if (!object) {

@@ -11,6 +11,10 @@
 #include "merge/Data/MergeTemplate.h"
 #include "merge/Data/ResultCanMergeWith.h"
 
+namespace engine {
+class GameObject;
+}  // namespace engine
+
 namespace Velquin {
 class SO_MergeDatas;
 class MergeGridObject;
@@ -62,5 +66,18 @@ private:
     // The top tier of a family that goes on into another family.
     bool IsUpgradeTier(int tier) const { return hasNextFamily && !DoesTierExist(tier + 1); }
 
+    // The base object with a tier's visual already in its visual holder, placed as a visual made on
+    // a live object would be: a board object is then one clone instead of two and a move. Made on
+    // first use, again when the base object or the tier's visual is replaced.
+    struct ReadyObject {
+        Velquin::MergeTemplate base;
+        Velquin::MergeTemplate tier;
+        std::shared_ptr<engine::GameObject> root;
+        int visualIndex = -1;  // the visual's place among the holder's children
+    };
+    const ReadyObject* ReadyObjectOf(int tier) const;
+    Velquin::MergeGridObject* CreateFromReadyObject(const ReadyObject& ready, int tier) const;
+
+    mutable std::vector<ReadyObject> _readyObjects;
     static std::weak_ptr<Velquin::SO_MergeDatas> _mergeDatas;
 };

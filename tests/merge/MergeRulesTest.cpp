@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "merge/Data/SO_MergeDatas.h"
 #include "tests/merge/MergeTestWorld.h"
 
@@ -231,3 +234,66 @@ TEST_F(MergeRules, MissingTierMakesNothingAndOnlyTheBubbleLogsIt) {
 }
 
 }  // namespace
+
+// A tree's names, places and components, to compare two ways of making an object.
+static std::string Describe(const engine::GameObject& g, int depth = 0) {
+    const engine::Transform& t = *g.transform();
+    const engine::Vector3 p = t.localPosition();
+    const engine::Quaternion r = t.localRotation();
+    const engine::Vector3 s = t.localScale();
+    char line[256];
+    std::snprintf(line, sizeof line, "%*s%s p(%.9g %.9g %.9g) r(%.9g %.9g %.9g %.9g) s(%.9g %.9g %.9g) %zu\n",
+                  depth * 2, "", g.name().c_str(), p.x, p.y, p.z, r.x, r.y, r.z, r.w, s.x, s.y, s.z,
+                  g.components().size());
+    std::string out = line;
+    for (const auto& child : g.children()) out += Describe(*child, depth + 1);
+    return out;
+}
+
+TEST_F(MergeRules, AnObjectMadeInOneCloneMatchesAVisualAddedToALiveObject) {
+    // A moved, turned and scaled holder and a visual with a pose of its own: the visual must end up
+    // where SetObjectVisual puts it on a live object.
+    auto base = world.MakeTemplate("Base", [&](engine::GameObject& root) {
+        root.transform()->SetLocalPosition({0.5f, 0.0f, 0.0f});
+        engine::GameObject* holder = world.engine.CreateGameObject("Holder", &root);
+        holder->transform()->SetLocalPosition({0.0f, 0.25f, 0.0f});
+        holder->transform()->SetLocalRotation(engine::Quaternion::Euler(0.0f, 30.0f, 0.0f));
+        holder->transform()->SetLocalScale({0.7f, 0.7f, 0.7f});
+        root.AddComponent<MergeGridObjectMergeable>()->SetVisualTransform(holder->transform());
+    });
+    world.Family(C)->_prefabBaseObject = base;
+    world.Family(C)->listPrefabTier[2] = world.MakeTemplate("Posed", [&](engine::GameObject& root) {
+        root.transform()->SetLocalPosition({1.0f, 2.0f, 3.0f});
+        root.transform()->SetLocalRotation(engine::Quaternion::Euler(10.0f, 20.0f, 0.0f));
+        root.transform()->SetLocalScale({2.0f, 1.0f, 1.0f});
+        world.engine.CreateGameObject("Part", &root)->transform()->SetLocalPosition({0.0f, 1.0f, 0.0f});
+    });
+
+    // The long way: the base object, then its visual cloned under it and moved into the holder.
+    MergeGridObject* reference = MergeTemplates::Instantiate<MergeGridObject>(base, nullptr);
+    ASSERT_NE(reference, nullptr);
+    reference->SetTier(2);
+    reference->SetFamily(C);
+    reference->SetObjectVisual(reference->CreateObjectVisual(2));
+    const std::string expected = Describe(*reference->gameObject());
+
+    // The first makes the kept template, the second clones it again.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        MergeGridObject* made = SO_MergeDatas::CreateGridObject(world.engine, C, 2);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(Describe(*made->gameObject()), expected);
+        ASSERT_NE(made->visualObject(), nullptr);
+        EXPECT_EQ(made->visualObject()->name(), "Posed(Clone)");
+        EXPECT_EQ(made->visualObject()->transform()->parent(), made->visualTransform());
+        EXPECT_TRUE(made->isDirty()) << "its visual raised onSetVisual";
+        EXPECT_EQ(made->family(), C);
+        EXPECT_EQ(made->tier(), 2);
+        made->visualObject()->SetName("changed");
+    }
+    // A visual replaced in the family is used from then on.
+    world.Family(C)->listPrefabTier[2] = world.MakeTemplate("Other", {});
+    MergeGridObject* replaced = SO_MergeDatas::CreateGridObject(world.engine, C, 2);
+    ASSERT_TRUE(replaced && replaced->visualObject());
+    EXPECT_EQ(replaced->visualObject()->name(), "Other(Clone)");
+}

@@ -147,6 +147,44 @@ TEST(Lookup, ComponentsInChildrenRespectInactiveFlag) {
     EXPECT_EQ(engine.FindWithTag("Enemy"), off);
 }
 
+TEST(Clone, CloneTemplateMakesATemplateCopyOnItsOwnOrUnderATemplate) {
+    Engine engine;
+    LogCapture log;
+    auto tpl = engine.CreateTemplate("tpl");
+    GameObject* tplChild = engine.CreateGameObject("child", tpl.get());
+    Linker* a = tpl->AddComponent<Linker>();
+    a->child = tplChild;
+    a->value = 3;
+
+    std::unique_ptr<GameObject> copy = engine.CloneTemplate(*tpl);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "tpl");
+    EXPECT_FALSE(copy->isInScene());
+    auto* ca = copy->GetComponent<Linker>();
+    ASSERT_NE(ca, nullptr);
+    EXPECT_EQ(ca->value, 3);
+    ASSERT_EQ(copy->transform()->childCount(), 1);
+    EXPECT_EQ(ca->child.get(), copy->transform()->GetChild(0)->gameObject()) << "inner references follow";
+
+    // Under another template: its last child, a template too, and cloned along with it.
+    auto holder = engine.CreateTemplate("holder");
+    engine.CreateGameObject("first", holder.get());
+    GameObject* under = engine.CloneTemplate(*tpl, *holder);
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->parent(), holder.get());
+    EXPECT_EQ(holder->transform()->GetChild(1)->gameObject(), under);
+    EXPECT_FALSE(under->isInScene());
+    GameObject* live = engine.Instantiate(*holder);
+    ASSERT_EQ(live->transform()->childCount(), 2);
+    GameObject* liveCopy = live->transform()->GetChild(1)->gameObject();
+    EXPECT_EQ(liveCopy->GetComponent<Linker>()->child.get(), liveCopy->transform()->GetChild(0)->gameObject());
+
+    // Nothing is put under a live object.
+    EXPECT_EQ(engine.CloneTemplate(*tpl, *live), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a template"));
+    EXPECT_EQ(live->transform()->childCount(), 2);
+}
+
 TEST(Transform, WorldStampChangesWithAnyWriteOnTheWayUpAndWithTheParents) {
     Engine engine;
     GameObject* top = engine.CreateGameObject("top");
