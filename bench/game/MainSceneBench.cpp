@@ -78,7 +78,7 @@ public:
         input.QueuePointerMove(stick + engine::Vector2(0.0f, 60.0f));
         // Into the fight: the boards have shrunk away, the camera has taken the player, the enemy
         // walks in with its first pattern.
-        for (int i = 0; i < 150; ++i) {
+        for (int i = 0; i < 400; ++i) {
             Regroup();
             engine.Step(kFrame);
         }
