@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "combat/Equipment/EquipmentSlot.h"
+#include "combat/Player/Player.h"
+#include "combat/Skills/SkillBase.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "framework/Data/DataManager.h"
+#include "game/Camera/Cam.h"
+#include "game/Game.h"
+#include "game/Hud/DinosaurStatsUI.h"
+#include "game/Menus/MenuGame.h"
+#include "game/Menus/MenuHome.h"
+#include "game/Menus/SkillButton.h"
+#include "game/Menus/TypeSwitchButton.h"
+#include "merge/Data/SO_MergeDatas.h"
+#include "merge/Grid/MergeGrid.h"
+#include "merge/Grid/MergeGridSlot.h"
+#include "merge/Objects/MergeGridObject.h"
+#include "merge/Unlock/UnlockTypeMergeSlot.h"
+#include "tests/app/RunVelquin.h"
+
+using namespace Velquin;
+
+namespace {
+
+constexpr float kFrame = 0.02f;
+
+// The main scene's home screen on a first launch, one frame in.
+class MainSceneHome : public ::testing::Test {
+protected:
+    MainSceneHome() {
+        engine.GetSystem<engine::Input>();
+        engine.GetSystem<engine::EventSystem>();
+        if (!apptest::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
+        engine.Step(kFrame);
+        game = VQBehaviour::GAME.get();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(kFrame);
+    }
+    engine::Vector2 OnScreen(const engine::Transform& t) {
+        const engine::Vector3 p = VQBehaviour::CAM->vqCamera->WorldToScreenPoint(t.position());
+        return {p.x, p.y};
+    }
+    // Presses on `from`, drags in ten steps and releases on `to`, as a finger would.
+    void Drag(engine::Vector2 from, engine::Vector2 to) {
+        engine::Input& input = engine.GetSystem<engine::Input>();
+        input.QueuePointerDown(from);
+        Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            input.QueuePointerMove(from + (to - from) * (static_cast<float>(i) / 10.0f));
+            Frames(1);
+        }
+        input.QueuePointerUp(to);
+        Frames(2);
+    }
+    // An item put in the main board's top right cell, away from the first-launch item.
+    MergeGridObject* PutItem(MergeFamily family, int tier) {
+        MergeGridObject* item = SO_MergeDatas::CreateGridObject(engine, family, tier);
+        MergeGrid& board = *game->mainMergeGrid;
+        if (item) board.Add(item, board.GetSlot(board.gridSize().x - 1, board.gridSize().y - 1, true));
+        Frames(1);
+        return item;
+    }
+    // The home arrow that goes to the next type, pressed; waits until the new type is applied.
+    void SwitchToTheNextType() {
+        for (TypeSwitchButton* arrow : engine.FindObjectsOfType<TypeSwitchButton>(true))
+            if (arrow->addType) arrow->OnClick();
+        Frames(60);
+    }
+    bool Active(const engine::Component* c) const { return c && c->gameObject()->activeInHierarchy(); }
+
+    engine::LogCapture log;
+    engine::Engine engine;
+    Game* game = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainSceneHome, APreviewSkillButtonShowsTheWornSkillButIsNeverInteractable) {
+    ASSERT_NE(game, nullptr);
+    MergeGrid& board = *game->mainMergeGrid;
+    MergeGridSlot* first = board.GetSlot(0, 0, true);
+    MergeGridObject* item = first->gridObject();
+    ASSERT_NE(item, nullptr);
+    first->UnsetGridObject(false);
+    game->handSlot->mergeGridSlot()->SetGridObject(item, true, true);
+    Frames(1);
+    SkillButton& preview = *game->menuGame->previewAttackSkill;
+    const engine::Button& press = *preview.gameObject()->GetComponent<engine::Button>();
+    ASSERT_NE(preview.currentSkill.get(), nullptr);
+    EXPECT_EQ(preview.currentSkill.get(), game->menuGame->bAttackSkill->currentSkill.get());
+    EXPECT_FALSE(press.interactable);
+    preview.StartCooldown();
+    Frames(static_cast<int>(preview.currentSkill->cooldown / kFrame) + 5);
+    EXPECT_FALSE(press.interactable) << "not even after a cooldown";
+    game->menuHome->Hide();
+    game->menuHome->Display();
+    Frames(1);
+    EXPECT_FALSE(press.interactable) << "nor when shown again";
+}
+
+TEST_F(MainSceneHome, ALockedTypeShowsTheUnlockSlotInPlaceOfTheEquipmentBoard) {
+    ASSERT_TRUE(game && game->unlockTypeMergeSlot && game->iUnlockTypeMergeSlot);
+    EXPECT_FALSE(Active(game->unlockTypeMergeSlot.get())) << "the first type is always playable";
+    EXPECT_TRUE(Active(game->equipmentMergeGrid.get()));
+    SwitchToTheNextType();
+    ASSERT_EQ(VQBehaviour::PLAYER->currentType, PlayerDinosaurType::Attack);
+    EXPECT_TRUE(Active(game->unlockTypeMergeSlot.get()));
+    EXPECT_TRUE(Active(game->iUnlockTypeMergeSlot.get()));
+    EXPECT_FALSE(Active(game->equipmentMergeGrid.get()));
+    EXPECT_FALSE(Active(game->menuHome->bPlay.get()));
+    EXPECT_FALSE(Active(game->dinoStatsUI.get()));
+    EXPECT_EQ(game->unlockTypeMergeSlot->resTierNeeded, 3);
+    EXPECT_EQ(game->unlockTypeMergeSlot->dinoType, PlayerDinosaurType::Attack);
+}
+
+TEST_F(MainSceneHome, AnItemOfAnotherTierDroppedIntoTheUnlockSlotStaysThereAndUnlocksNothing) {
+    SwitchToTheNextType();
+    MergeGridObject* item = PutItem(MergeFamily::Resource, 2);
+    ASSERT_NE(item, nullptr);
+    Drag(OnScreen(*item->transform()), OnScreen(*game->unlockTypeMergeSlot->transform()));
+    Frames(30);
+    MergeGridSlot* unlockSlot = game->unlockTypeMergeSlot->gameObject()->GetComponent<MergeGridSlot>();
+    EXPECT_EQ(item->gridSlot(), unlockSlot);
+    EXPECT_FALSE(VQBehaviour::DATAMANAGER->GetDinosaurTypeUnlocked(PlayerDinosaurType::Attack));
+    EXPECT_TRUE(Active(game->unlockTypeMergeSlot.get()));
+}
+
+// Every family that has a tier 3 reaches the unlock slot from the main board with the pointer.
+class UnlockByFamily : public MainSceneHome, public ::testing::WithParamInterface<MergeFamily> {};
+
+TEST_P(UnlockByFamily, AnyFamilyOfTheNeededTierUnlocksTheTypeAndBringsTheHomeLayoutBack) {
+    SwitchToTheNextType();
+    MergeGridObject* item = PutItem(GetParam(), 3);
+    ASSERT_NE(item, nullptr);
+    engine::Ref<MergeGridObject> consumed(item);
+    Drag(OnScreen(*item->transform()), OnScreen(*game->unlockTypeMergeSlot->transform()));
+    EXPECT_TRUE(VQBehaviour::DATAMANAGER->GetDinosaurTypeUnlocked(PlayerDinosaurType::Attack))
+        << "stored at once";
+    Frames(40);  // the slot shrinks away in 0.25 s and the item goes 0.2 s later
+    EXPECT_FALSE(Active(game->unlockTypeMergeSlot.get()));
+    EXPECT_FALSE(Active(game->iUnlockTypeMergeSlot.get()));
+    EXPECT_TRUE(Active(game->equipmentMergeGrid.get()));
+    EXPECT_TRUE(Active(game->menuHome->bPlay.get()));
+    EXPECT_TRUE(Active(game->dinoStatsUI.get()));
+    EXPECT_FALSE(consumed) << "the item is consumed";
+    for (const auto& e : log.entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
+}
+INSTANTIATE_TEST_SUITE_P(Families, UnlockByFamily,
+                         ::testing::Values(MergeFamily::Resource, MergeFamily::Attack, MergeFamily::Defense,
+                                           MergeFamily::Shield, MergeFamily::Helmet, MergeFamily::Speed),
+                         [](const auto& info) { return ToString(info.param); });
