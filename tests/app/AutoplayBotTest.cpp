@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "app/velquin/AutoplayBot.h"
+#include "app/velquin/FightLog.h"
+#include "app/velquin/HeadlessFrontEnd.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/ui/EventSystem.h"
+#include "game/Game.h"
+#include "merge/Grid/MergeGrid.h"
+#include "merge/Grid/MergeGridSlot.h"
+#include "merge/Objects/MergeGridObject.h"
+#include "tests/app/RunVelquin.h"
+
+using namespace Velquin;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The shipped main scene at home with the bot at the controls, fed through the headless front end.
+struct BotAtHome : ::testing::Test {
+    BotAtHome() {
+        engine.random().Seed(7);
+        engine.GetSystem<engine::Input>();
+        engine.GetSystem<engine::EventSystem>();
+        if (!apptest::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
+        engine.Step(kFrame);
+        game = VQBehaviour::GAME.get();
+        log.Attach();
+        frontEnd.StartRecording();
+    }
+    ~BotAtHome() override { engine.Quit(); }
+
+    // Frames until `done` holds or `seconds` have passed; false on time-out.
+    template <class Done>
+    bool PlayUntil(Done done, float seconds) {
+        for (int f = 0; f < static_cast<int>(seconds / kFrame); ++f) {
+            frontEnd.BeforeFrame();
+            bot.BeforeFrame();
+            engine.Step(kFrame);
+            bot.AfterFrame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    // Family and tier of every item on the main board, as "Defense2" words.
+    std::map<std::string, int> Items() const {
+        std::map<std::string, int> items;
+        MergeGrid& board = *game->mainMergeGrid;
+        for (int y = 0; y < board.gridSize().y; ++y)
+            for (int x = 0; x < board.gridSize().x; ++x)
+                if (MergeGridObject* item = board.GetSlot(x, y, true)->gridObject())
+                    if (!item->gameObject()->IsDestroying())
+                        ++items[ToString(item->family()) + std::to_string(item->tier())];
+        return items;
+    }
+
+    engine::LogCapture quiet;
+    engine::Engine engine;
+    Game* game = nullptr;
+    velquin::HeadlessFrontEnd frontEnd{engine};
+    velquin::FightLog log{engine, 1};
+    velquin::AutoplayBot bot{engine, frontEnd, log, {}};
+};
+
+TEST_F(BotAtHome, DragsTwinsOntoEachOtherThroughTheCursorUntilNoneAreLeft) {
+    ASSERT_TRUE(game && game->mainMergeGrid);
+    MergeGrid& board = *game->mainMergeGrid;
+    ASSERT_TRUE(board.Add(MergeFamily::Defense, 0, 2, 1));
+    ASSERT_TRUE(board.Add(MergeFamily::Defense, 0, 4, 3));
+    ASSERT_TRUE(board.Add(MergeFamily::Defense, 1, 1, 4));
+    const bool merged = PlayUntil([&] { return Items()["Defense2"] == 1; }, 20.0f);
+    EXPECT_TRUE(merged) << "two merges in a row";
+    EXPECT_EQ(Items()["Defense0"] + Items()["Defense1"], 0);
+    bool pressed = false;
+    for (const std::string& line : frontEnd.recordedLines()) pressed = pressed || line.find(" pointer down ") != std::string::npos;
+    EXPECT_TRUE(pressed) << "the bot moved nothing by hand";
+}
+
+}  // namespace
