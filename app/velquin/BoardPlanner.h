@@ -45,7 +45,8 @@ struct BoardMove {
     int to = 0;
     // What the move is for, in the bot's log and report.
     const char* why = "";
-    bool operator==(const BoardMove&) const = default;
+    // The same move whatever it was chosen for.
+    bool operator==(const BoardMove& o) const { return kind == o.kind && from == o.from && to == o.to; }
 };
 
 class BoardPlanner {

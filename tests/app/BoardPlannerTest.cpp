@@ -91,6 +91,10 @@ TEST(BoardPlanner, AMoveTheSceneRefusedIsNotTriedAgainUntilTheBoardsChange) {
     EXPECT_EQ(Describe(planner.Next(board)), "drag 0 1 (merge twins)");
     planner.ForgetRefusals();
     EXPECT_EQ(planner.Next(board), first);
+    // A refused wear is not chosen again either (it is weighed before its reason is known).
+    const BoardView wear = Board("H=. A1 A0");
+    planner.Refuse(*planner.Next(wear));
+    EXPECT_EQ(Describe(planner.Next(wear)), "drag 2 0 (wear the strongest piece)");
 }
 
 }  // namespace
