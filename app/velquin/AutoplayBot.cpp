@@ -60,6 +60,8 @@ constexpr float kStickPush = 0.9f;
 constexpr float kStickTurnDegrees = 8.0f;
 // A fight that runs longer is left through the back button: the bot cannot finish it.
 constexpr float kFightGiveUp = 300.0f;
+// Seconds an attack skill gets to land its hit.
+constexpr float kLandTime = 2.0f;
 // Home checks with nothing to do and no play button before the bot gives up.
 constexpr int kIdleHomeChecks = 20;
 constexpr int kPlayTapsWithoutFight = 8;
@@ -104,9 +106,9 @@ BoardCell DescribeSlot(const Velquin::MergeGridSlot& slot) {
     return cell;
 }
 
-bool CatalogueMerges(engine::Engine& engine, const BoardCell& giver, const BoardCell& target) {
+bool CatalogueMerges(const std::shared_ptr<Velquin::SO_MergeDatas>& catalogue, const BoardCell& giver,
+                     const BoardCell& target) {
     if (giver.bubble || target.bubble) return false;
-    auto catalogue = Velquin::SO_MergeDatas::Instance(engine);
     auto family = catalogue ? catalogue->GetFamily(giver.family, false) : nullptr;
     return family && family->CanMergeWith(giver.tier, target.family, target.tier, false) != ResultCanMergeWith::No;
 }
@@ -128,7 +130,12 @@ AutoplayBot::AutoplayBot(engine::Engine& engine, HeadlessFrontEnd& frontEnd, con
       _frontEnd(frontEnd),
       _log(log),
       _settings(settings),
-      _planner([&engine](const BoardCell& a, const BoardCell& b) { return CatalogueMerges(engine, a, b); }) {
+      // The catalogue is held once found: looking it up loads it anew whenever nothing holds it.
+      _planner([&engine, catalogue = std::shared_ptr<Velquin::SO_MergeDatas>()](const BoardCell& a,
+                                                                               const BoardCell& b) mutable {
+          if (!catalogue) catalogue = Velquin::SO_MergeDatas::Instance(engine);
+          return CatalogueMerges(catalogue, a, b);
+      }) {
     _planner.SetTapsBubbles(settings.watchRewarded);
 }
 
@@ -214,6 +221,17 @@ std::optional<engine::Vector2> AutoplayBot::ButtonPoint(const engine::Button* bu
     return std::nullopt;
 }
 
+bool AutoplayBot::Covered(engine::Vector2 point) const {
+    // The cursor's own rule: a widget on one of its blocking layers takes the press.
+    Game* game = VQBehaviour::GAME.get();
+    auto* cursor = game && game->mainMergeGrid ? game->mainMergeGrid->gameObject()->GetComponent<Velquin::MergeGridCursor>()
+                                               : nullptr;
+    const int32_t blocking = cursor ? cursor->blockingLayers : 1 << 5;
+    for (const engine::RaycastResult& hit : _engine.GetSystem<engine::EventSystem>().RaycastAll(point))
+        if ((1 << hit.layer) & blocking) return true;
+    return false;
+}
+
 void AutoplayBot::AfterFrame() {
     if (done()) return;
     Game* game = VQBehaviour::GAME.get();
@@ -226,7 +244,11 @@ void AutoplayBot::AfterFrame() {
         _stateSince = _engine.time().frameCount();
         _claimTried = false;
         if (_state != GameStates::Playing && _holding) ReleaseStick();
-        if (_state == GameStates::Playing) _playTaps = 0;
+        if (_state == GameStates::Playing) {
+            _playTaps = 0;
+            _misses = 0;
+            _attackAt = 0;
+        }
     }
     if (HandleAd()) return;
     if (NextFrame() < _busyUntil) return;
@@ -328,14 +350,17 @@ void AutoplayBot::HomeStep() {
     if (std::optional<BoardMove> move = _planner.Next(view)) {
         const auto from = ScreenPointOf(where[static_cast<size_t>(move->from)].transform);
         const auto to = ScreenPointOf(where[static_cast<size_t>(move->to)].transform);
+        if (!from || !to || Covered(*from) || Covered(*to)) {
+            // Out of sight or under a widget: a finger cannot make that move.
+            _planner.Refuse(*move);
+            return;
+        }
         _move = move;
         _before = now;
-        if (from && to) {
-            if (move->kind == BoardMove::Kind::Tap)
-                Tap(*from);
-            else
-                Drag(*from, *to);
-        }
+        if (move->kind == BoardMove::Kind::Tap)
+            Tap(*from);
+        else
+            Drag(*from, *to);
         Wait(kMoveSettle);
         _idleHomeChecks = 0;
         return;
@@ -387,6 +412,12 @@ void AutoplayBot::FightStep() {
     view.attackReady = attackSkill && ButtonPoint(attack).has_value();
     view.supportReady = player->currentSupportSkill() && ButtonPoint(support).has_value();
     view.canAct = player->canMove;
+    // An attack that has had time to land and took nothing counts as a miss.
+    if (_attackAt > 0 && Seconds(static_cast<int>(_engine.time().frameCount() - _attackAt)) > kLandTime) {
+        _misses = enemy->currentHealthPoint() < _healthAtAttack ? 0 : _misses + 1;
+        _attackAt = 0;
+    }
+    view.missing = _misses >= 2;
     for (const auto& pattern : enemy->patterns()) {
         const engine::Transform* marker = pattern ? pattern->attackPreview.get() : nullptr;
         if (!marker || !marker->gameObject()->activeInHierarchy()) continue;
@@ -398,7 +429,11 @@ void AutoplayBot::FightStep() {
     const FightAction action = _pilot.Decide(view);
     switch (action.kind) {
         case FightAction::Kind::Steer: Steer(action.direction); break;
-        case FightAction::Kind::FireAttack: Fire(attack); break;
+        case FightAction::Kind::FireAttack:
+            Fire(attack);
+            _attackAt = _engine.time().frameCount();
+            _healthAtAttack = enemy->currentHealthPoint();
+            break;
         case FightAction::Kind::FireSupport: Fire(support); break;
         case FightAction::Kind::Idle:
             if (_holding) ReleaseStick();

@@ -73,6 +73,8 @@ private:
 
     std::optional<engine::Vector2> ScreenPointOf(const engine::Transform* transform) const;
     std::optional<engine::Vector2> ButtonPoint(const engine::Button* button) const;
+    // A widget of the interface lies over the point (it would take the press).
+    bool Covered(engine::Vector2 point) const;
 
     bool HandleAd();
     void HomeStep();
@@ -107,6 +109,10 @@ private:
     // The stick is held, with this input.
     bool _holding = false;
     engine::Vector2 _stick;
+    // The enemy's health when the attack skill was last fired, and attacks in a row that missed.
+    int64_t _attackAt = 0;
+    int _healthAtAttack = 0;
+    int _misses = 0;
     // Where the last queued pointer event was, for a release.
     engine::Vector2 _lastPointer;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "engine/json/JsonWriter.h"
 #include "engine/log/Log.h"
@@ -82,23 +83,25 @@ std::string Number(double value, int decimals) {
 std::vector<LevelSummary> AutoplayReport::Levels() const {
     std::map<int, LevelSummary> byLevel;
     std::map<int, double> durationSum;
+    std::set<std::pair<int, int>> reached;  // (run, level)
     for (const FightRecord& f : fights) {
-        if (!Finished(f)) continue;
         LevelSummary& s = byLevel[f.level];
         s.level = f.level;
+        // A run's first fight at a level is its first try, whatever became of it.
+        if (reached.insert({f.run, f.level}).second) {
+            ++s.runsReached;
+            s.firstTryWins += f.result == "win" ? 1 : 0;
+        }
+        if (!Finished(f)) continue;
         if (s.fights == 0 || f.durationSeconds < s.minDuration) s.minDuration = f.durationSeconds;
         s.maxDuration = std::max(s.maxDuration, f.durationSeconds);
         ++s.fights;
-        const bool won = f.result == "win";
-        s.wins += won ? 1 : 0;
-        if (f.attempt == 1) {
-            ++s.runsReached;
-            s.firstTryWins += won ? 1 : 0;
-        }
+        s.wins += f.result == "win" ? 1 : 0;
         durationSum[f.level] += f.durationSeconds;
     }
     std::vector<LevelSummary> out;
     for (auto& [level, s] : byLevel) {
+        if (s.fights == 0) continue;
         s.meanDuration = durationSum[level] / s.fights;
         out.push_back(s);
     }

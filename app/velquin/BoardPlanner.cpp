@@ -15,7 +15,8 @@ constexpr Velquin::EquipmentType kWearOrder[] = {Velquin::EquipmentType::Hand, V
 }  // namespace
 
 std::optional<BoardMove> BoardPlanner::Next(const BoardView& view) const {
-    for (auto step : {&BoardPlanner::TapBubble, &BoardPlanner::Unlock, &BoardPlanner::Wear, &BoardPlanner::Merge})
+    // Twins merge before anything is worn, so the pieces worn are the strongest the board can make.
+    for (auto step : {&BoardPlanner::TapBubble, &BoardPlanner::Unlock, &BoardPlanner::Merge, &BoardPlanner::Wear})
         if (std::optional<BoardMove> move = (this->*step)(view)) return move;
     return std::nullopt;
 }

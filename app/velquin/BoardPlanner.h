@@ -1,6 +1,6 @@
 #pragma once
 // The bot's choices on the home screen, from a plain picture of the boards: tap a bubble, unlock a
-// dinosaur type, wear the strongest pieces (hand first, so the fight can start), merge twins; or
+// dinosaur type, merge twins, wear the strongest pieces (hand first, so the fight can start); or
 // nothing left to do. Kept apart from the scene so its choices can be checked on small boards.
 #include <array>
 #include <functional>

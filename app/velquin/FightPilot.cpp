@@ -35,7 +35,8 @@ FightAction FightPilot::Decide(const FightView& view) const {
     const float distance = (view.enemy - view.me).magnitude();
     if (view.attackReady && view.attackReach > 0.0f && distance <= view.attackReach) return {FightAction::Kind::FireAttack, {}};
     if (view.supportReady) return {FightAction::Kind::FireSupport, {}};
-    if (distance > view.attackReach * kApproachShare) return Steer(view.enemy - view.me);
+    const float approach = view.attackReach * (view.missing ? kCloseShare : kApproachShare);
+    if (distance > approach) return Steer(view.enemy - view.me);
     return {};
 }
 

@@ -24,6 +24,8 @@ struct FightView {
     bool supportReady = false;
     // The dinosaur can take orders (not frozen, not in the middle of a skill).
     bool canAct = true;
+    // The last attacks did not land (a tree in the way, the enemy out of the cone): get close.
+    bool missing = false;
     std::vector<Threat> threats;
 };
 
@@ -40,6 +42,8 @@ public:
     static constexpr float kSafetyMargin = 1.0f;
     // Closing in stops this share of the reach short of the enemy, so a skill lands.
     static constexpr float kApproachShare = 0.75f;
+    // ... and this share when the attacks keep missing.
+    static constexpr float kCloseShare = 0.3f;
 
     FightAction Decide(const FightView& view) const;
 

@@ -84,6 +84,13 @@ TEST(AutoplayReport, HoldsEveryFightsRecordAndASummaryByLevel) {
     EXPECT_DOUBLE_EQ(two["minDurationSeconds"].get<double>(), 30.0);
     EXPECT_DOUBLE_EQ(two["maxDurationSeconds"].get<double>(), 50.0);
     EXPECT_EQ(s["levels"][0]["firstTryWins"], 2);
+    // A first try left unfinished is still the first try.
+    AutoplayReport left;
+    left.fights = {Fight(1, 4, 1, "unfinished", 300), Fight(1, 4, 2, "win", 30)};
+    ASSERT_EQ(left.Levels().size(), 1u);
+    EXPECT_EQ(left.Levels()[0].runsReached, 1);
+    EXPECT_EQ(left.Levels()[0].firstTryWins, 0);
+    EXPECT_EQ(left.Levels()[0].fights, 1);
 }
 
 TEST(AutoplayReport, TheChartHasABarAndAPointPerLevelAndTheTableALine) {

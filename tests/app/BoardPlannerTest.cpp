@@ -63,6 +63,7 @@ TEST(BoardPlanner, ChoosesWhatAPlayerWouldDoNext) {
         {"H=R0 A2 .", -1, "drag 0 2 (take off a weaker piece)"},            // room to swap
         {"H=R0 A2 A3", -1, "nothing"},                                      // no room
         {"H=A0 A0 .", -1, "drag 1 0 (merge twins)"},                        // the twin comes to it
+        {"H=. A0 A0", -1, "drag 1 2 (merge twins)"},                        // merged before worn
         {"U=. R3 A1", 3, "drag 1 0 (unlock a dinosaur type)"},
         {"U=. R2 A1", 3, "nothing"},
         {"U=. R3 A1", -1, "nothing"},  // the unlock slot is not shown

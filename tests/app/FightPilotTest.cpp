@@ -31,19 +31,22 @@ TEST(FightPilot, ClosesInFiresWhenReadyAndKeepsOutOfMarkedAttacks) {
         FightView view;
         const char* expected;
     } cases[] = {
-        {"far away: close in", {{0, 0}, {10, 0}, 3.0f, true, false, true, {}}, "steer 1.00 0.00"},
-        {"in reach and ready: attack", {{0, 0}, {2.5f, 0}, 3.0f, true, true, true, {}}, "attack"},
-        {"in reach, cooling down: support", {{0, 0}, {2.5f, 0}, 3.0f, false, true, true, {}}, "support"},
-        {"in reach, nothing ready: stay", {{0, 0}, {2.0f, 0}, 3.0f, false, false, true, {}}, "idle"},
-        {"in reach but beyond the approach: edge in", {{0, 0}, {0, 2.8f}, 3.0f, false, false, true, {}},
+        // me, enemy, reach, attack ready, support ready, can act, missing, threats
+        {"far away: close in", {{0, 0}, {10, 0}, 3.0f, true, false, true, false, {}}, "steer 1.00 0.00"},
+        {"in reach and ready: attack", {{0, 0}, {2.5f, 0}, 3.0f, true, true, true, false, {}}, "attack"},
+        {"in reach, cooling down: support", {{0, 0}, {2.5f, 0}, 3.0f, false, true, true, false, {}}, "support"},
+        {"in reach, nothing ready: stay", {{0, 0}, {2.0f, 0}, 3.0f, false, false, true, false, {}}, "idle"},
+        {"in reach but beyond the approach: edge in", {{0, 0}, {0, 2.8f}, 3.0f, false, false, true, false, {}},
          "steer 0.00 1.00"},
-        {"frozen: nothing", {{0, 0}, {10, 0}, 3.0f, true, true, false, {}}, "idle"},
+        {"frozen: nothing", {{0, 0}, {10, 0}, 3.0f, true, true, false, false, {}}, "idle"},
+        {"in reach but missing: closer", {{0, 0}, {2.0f, 0}, 3.0f, false, false, true, true, {}}, "steer 1.00 0.00"},
+        {"close and missing: stay", {{0, 0}, {0.8f, 0}, 3.0f, false, false, true, true, {}}, "idle"},
         // Out of the marker, away from its centre and turned towards the enemy's side.
-        {"inside a marker: out, even when ready", {{0, 0}, {2.0f, 0}, 3.0f, true, true, true, {{{2.0f, 0}, 3.0f}}},
+        {"inside a marker: out, even when ready", {{0, 0}, {2.0f, 0}, 3.0f, true, true, true, false, {{{2.0f, 0}, 3.0f}}},
          "steer -0.89 -0.45"},
-        {"beside a marker: it does not matter", {{0, 0}, {9.0f, 0}, 3.0f, true, true, true, {{{9.0f, 0}, 3.0f}}},
+        {"beside a marker: it does not matter", {{0, 0}, {9.0f, 0}, 3.0f, true, true, true, false, {{{9.0f, 0}, 3.0f}}},
          "support"},
-        {"frozen in a marker: still out", {{0, 1}, {0, 0}, 3.0f, true, true, false, {{{0, 0}, 2.0f}}},
+        {"frozen in a marker: still out", {{0, 1}, {0, 0}, 3.0f, true, true, false, false, {{{0, 0}, 2.0f}}},
          "steer -0.45 0.89"},
     };
     FightPilot pilot;

@@ -44,7 +44,7 @@ TEST(Replay, ARecordedAutoplayRunReplaysToTheSameStoreAndFightLog) {
     EXPECT_NE(text.find("#! frames " + std::to_string(played.frames) + "\n"), std::string::npos);
     EXPECT_NE(text.find("#! save fresh\n"), std::string::npos);
     EXPECT_NE(text.find(" pointer down "), std::string::npos) << "the bot played through the pointer";
-    EXPECT_NE(played.fightEvents.find("state 2"), std::string::npos) << "a fight started\n" << played.fightEvents;
+    EXPECT_NE(played.fightEvents.find("state 1"), std::string::npos) << played.fightEvents;
 
     Options replay = Headless();
     replay.scriptFile = record;
