@@ -222,14 +222,8 @@ std::optional<engine::Vector2> AutoplayBot::ButtonPoint(const engine::Button* bu
 }
 
 bool AutoplayBot::Covered(engine::Vector2 point) const {
-    // The cursor's own rule: a widget on one of its blocking layers takes the press.
-    Game* game = VQBehaviour::GAME.get();
-    auto* cursor = game && game->mainMergeGrid ? game->mainMergeGrid->gameObject()->GetComponent<Velquin::MergeGridCursor>()
-                                               : nullptr;
-    const int32_t blocking = cursor ? cursor->blockingLayers : 1 << 5;
-    for (const engine::RaycastResult& hit : _engine.GetSystem<engine::EventSystem>().RaycastAll(point))
-        if ((1 << hit.layer) & blocking) return true;
-    return false;
+    // The interface takes a press before the boards do.
+    return !_engine.GetSystem<engine::EventSystem>().RaycastAll(point).empty();
 }
 
 void AutoplayBot::AfterFrame() {
