@@ -27,6 +27,7 @@ Vector3 PhysicsWorld::gravity() const {
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     _impl->bullet->setGravity(ToBt(gravity));
+    _impl->WakeAll();
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
@@ -34,6 +35,8 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     auto set = [ignore](uint32_t& row, int bit) { row = ignore ? row & ~(1u << bit) : row | (1u << bit); };
     set(_layerCollisionMask[layer1], layer2);
     set(_layerCollisionMask[layer2], layer1);
+    // Pairs that now collide must be looked at, also between bodies at rest.
+    _impl->WakeAll();
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {

@@ -106,8 +106,10 @@ void Rigidbody::SetVelocity(Vector3 velocity) {
     _velocity = velocity;
     PhysicsWorld* w = World();
     // Frozen axes stay still whatever is asked.
-    if (btRigidBody* rb = w ? w->_impl->Live(_handle) : nullptr)
+    if (btRigidBody* rb = w ? w->_impl->Live(_handle) : nullptr) {
         rb->setLinearVelocity(ToBt(velocity) * rb->getLinearFactor());
+        rb->activate(true);
+    }
 }
 
 Vector3 Rigidbody::angularVelocity() const {
@@ -120,8 +122,10 @@ void Rigidbody::SetAngularVelocity(Vector3 velocity) {
     if (!FiniteInput(velocity, *this, "the angular velocity of")) return;
     _angularVelocity = velocity;
     PhysicsWorld* w = World();
-    if (btRigidBody* rb = w ? w->_impl->Live(_handle) : nullptr)
+    if (btRigidBody* rb = w ? w->_impl->Live(_handle) : nullptr) {
         rb->setAngularVelocity(ToBt(velocity) * rb->getAngularFactor());
+        rb->activate(true);
+    }
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
@@ -129,6 +133,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     PhysicsWorld* w = World();
     btRigidBody* rb = w ? w->_impl->Live(_handle) : nullptr;
     if (!rb || _isKinematic) return;
+    rb->activate(true);
     const btVector3 f = ToBt(force);
     switch (mode) {
         case ForceMode::Force:

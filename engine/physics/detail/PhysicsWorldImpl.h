@@ -37,6 +37,9 @@ constexpr float kContactOffset = 0.01f;
 inline const float kFriction = std::sqrt(0.6f);
 // A kinematic body moved further than this in one step is teleported rather than swept.
 constexpr float kMaxTravel = 1.0f;
+// A dynamic body slower than this (m/s, rad/s) for two seconds goes to sleep.
+constexpr float kSleepSpeed = 0.1f;
+constexpr float kSleepAngularSpeed = 0.1f;
 // Bullet's solids need some extent; queries use the exact sizes.
 constexpr float kMinExtent = 1e-4f;
 
@@ -216,6 +219,8 @@ struct PhysicsWorld::Impl {
         Dispatcher(btCollisionConfiguration* config, Impl* owner)
             : btCollisionDispatcher(config), impl(owner) {}
         bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            // Two sleeping sides keep their last contacts (still reported) without a new test.
+            if (!a->isActive() && !b->isActive()) return false;
             return impl->PairAllowed(a, b);
         }
     };
@@ -363,6 +368,8 @@ struct PhysicsWorld::Impl {
         if (!c) return;
         ForgetContacts(h.index);
         RemoveOwnObject(*c);
+        // What rested on it must fall.
+        WakeAll();
         const uint32_t body = c->body;
         c->collider = nullptr;
         c->body = kNone;
@@ -530,7 +537,11 @@ struct PhysicsWorld::Impl {
         rb.setFlags(body._useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
         rb.setGravity(body._useGravity ? bullet->getGravity() : btVector3(0.0f, 0.0f, 0.0f));
         rb.setFriction(kFriction);
-        rb.setActivationState(DISABLE_DEACTIVATION);
+        // A dynamic body at rest for a while sleeps until something moves, pushes or changes it; a
+        // kinematic one is driven by code and stays awake.
+        rb.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        rb.setDeactivationTime(0.0f);
+        rb.setSleepingThresholds(kSleepSpeed, kSleepAngularSpeed);
         rb.updateInertiaTensor();
     }
 
@@ -606,6 +617,13 @@ struct PhysicsWorld::Impl {
             if (bodies[i].body && bodies[i].dirty) BuildBody(i);
         retiredShapes.clear();
         anyDirty = false;
+        // Something joined, left or changed shape: what rested on it must look again.
+        WakeAll();
+    }
+
+    void WakeAll() {
+        for (BodySlot& b : bodies)
+            if (b.body && b.rb && !b.kinematic) b.rb->activate(true);
     }
 
     bool ParentsChanged() const {
@@ -635,6 +653,7 @@ struct PhysicsWorld::Impl {
             }
             // A kinematic body travels during the step, with the velocity that pushes what is in its
             // way, unless it leaps (a teleport); a dynamic body is placed.
+            b.rb->activate(true);
             const Pose from = FromBt(b.rb->getWorldTransform());
             const bool travels =
                 b.kinematic && (pose.position - from.position).sqrMagnitude() <= kMaxTravel * kMaxTravel;
@@ -677,8 +696,12 @@ struct PhysicsWorld::Impl {
         if (pose == c.objectPose || !Acceptable(pose, *c.collider->gameObject(), c.badPoseReported)) return;
         c.objectPose = pose;
         c.object->setWorldTransform(ToBt(SolidPose(c, pose, c.builtScale)));
-        // Sleeping static objects are not in Bullet's own box update.
-        if (c.body == kNone) bullet->updateSingleAabb(c.object.get());
+        // Sleeping static objects are not in Bullet's own box update; bodies resting on one that
+        // moves must wake.
+        if (c.body == kNone) {
+            bullet->updateSingleAabb(c.object.get());
+            WakeAll();
+        }
         aabbsStale = true;
     }
 

@@ -290,5 +290,51 @@ TEST_F(BodySyncTest, NumbersThatAreNotNumbersNeverReachTheSimulation) {
     EXPECT_TRUE(world().Raycast(engine::Ray({rb->position().x, 5.0f, 0.0f}, {0, -1, 0}), hit));
 }
 
+// A body at rest may sleep in the simulation; nothing of it may show.
+TEST_F(BodySyncTest, ABodyAtRestStillReportsAndWakesForWhatChangesAroundIt) {
+    engine::GameObject* ground = Ground();
+    engine::GameObject* box = Object("Box", {0.0f, 0.5f, 0.0f});
+    engine::Rigidbody* body = AddBody(box, BodyKind::Dynamic, true);
+    AddBox(box, {1.0f, 1.0f, 1.0f});
+    auto y = [&] { return box->transform()->position().y; };
+    auto x = [&] { return box->transform()->position().x; };
+    // Four seconds at rest: long enough to fall asleep.
+    Step(200);
+    EXPECT_NEAR(y(), 0.5f, 0.05f);
+    EXPECT_EQ(During([&] { Step(); }), (Journal{"Ground:CollisionStay(Box)", "Box:CollisionStay(Ground)"}));
+
+    // A velocity set by code moves it at once.
+    const float before = x();
+    body->SetVelocity({2.0f, 0.0f, 0.0f});
+    Step();
+    EXPECT_GT(x(), before + 0.01f);
+
+    // A kinematic body driven into it pushes it.
+    Step(200);
+    const float rested = x();
+    engine::GameObject* pusher = Object("Pusher", {rested - 1.5f, 0.5f, 0.0f});
+    AddBody(pusher, BodyKind::Kinematic);
+    AddBox(pusher, {1.0f, 1.0f, 1.0f});
+    for (int i = 0; i < 30; ++i) {
+        pusher->transform()->SetPosition(pusher->transform()->position() + engine::Vector3(0.05f, 0.0f, 0.0f));
+        Step();
+    }
+    EXPECT_GT(x(), rested + 0.5f);
+    engine.Destroy(pusher);
+
+    // The ground moved down by code: it falls after it.
+    Step(200);
+    ground->transform()->SetPosition({0.0f, -3.5f, 0.0f});
+    Step(50);
+    EXPECT_NEAR(y(), -2.5f, 0.1f);
+
+    // The ground gone: it falls.
+    Step(200);
+    engine.Destroy(ground);
+    Step(30);
+    EXPECT_LT(y(), -4.0f);
+}
+
+
 }  // namespace
 }  // namespace physicstest
