@@ -65,16 +65,6 @@ public:
             engine.CreateGameObject("DataManager")->AddComponent<DataManager>();
             engine::GameObject* gameNode = engine.CreateGameObject("Game");
             game = gameNode->AddComponent<Game>();
-            engine::GameObject* canvas = engine.CreateGameObject("Canvas", gameNode);
-            canvas->AddComponent<engine::Canvas>();
-            engine::GameObject* stick = engine.CreateGameObject("Joystick", canvas);
-            auto* area = stick->AddComponent<engine::RectLayout>();
-            area->anchorMin = area->anchorMax = area->pivot = engine::Vector2::zero();
-            area->anchoredPosition = {100.0f, 100.0f};
-            area->sizeDelta = {200.0f, 200.0f};
-            stick->AddComponent<engine::Image>();
-            game->joystick = stick;
-            game->j = stick->AddComponent<engine::Joystick>();
             engine::GameObject* menu = engine.CreateGameObject("MenuGame", gameNode);
             game->menuGame = menu->AddComponent<MenuGame>();
             engine::GameObject* buttonNode = engine.CreateGameObject("bAttackSkill", menu);
@@ -83,16 +73,22 @@ public:
             game->menuGame->bAttackSkill = attackButton;
 
             engine::DocumentBuilder::BuildSceneRoots(engine, rig->definition());
+            // The scene's stick goes under the game, where the player's movement looks for it.
+            if (engine::GameObject* canvas = engine.Find("FightCanvas")) canvas->SetParent(gameNode);
+            if (engine::GameObject* stick = engine.Find("Joystick")) {
+                game->joystick = stick;
+                game->j = stick->GetComponent<engine::Joystick>();
+            }
             player = engine.Instantiate(dinosaur->root())->GetComponent<Player>();
         });
-        // The rig's scene brings stand-ins for the fighters, the arena and the stick: the content's
-        // own and the game's take their place.
-        for (const char* standIn : {"Player", "Enemy", "DamageZone", "Tree", "Ground", "FightCanvas"})
+        // The rig's scene brings stand-ins for the fighters and the arena: the content's own take
+        // their place.
+        for (const char* standIn : {"Player", "Enemy", "DamageZone", "Tree", "Ground"})
             if (engine::GameObject* object = engine.Find(standIn)) engine.DestroyImmediate(object);
         Cam* cam = VQBehaviour::CAM.get();
         engine::VirtualCamera* follow = cam ? cam->vcamPlayer.get() : nullptr;
         DataManager* data = VQBehaviour::DATAMANAGER.get();
-        if (!game || !player || !follow || !data) return;
+        if (!game || !game->j || !player || !follow || !data) return;
         follow->follow = player->transform();
         data->SetInt(DataManager::LEVEL, kLevel);
         // The game's first frame opens the home screen; the map is put in by hand afterwards.
