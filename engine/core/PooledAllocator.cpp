@@ -12,6 +12,7 @@
 
 namespace engine::detail {
 
+#ifndef VQ_POOL_PLAIN
 namespace {
 
 constexpr std::size_t kGranule = alignof(std::max_align_t);
@@ -32,6 +33,7 @@ std::size_t ClassOf(std::size_t size) {
 }
 
 }  // namespace
+#endif
 
 void* PoolAllocate(std::size_t size) {
 #ifndef VQ_POOL_PLAIN
@@ -49,7 +51,9 @@ void* PoolAllocate(std::size_t size) {
 }
 
 void PoolFree(void* block, std::size_t size) noexcept {
-#ifndef VQ_POOL_PLAIN
+#ifdef VQ_POOL_PLAIN
+    (void)size;
+#else
     const std::size_t c = ClassOf(size);
     if (c <= kClasses) {
         FreeBlock*& head = tFree[c];
