@@ -139,6 +139,40 @@ std::shared_ptr<Asset> ReadSpriteDescriptor(const std::string& relative, const s
     return std::make_shared<Sprite>(shape, size, color);
 }
 
+// Only the head is read: the samples stay on disk for the audio backend.
+std::shared_ptr<Asset> ReadAudio(const fs::path& file, const std::string& relative,
+                                 const std::string& extension) {
+    std::error_code ec;
+    uintmax_t size = fs::file_size(file, ec);
+    std::optional<std::string> head = ReadFile(file, relative, kAudioHeadBytes);
+    if (!head || ec) return nullptr;
+    if (extension == ".ogg") {
+        if (head->rfind("OggS", 0) != 0) {
+            Log::Error(relative + ": not an Ogg file");
+            return nullptr;
+        }
+        return std::make_shared<AudioClip>(file, AudioClip::WavFormat{});
+    }
+    std::optional<AudioClip::WavFormat> format = AudioClip::ReadWavHeader(*head, size);
+    if (!format) {
+        Log::Error(relative + ": not a readable WAV file");
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(file, *format);
+}
+
+// Only the header is read, for the size; the pixels are the front end's business.
+std::shared_ptr<Asset> ReadPngSprite(const fs::path& file, const std::string& relative) {
+    std::optional<std::string> head = ReadFile(file, relative, 64);
+    if (!head) return nullptr;
+    std::optional<Vector2Int> size = Sprite::PngSize(*head);
+    if (!size) {
+        Log::Error(relative + ": not a PNG image");
+        return nullptr;
+    }
+    return std::make_shared<Sprite>(SpriteShape::Image, *size, Color::white(), file);
+}
+
 }  // namespace
 
 fs::path ResourceStore::FindDefaultContentRoot() {
@@ -225,62 +259,31 @@ std::shared_ptr<Asset> ResourceStore::LoadAsset(std::string_view path, AssetKind
 }
 
 std::shared_ptr<Asset> ResourceStore::Read(const FoundFile& found, AssetKind kind) {
-    if (kind == AssetKind::Audio) {
-        std::error_code ec;
-        uintmax_t size = fs::file_size(found.file, ec);
-        std::optional<std::string> head = ReadFile(found.file, found.relative, kAudioHeadBytes);
-        if (!head || ec) return nullptr;
-        if (found.extension == ".ogg") {
-            if (head->rfind("OggS", 0) != 0) {
-                Log::Error(found.relative + ": not an Ogg file");
-                return nullptr;
-            }
-            return std::make_shared<AudioClip>(found.file, AudioClip::WavFormat{});
-        }
-        std::optional<AudioClip::WavFormat> format = AudioClip::ReadWavHeader(*head, size);
-        if (!format) {
-            Log::Error(found.relative + ": not a readable WAV file");
-            return nullptr;
-        }
-        return std::make_shared<AudioClip>(found.file, *format);
-    }
-    if (kind == AssetKind::Sprite && found.extension == ".png") {
-        std::optional<std::string> head = ReadFile(found.file, found.relative, 64);
-        if (!head) return nullptr;
-        std::optional<Vector2Int> size = Sprite::PngSize(*head);
-        if (!size) {
-            Log::Error(found.relative + ": not a PNG image");
-            return nullptr;
-        }
-        return std::make_shared<Sprite>(SpriteShape::Image, *size, Color::white(), found.file);
-    }
+    if (kind == AssetKind::Audio) return ReadAudio(found.file, found.relative, found.extension);
+    if (kind == AssetKind::Sprite && found.extension == ".png")
+        return ReadPngSprite(found.file, found.relative);
     std::optional<std::string> text = ReadFile(found.file, found.relative);
     if (!text) return nullptr;
-    switch (kind) {
-        case AssetKind::Text:
-            return std::make_shared<TextAsset>(std::move(*text));
-        case AssetKind::Sprite:
-            return ReadSpriteDescriptor(found.relative, *text);
-        case AssetKind::Template:
-            return ReadTemplate(found, *text);
-        case AssetKind::Scene:
-            return ReadScene(found, *text);
-        case AssetKind::Data:
-            return ReadData(found, *text);
-        case AssetKind::Audio:
-            break;
-    }
-    return nullptr;
+    if (kind == AssetKind::Text) return std::make_shared<TextAsset>(std::move(*text));
+    if (kind == AssetKind::Sprite) return ReadSpriteDescriptor(found.relative, *text);
+    return ReadDocument(found, kind, *text);
 }
 
-std::shared_ptr<Asset> ResourceStore::ReadTemplate(const FoundFile& found, const std::string& text) {
+std::shared_ptr<Asset> ResourceStore::ReadDocument(const FoundFile& found, AssetKind kind,
+                                                   const std::string& text) {
     std::optional<JsonValue> json = Json::Parse(text);
     if (!json) {
         Log::Error(found.relative + ": broken JSON text");
         return nullptr;
     }
+    if (kind == AssetKind::Template) return ReadTemplate(found, *json);
+    if (kind == AssetKind::Scene) return ReadScene(found, *json);
+    return ReadData(found, *json);
+}
+
+std::shared_ptr<Asset> ResourceStore::ReadTemplate(const FoundFile& found, const JsonValue& json) {
     std::string error;
-    std::shared_ptr<DocumentDef> def = DocumentParser::ParseTemplate(*json, found.relative, *this, error);
+    std::shared_ptr<DocumentDef> def = DocumentParser::ParseTemplate(json, found.relative, *this, error);
     if (!def) {
         Log::Error(error);
         return nullptr;
@@ -289,14 +292,9 @@ std::shared_ptr<Asset> ResourceStore::ReadTemplate(const FoundFile& found, const
     return std::make_shared<TemplateAsset>(std::move(root), std::move(def));
 }
 
-std::shared_ptr<Asset> ResourceStore::ReadScene(const FoundFile& found, const std::string& text) {
-    std::optional<JsonValue> json = Json::Parse(text);
-    if (!json) {
-        Log::Error(found.relative + ": broken JSON text");
-        return nullptr;
-    }
+std::shared_ptr<Asset> ResourceStore::ReadScene(const FoundFile& found, const JsonValue& json) {
     std::string error;
-    std::shared_ptr<DocumentDef> def = DocumentParser::ParseScene(*json, found.relative, *this, error);
+    std::shared_ptr<DocumentDef> def = DocumentParser::ParseScene(json, found.relative, *this, error);
     if (!def) {
         Log::Error(error);
         return nullptr;
@@ -304,29 +302,24 @@ std::shared_ptr<Asset> ResourceStore::ReadScene(const FoundFile& found, const st
     return std::make_shared<SceneAsset>(std::move(def));
 }
 
-std::shared_ptr<Asset> ResourceStore::ReadData(const FoundFile& found, const std::string& text) {
-    std::optional<JsonValue> json = Json::Parse(text);
-    if (!json) {
-        Log::Error(found.relative + ": broken JSON text");
-        return nullptr;
-    }
+std::shared_ptr<Asset> ResourceStore::ReadData(const FoundFile& found, const JsonValue& json) {
     auto refuse = [&](const std::string& reason) -> std::shared_ptr<Asset> {
         Log::Error(found.relative + ": " + reason);
         return nullptr;
     };
-    if (!json->is_object() || !json->contains("type") || !(*json)["type"].is_string())
+    if (!json.is_object() || !json.contains("type") || !json.at("type").is_string())
         return refuse("expected a data asset document {\"type\": ..., \"fields\": {...}}");
-    for (const auto& [key, value] : json->items()) {
+    for (const auto& [key, value] : json.items()) {
         (void)value;
         if (key != "type" && key != "fields") return refuse("unknown member \"" + key + "\"");
     }
-    const std::string typeName = (*json)["type"].get<std::string>();
+    const std::string typeName = json.at("type").get<std::string>();
     const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
     if (!type || type->kind() != TypeKind::DataAsset) return refuse("unknown data asset type " + typeName);
     std::vector<FieldApplier> fields;
-    if (json->contains("fields")) {
+    if (json.contains("fields")) {
         DecodeContext context(this, nullptr);
-        if (!FieldCodec::DecodeFields((*json)["fields"], *type, context, fields))
+        if (!FieldCodec::DecodeFields(json.at("fields"), *type, context, fields))
             return refuse("data asset " + typeName + ": field " + context.error());
     }
     std::shared_ptr<DataAsset> asset = type->MakeDataAsset();

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/json/Json.h"
 #include "engine/resources/Asset.h"
 
 namespace engine {
@@ -100,9 +101,11 @@ private:
     std::vector<std::filesystem::path> SearchOrder() const;
     std::optional<FoundFile> Find(std::string_view path, AssetKind kind) const;
     std::shared_ptr<Asset> Read(const FoundFile& found, AssetKind kind);
-    std::shared_ptr<Asset> ReadTemplate(const FoundFile& found, const std::string& text);
-    std::shared_ptr<Asset> ReadScene(const FoundFile& found, const std::string& text);
-    std::shared_ptr<Asset> ReadData(const FoundFile& found, const std::string& text);
+    // Templates, scenes and data assets: the text parsed once, then read as its kind.
+    std::shared_ptr<Asset> ReadDocument(const FoundFile& found, AssetKind kind, const std::string& text);
+    std::shared_ptr<Asset> ReadTemplate(const FoundFile& found, const JsonValue& json);
+    std::shared_ptr<Asset> ReadScene(const FoundFile& found, const JsonValue& json);
+    std::shared_ptr<Asset> ReadData(const FoundFile& found, const JsonValue& json);
     void LogWrongType(const Asset& asset, std::type_index wanted) const;
 
     std::filesystem::path _root;
