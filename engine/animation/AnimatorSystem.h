@@ -17,6 +17,7 @@ public:
     void Remove(Animator& animator);
     size_t count() const;
 
+    int order() const override { return SystemOrder::kAnimators; }
     void OnAfterRoutines() override;
 
 private:

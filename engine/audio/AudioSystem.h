@@ -50,6 +50,7 @@ public:
     void AddListener(AudioListener& listener);
     void RemoveListener(const AudioListener& listener);
 
+    int order() const override { return SystemOrder::kAudio; }
     void OnInput() override;
     void OnAfterLateUpdate() override;
 

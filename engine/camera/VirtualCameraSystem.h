@@ -23,6 +23,7 @@ public:
     VirtualCamera* HighestPriority() const;
     uint64_t NextActivationOrder() { return ++_activations; }
 
+    int order() const override { return SystemOrder::kCameras; }
     void OnFixedStep() override;
     void OnAfterLateUpdate() override;
 

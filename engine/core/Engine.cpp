@@ -19,6 +19,7 @@ Engine::~Engine() {
         _keptRoots.clear();
     }
     _scheduler.Clear();
+    _systemRun.clear();
     while (!_systems.empty()) _systems.pop_back();
 }
 
@@ -31,7 +32,21 @@ void Engine::AddSystem(size_t key, std::unique_ptr<EngineSystem> system) {
     system->_engine = this;
     if (key >= _systemByKey.size()) _systemByKey.resize(key + 1, kNoSystem);
     _systemByKey[key] = _systems.size();
+    system->_order = system->order();
+    _systemRun.push_back(system.get());
     _systems.push_back(std::move(system));
+    // A system made inside a hook joins that walk at its end and takes its place after it.
+    if (_systemWalks > 0)
+        _systemRunUnsorted = true;
+    else
+        SortSystemRun();
+}
+
+void Engine::SortSystemRun() {
+    // Stable: systems of one order keep the order they were made in.
+    std::stable_sort(_systemRun.begin(), _systemRun.end(),
+                     [](const EngineSystem* a, const EngineSystem* b) { return a->_order < b->_order; });
+    _systemRunUnsorted = false;
 }
 
 // ---------------------------------------------------------------- objects
@@ -390,7 +405,9 @@ void Engine::RunStarts() {
 
 void Engine::ForEachSystem(void (EngineSystem::*hook)()) {
     // By index: a hook may make another system (it joins the walk at the end).
-    for (size_t i = 0; i < _systems.size(); ++i) (_systems[i].get()->*hook)();
+    ++_systemWalks;
+    for (size_t i = 0; i < _systemRun.size(); ++i) (_systemRun[i]->*hook)();
+    if (--_systemWalks == 0 && _systemRunUnsorted) SortSystemRun();
 }
 
 template <class Fn>
@@ -411,7 +428,7 @@ void Engine::ProcessDestroyQueue() {
         size_t later = 0;
         for (size_t i = 0; i < _destroyQueue.size(); ++i) {
             PendingDestroy& p = _destroyQueue[i];
-            if (p.dueAt <= _time.time() + 1e-6)
+            if (_time.Reached(p.dueAt))
                 due.push_back(std::move(p));
             else if (later++ != i)
                 _destroyQueue[later - 1] = std::move(p);
@@ -531,18 +548,12 @@ void Engine::Step(float unscaledDelta) {
     ForEachSystem(&EngineSystem::OnInput);
     RunStarts();
 
-    if (_time._scale > 0.0f) {
-        _time._fixedAccumulator += _time._deltaTime;
-        while (_time._fixedAccumulator + 1e-9 >= Time::kFixedDeltaTime) {
-            _time._fixedAccumulator -= Time::kFixedDeltaTime;
-            _time._fixedTime += Time::kFixedDeltaTime;
-            _time._inFixedStep = true;
-            ForEachComponent([](Component& c) {
-                if (c._started && c._enableCalled) c.FixedUpdate();
-            });
-            ForEachSystem(&EngineSystem::OnFixedStep);
-            _time._inFixedStep = false;
-        }
+    while (_time.BeginFixedStep()) {
+        ForEachComponent([](Component& c) {
+            if (c._started && c._enableCalled) c.FixedUpdate();
+        });
+        ForEachSystem(&EngineSystem::OnFixedStep);
+        _time.EndFixedStep();
     }
 
     ForEachComponent([](Component& c) {

@@ -184,6 +184,7 @@ private:
     template <class Fn>
     void ForEachComponent(Fn&& fn);
     void ForEachSystem(void (EngineSystem::*hook)());
+    void SortSystemRun();
     void EndBatch();
 
     void ProcessDestroyQueue();
@@ -216,9 +217,14 @@ private:
     int _batchDepth = 0;
     std::vector<Ref<Component>> _batchAwake;
 
+    // Systems in the order they were made (destroyed in reverse).
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     // Index in _systems by system key; kNoSystem where this engine has none of that type.
     std::vector<size_t> _systemByKey;
+    // The order the systems' hooks run in (see EngineSystem::order).
+    std::vector<EngineSystem*> _systemRun;
+    int _systemWalks = 0;
+    bool _systemRunUnsorted = false;
 
     std::function<void(Engine&)> _pendingScene;
     bool _paused = false;

@@ -9,11 +9,6 @@
 #include "engine/log/Log.h"
 
 namespace engine {
-namespace {
-// Accumulated frame times are sums of floats; a wait of exactly n frames must not miss by a hair.
-constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
-
 void Routine::promise_type::unhandled_exception() {
     try {
         std::rethrow_exception(std::current_exception());
@@ -136,8 +131,10 @@ bool Scheduler::Ready(Entry& e) const {
     if (e.requestFrame >= _time->frameCount()) return false;
     switch (e.wait.kind) {
         case WaitRequest::Kind::Frame: return true;
-        case WaitRequest::Kind::Seconds: return _time->time() + kTimeEpsilon >= e.wakeAt;
-        case WaitRequest::Kind::RealSeconds: return _time->unscaledTime() + kTimeEpsilon >= e.wakeAt;
+        case WaitRequest::Kind::Seconds:
+            return _time->Reached(e.wakeAt);
+        case WaitRequest::Kind::RealSeconds:
+            return _time->unscaledTime() + Time::kDueTolerance >= e.wakeAt;
         case WaitRequest::Kind::Until: return e.wait.predicate && e.wait.predicate();
         case WaitRequest::Kind::While: return !e.wait.predicate || !e.wait.predicate();
     }

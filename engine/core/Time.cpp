@@ -12,6 +12,15 @@ void Time::BeginFrame(float unscaledDelta) {
     _unscaledTime += unscaledDelta;
     _deltaTime = std::min(unscaledDelta, kMaximumDeltaTime) * _scale;
     _time += _deltaTime;
+    _fixedAccumulator += _deltaTime;
+}
+
+bool Time::BeginFixedStep() {
+    if (_scale <= 0.0f || _fixedAccumulator + kFixedStepTolerance < kFixedDeltaTime) return false;
+    _fixedAccumulator -= kFixedDeltaTime;
+    _fixedTime += kFixedDeltaTime;
+    _inFixedStep = true;
+    return true;
 }
 
 }  // namespace engine

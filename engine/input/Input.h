@@ -72,6 +72,7 @@ public:
     static std::string NormalizeKeyName(std::string_view name);
 
 protected:
+    int order() const override { return SystemOrder::kInput; }
     void OnInput() override { LatchFrame(); }
 
 private:

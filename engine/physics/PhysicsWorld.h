@@ -63,6 +63,7 @@ public:
     int colliderCount() const;
     int bodyCount() const;
 
+    int order() const override { return SystemOrder::kPhysics; }
     void OnFixedStep() override;
 
 private:

@@ -39,6 +39,7 @@ public:
     BrowserOpener& browser() { return _browser; }
     AdvertisingIdentifier& advertisingIdentifier() { return _advertising; }
 
+    int order() const override { return SystemOrder::kPlatform; }
     void OnInput() override;
 
 private:

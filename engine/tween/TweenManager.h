@@ -44,6 +44,7 @@ public:
     // Tweens and sequences alive, not counting the ones nested in sequences.
     int activeCount() const;
 
+    int order() const override { return SystemOrder::kTweens; }
     void OnAfterRoutines() override;
 
 private:

@@ -40,6 +40,7 @@ public:
     Selectable* hoveredSelectable() const { return _hovered.get(); }
 
 protected:
+    int order() const override { return SystemOrder::kEventSystem; }
     void OnInput() override;
     void OnSceneUnload() override;
 

@@ -197,6 +197,38 @@ TEST(FixedStep, StepsFollowGameTimeAndStopAtScaleZero) {
     }
 }
 
+namespace {
+// Counts fixed steps and checks that each reads the fixed step as its frame time.
+struct FixedCounter : Component {
+    int steps = 0;
+    bool sawOtherDelta = false;
+    void FixedUpdate() override {
+        ++steps;
+        if (engine()->time().deltaTime() != Time::kFixedDeltaTime || !engine()->time().inFixedStep())
+            sawOtherDelta = true;
+    }
+};
+}  // namespace
+
+// A step is taken in the frame that completes it, also when the frames' float times add up to a hair
+// under it (three of a third of a step); inside it the frame time reads the step.
+TEST(FixedStep, StepIsTakenInTheFrameThatCompletesIt) {
+    struct Case {
+        float dt;
+        int frames, steps;
+    } cases[] = {{0.02f, 50, 50}, {0.01f, 100, 50},     {0.005f, 200, 50},
+                 {0.04f, 25, 50}, {0.02f / 3.0f, 2, 0}, {0.02f / 3.0f, 3, 1}};
+    for (const Case& c : cases) {
+        Engine engine;
+        auto* counter = engine.CreateGameObject("a")->AddComponent<FixedCounter>();
+        engine.RunFrames(c.frames, c.dt);
+        EXPECT_EQ(counter->steps, c.steps) << c.frames << " frames of " << c.dt;
+        EXPECT_FALSE(counter->sawOtherDelta);
+        EXPECT_FALSE(engine.time().inFixedStep());
+        EXPECT_NEAR(engine.time().fixedTime(), engine.time().time(), Time::kFixedDeltaTime);
+    }
+}
+
 TEST_F(LifecycleTest, TimeScaleChangeTakesEffectNextFrame) {
     engine.Step(0.1f);
     engine.time().SetTimeScale(0.5f);
@@ -225,4 +257,49 @@ TEST(EngineSystems, SystemMadeInsideAHookJoinsSafely) {
     engine.Step(0.02f);
     ASSERT_NE(engine.FindSystem<LateSystem>(), nullptr);
     EXPECT_EQ(engine.FindSystem<LateSystem>()->inputs, 2);
+}
+
+namespace {
+// Notes its name in a shared journal on every input phase.
+template <int Order>
+struct OrderedSystem : EngineSystem {
+    Journal* journal = nullptr;
+    int order() const override { return Order; }
+    void OnInput() override {
+        if (journal) journal->push_back(std::to_string(Order));
+    }
+};
+using EarlySystem = OrderedSystem<-10>;
+using LateOrderSystem = OrderedSystem<10>;
+struct PlainSystem : OrderedSystem<0> {};
+struct OtherPlainSystem : OrderedSystem<0> {
+    void OnInput() override { journal->push_back("0 made second"); }
+};
+// Makes an early system from inside its own hook.
+struct LateMaker : OrderedSystem<10> {
+    void OnInput() override {
+        OrderedSystem<10>::OnInput();
+        engine().GetSystem<EarlySystem>().journal = journal;
+    }
+};
+}  // namespace
+
+TEST(EngineSystems, RunByTheirOrderThenInTheOrderTheyWereMade) {
+    Journal journal;
+    Engine engine;
+    engine.GetSystem<LateOrderSystem>().journal = &journal;
+    engine.GetSystem<PlainSystem>().journal = &journal;
+    engine.GetSystem<OtherPlainSystem>().journal = &journal;
+    engine.GetSystem<EarlySystem>().journal = &journal;
+    engine.Step(kDt);
+    EXPECT_THAT(journal, ElementsAre("-10", "0", "0 made second", "10"));
+}
+
+TEST(EngineSystems, SystemMadeInsideAHookTakesItsPlaceFromTheNextPhase) {
+    Journal journal;
+    Engine engine;
+    engine.GetSystem<LateMaker>().journal = &journal;
+    engine.Step(kDt);
+    engine.Step(kDt);
+    EXPECT_THAT(journal, ElementsAre("10", "-10", "-10", "10"));
 }
