@@ -24,7 +24,7 @@ SkillButton::SkillButton(const SkillButton& other)
       _b(other._b) {}
 
 void SkillButton::Start() {
-    VQBehaviour::Start();
+    BouncingButton::Start();
     if (engine::Button* b = _b.get()) _click = b->onClick.Subscribe(*this, [this] { OnClick(); });
 }
 

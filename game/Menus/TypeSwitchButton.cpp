@@ -25,7 +25,6 @@ void TypeSwitchButton::OnClick() {
     Player* p = PLAYER.get();
     engine::Button* b = _b.get();
     if (!p || (b && !b->interactable)) return;
-    BounceButton();
     p->SwitchType(addType);
     if (!b) return;
     b->interactable = false;

@@ -57,3 +57,16 @@ TEST(TypeSwitchButton, TheArrowStaysStillUntilTheLeapIsOverSoSwitchesNeverOverla
     a.button->onClick.Raise();
     EXPECT_EQ(world.player->currentType, PlayerDinosaurType::Defense);
 }
+
+TEST(BouncingButton, AClickOfTheButtonBesideItShrinksItAndSpringsItBack) {
+    CombatTestWorld world;
+    Arrow a = MakeArrow(world, true);
+    engine::Transform& t = *a.arrow->transform();
+    a.button->onClick.Raise();
+    world.Seconds(0.1f);
+    EXPECT_NEAR(t.localScale().x, 0.75f, 0.01f);
+    world.Seconds(0.06f);
+    EXPECT_GT(t.localScale().x, 0.75f);
+    world.Seconds(0.2f);
+    EXPECT_NEAR(t.localScale().x, 1.0f, 1e-3f);
+}
