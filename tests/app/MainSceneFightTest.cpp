@@ -32,13 +32,11 @@
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"
-#include "tests/app/RunVelquin.h"
+#include "tests/app/MainScenePlay.h"
 
 using namespace Velquin;
 
 namespace {
-
-constexpr float kFrame = 0.02f;
 
 bool IsInside(const engine::Transform* t, const engine::Transform* root) {
     for (; t; t = t->parent())
@@ -46,21 +44,10 @@ bool IsInside(const engine::Transform* t, const engine::Transform* root) {
     return false;
 }
 
-// The main scene as a first launch finds it, one frame in.
-class MainSceneFight : public ::testing::Test {
+// The main scene on a first launch, with its player's dinosaur.
+class MainSceneFight : public apptest::MainScenePlay {
 protected:
-    MainSceneFight() {
-        // The pointer reaches the widgets as in the executable.
-        engine.GetSystem<engine::Input>();
-        engine.GetSystem<engine::EventSystem>();
-        if (!apptest::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
-        engine.Step(kFrame);
-        game = VQBehaviour::GAME.get();
-        player = VQBehaviour::PLAYER.get();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
-    }
+    MainSceneFight() { player = VQBehaviour::PLAYER.get(); }
     // The first-launch item, taken from the main board into the hand slot as the tutorial shows.
     MergeGridObject* WearTheFirstItem() {
         MergeGrid& board = *game->mainMergeGrid;
@@ -80,39 +67,10 @@ protected:
         Tutorial* tutorial = Tutorial::Instance.get();
         engine::Transform* item = tutorial ? tutorial->woodResource.get() : nullptr;
         if (!item) return nullptr;
-        engine::Camera* camera = VQBehaviour::CAM->vqCamera.get();
-        const engine::Vector3 from = camera->WorldToScreenPoint(item->position());
-        const engine::Vector3 to = camera->WorldToScreenPoint(game->handSlot->transform()->position());
-        engine::Input& input = engine.GetSystem<engine::Input>();
-        input.QueuePointerDown({from.x, from.y});
-        Frames(1);
-        for (int i = 1; i <= 10; ++i) {
-            const float u = static_cast<float>(i) / 10.0f;
-            input.QueuePointerMove({from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u});
-            Frames(1);
-        }
-        input.QueuePointerUp({to.x, to.y});
-        Frames(2);
+        Drag(OnScreen(*item), OnScreen(*game->handSlot->transform()));
         return item->gameObject()->GetComponent<MergeGridObject>();
     }
-    // Screen point of the centre of a widget of the overlay canvas.
-    engine::Vector2 Centre(const engine::Component& widget) {
-        return widget.gameObject()->GetComponent<engine::RectLayout>()->GetScreenRect().center();
-    }
-    void Tap(engine::Vector2 at) {
-        engine::Input& input = engine.GetSystem<engine::Input>();
-        input.QueuePointerDown(at);
-        Frames(1);
-        input.QueuePointerUp(at);
-        Frames(1);
-    }
-    void ExpectNoError() {
-        for (const auto& e : log.entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
-    }
 
-    engine::LogCapture log;
-    engine::Engine engine;
-    Game* game = nullptr;
     Player* player = nullptr;
 };
 

@@ -25,43 +25,15 @@
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"
 #include "merge/Unlock/UnlockTypeMergeSlot.h"
-#include "tests/app/RunVelquin.h"
+#include "tests/app/MainScenePlay.h"
 
 using namespace Velquin;
 
 namespace {
 
-constexpr float kFrame = 0.02f;
-
-// The main scene's home screen on a first launch, one frame in.
-class MainSceneHome : public ::testing::Test {
+// The main scene's home screen on a first launch.
+class MainSceneHome : public apptest::MainScenePlay {
 protected:
-    MainSceneHome() {
-        engine.GetSystem<engine::Input>();
-        engine.GetSystem<engine::EventSystem>();
-        if (!apptest::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
-        engine.Step(kFrame);
-        game = VQBehaviour::GAME.get();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
-    }
-    engine::Vector2 OnScreen(const engine::Transform& t) {
-        const engine::Vector3 p = VQBehaviour::CAM->vqCamera->WorldToScreenPoint(t.position());
-        return {p.x, p.y};
-    }
-    // Presses on `from`, drags in ten steps and releases on `to`, as a finger would.
-    void Drag(engine::Vector2 from, engine::Vector2 to) {
-        engine::Input& input = engine.GetSystem<engine::Input>();
-        input.QueuePointerDown(from);
-        Frames(1);
-        for (int i = 1; i <= 10; ++i) {
-            input.QueuePointerMove(from + (to - from) * (static_cast<float>(i) / 10.0f));
-            Frames(1);
-        }
-        input.QueuePointerUp(to);
-        Frames(2);
-    }
     // An item put in the main board's top right cell, away from the first-launch item.
     MergeGridObject* PutItem(MergeFamily family, int tier) {
         MergeGridObject* item = SO_MergeDatas::CreateGridObject(engine, family, tier);
@@ -77,10 +49,6 @@ protected:
         Frames(60);
     }
     bool Active(const engine::Component* c) const { return c && c->gameObject()->activeInHierarchy(); }
-
-    engine::LogCapture log;
-    engine::Engine engine;
-    Game* game = nullptr;
 };
 
 }  // namespace
@@ -153,7 +121,7 @@ TEST_P(UnlockByFamily, AnyFamilyOfTheNeededTierUnlocksTheTypeAndBringsTheHomeLay
     EXPECT_TRUE(Active(game->menuHome->bPlay.get()));
     EXPECT_TRUE(Active(game->dinoStatsUI.get()));
     EXPECT_FALSE(consumed) << "the item is consumed";
-    for (const auto& e : log.entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
+    ExpectNoError();
 }
 INSTANTIATE_TEST_SUITE_P(Families, UnlockByFamily,
                          ::testing::Values(MergeFamily::Resource, MergeFamily::Attack, MergeFamily::Defense,
