@@ -48,6 +48,8 @@ bool DesktopBackend::Init(engine::Engine& engine, const WindowSettings& settings
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The shadow pass marks the pixels it has darkened.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     _window = SDL_CreateWindow("Velquin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) return Fail(std::string("no window: ") + SDL_GetError());

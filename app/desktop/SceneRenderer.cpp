@@ -20,6 +20,8 @@ constexpr float kShadowAlpha = 0.32f;
 constexpr float kShadowFadeHeight = 4.0f;
 // Shapes flatter than this share of their width lie on their surface and cast no shadow.
 constexpr float kFlatShare = 0.15f;
+// Shapes scaled down to nothing (items popping in) cast nothing.
+constexpr float kTiny = 1e-3f;
 
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -86,17 +88,25 @@ std::vector<BlobShadow> FindBlobShadows(const std::vector<engine::DrawItem>& ite
         WorldBounds(item, b.lo, b.hi);
         boxes.push_back(b);
     }
+    // Flat shapes (tiles, planes, the arena's floor) are what shadows fall on; the others cast them.
+    std::vector<bool> flat(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Box& b = boxes[i];
+        const float width = std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z);
+        flat[i] = items[i].shape == engine::ShapeKind::Plane || b.hi.y - b.lo.y < kFlatShare * width;
+    }
     std::vector<BlobShadow> shadows;
     for (size_t i = 0; i < items.size(); ++i) {
         const Box& b = boxes[i];
         const float width = std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z);
-        if (items[i].shape == engine::ShapeKind::Plane || b.hi.y - b.lo.y < kFlatShare * width) continue;
+        if (flat[i] || width < kTiny) continue;
         const engine::Vector3 centre = (b.lo + b.hi) * 0.5f;
-        // The highest top under the shape's centre that is not above its bottom: ground or a shape.
+        // The highest flat top under the shape's centre that is not above its bottom, or the ground:
+        // a dinosaur's head casts on the floor, not on its own back.
         float surface = 0.0f;
         for (size_t k = 0; k < boxes.size(); ++k) {
             const Box& o = boxes[k];
-            if (k == i || o.hi.y > b.lo.y + 1e-3f || o.hi.y <= surface) continue;
+            if (!flat[k] || o.hi.y > b.lo.y + 1e-3f || o.hi.y <= surface) continue;
             if (centre.x < o.lo.x || centre.x > o.hi.x || centre.z < o.lo.z || centre.z > o.hi.z) continue;
             surface = o.hi.y;
         }
@@ -214,6 +224,16 @@ void SceneRenderer::DrawShadows(const std::vector<BlobShadow>& shadows) {
     if (shadows.empty()) return;
     _batch.Begin(_viewProjection, true);
     glDepthMask(GL_FALSE);
+    // Each pixel is darkened once: where the shadows of one caster's parts (body, head, legs)
+    // overlap, the ground does not darken twice. Pulled towards the camera so that far away they
+    // do not fight the surface they lie on.
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
     _batch.SetTexture(_batch.whiteTexture());
     QuadStyle disc;
     disc.shape = QuadShape::Ellipse;
@@ -226,6 +246,8 @@ void SceneRenderer::DrawShadows(const std::vector<BlobShadow>& shadows) {
         _batch.Quad(corners, {0, 0}, {1, 1}, {0.0f, 0.0f, 0.0f, s.alpha}, disc);
     }
     _batch.End();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_STENCIL_TEST);
     glDepthMask(GL_TRUE);
 }
 

@@ -37,6 +37,19 @@ TEST(BlobShadows, FallOnTheSurfaceUnderTheCasterAndFadeWithHeight) {
     EXPECT_GT(shadows[1].halfSize.x, shadows[0].halfSize.x);
 }
 
+TEST(BlobShadows, FallOnTheFloorAndNeverOnTheCastersOwnParts) {
+    // A creature on the arena's floor: a body, a head over its front, a scaled-away piece.
+    const engine::DrawItem floor = Item(engine::ShapeKind::Box, {0, -0.25f, 0}, {28, 0.5f, 28});
+    const engine::DrawItem body = Item(engine::ShapeKind::Capsule, {0, 1.0f, 0}, {1, 2, 1});
+    const engine::DrawItem head = Item(engine::ShapeKind::Sphere, {0, 2.4f, 0.2f}, {0.8f, 0.8f, 0.8f});
+    const engine::DrawItem gone = Item(engine::ShapeKind::Sphere, {2, 1.0f, 0}, {0, 0, 0});
+
+    const std::vector<BlobShadow> shadows = FindBlobShadows({floor, body, head, gone});
+    ASSERT_EQ(shadows.size(), 2u) << "the body and the head; the piece scaled to nothing casts none";
+    for (const BlobShadow& s : shadows) EXPECT_NEAR(s.centre.y, 0.0f, 0.01f) << "on the floor, not on the body";
+    EXPECT_LT(shadows[1].alpha, shadows[0].alpha) << "the head's is paler: it is higher";
+}
+
 TEST(ShapeMeshes, EveryShapeFillsItsUnitBoxWithUnitNormals) {
     using K = engine::ShapeKind;
     const struct {
