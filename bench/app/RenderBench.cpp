@@ -15,8 +15,16 @@
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/SceneAsset.h"
+#include "combat/Equipment/EquipmentSlot.h"
+#include "engine/camera/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectLayout.h"
+#include "game/Camera/Cam.h"
 #include "game/ExecutionOrderTable.h"
+#include "game/Game.h"
+#include "game/Menus/MenuHome.h"
+#include "game/Tutorial/Tutorial.h"
 
 namespace {
 
@@ -57,6 +65,33 @@ public:
             engine.Step(kFrame);
         }
     }
+    // A first fight: the tutorial's item dragged into the hand slot, the play button tapped, and
+    // two seconds for the camera to come down behind the dinosaur. False when it did not start.
+    bool StartFight() {
+        using namespace Velquin;
+        Game* game = VQBehaviour::GAME.get();
+        if (!game || !Tutorial::Instance || !Tutorial::Instance->woodResource || !VQBehaviour::CAM) return false;
+        engine::Camera* camera = VQBehaviour::CAM->vqCamera.get();
+        const engine::Vector3 from = camera->WorldToScreenPoint(Tutorial::Instance->woodResource->position());
+        const engine::Vector3 to = camera->WorldToScreenPoint(game->handSlot->transform()->position());
+        engine::Input& input = engine.GetSystem<engine::Input>();
+        input.QueuePointerDown({from.x, from.y});
+        Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            const float u = static_cast<float>(i) / 10.0f;
+            input.QueuePointerMove({from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u});
+            Frames(1);
+        }
+        input.QueuePointerUp({to.x, to.y});
+        Frames(2);
+        const engine::Vector2 play =
+            game->menuHome->bPlay->gameObject()->GetComponent<engine::RectLayout>()->GetScreenRect().center();
+        input.QueuePointerDown(play);
+        Frames(1);
+        input.QueuePointerUp(play);
+        Frames(120);
+        return game->state() == Game::States::Playing;
+    }
     // One frame drawn and shown, waiting until the renderer has finished it.
     void Draw() {
         backend.Render();
@@ -77,5 +112,15 @@ void BM_RenderHomeFrame(benchmark::State& state) {
     for (auto _ : state) window.Draw();
 }
 BENCHMARK(BM_RenderHomeFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RenderFightFrame(benchmark::State& state) {
+    Window window;
+    if (!window.error.empty() || !window.StartFight()) {
+        state.SkipWithError(window.error.empty() ? "the fight did not start" : window.error.c_str());
+        return;
+    }
+    for (auto _ : state) window.Draw();
+}
+BENCHMARK(BM_RenderFightFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -15,6 +15,18 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/render/DrawList.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Equipment/EquipmentSlot.h"
+#include "combat/Player/Player.h"
+#include "framework/Resources/Map.h"
+#include "game/Camera/Cam.h"
+#include "game/Game.h"
+#include "game/Menus/MenuHome.h"
+#include "game/Tutorial/Tutorial.h"
 #include "tests/app/desktop/WindowShot.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/TempDirectory.h"
@@ -264,6 +276,123 @@ TEST(Screenshot, HomeScreenShowsTheBoardsAndTheirItemsWhereTheCameraPutsThem) {
     EXPECT_TRUE(apptest::Near(banner, engine::Color(0.97f, 0.97f, 0.92f))) << apptest::Describe(banner);
     EXPECT_FALSE(apptest::Near(shot.At(Inside(place, 0.5f, 1.2f)), engine::Color(0.97f, 0.97f, 0.92f)))
         << "the strip stays at the bottom";
+}
+
+
+// The largest shape of a fighter (its body): where it is in the world and its material's colour.
+struct Body {
+    engine::Vector3 centre;
+    engine::Color colour;
+};
+Body BodyOf(const engine::GameObject& fighter) {
+    Body body;
+    float largest = 0.0f;
+    for (const engine::ShapeRenderer* r : fighter.GetComponentsInChildren<engine::ShapeRenderer>()) {
+        const engine::Vector3 size = r->WorldSize();
+        const float volume = size.x * size.y * size.z;
+        if (volume <= largest || r->sharedMaterials().empty() || !r->sharedMaterials()[0]) continue;
+        largest = volume;
+        body.centre = r->ShapeToWorld().MultiplyPoint3x4(engine::Vector3::zero());
+        body.colour = r->sharedMaterials()[0]->color;
+    }
+    return body;
+}
+
+int Distance(engine::Color32 a, engine::Color b) {
+    const engine::Color32 e = b.ToColor32();
+    return std::abs(int(a.r) - e.r) + std::abs(int(a.g) - e.g) + std::abs(int(a.b) - e.b);
+}
+
+TEST(Screenshot, AFightShowsTheDinosaurAndTheEnemyWhereTheCameraPutsThemAndTheirHealthBars) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    engine::test::TempDirectory dir;
+    velquin::Options options;
+    options.seed = 3;
+    options.seedGiven = true;
+    // A first launch: the tutorial's item dragged into the hand slot, then the play button.
+    const fs::path script = dir.Path() / "fight.txt";
+    {
+        options.dataDir = (dir.Path() / "probe").string();
+        Layout home(options, 5);
+        ASSERT_TRUE(home.ok);
+        Velquin::Game* game = Velquin::VQBehaviour::GAME.get();
+        ASSERT_TRUE(game && Velquin::Tutorial::Instance && Velquin::Tutorial::Instance->woodResource);
+        engine::Camera* camera = Velquin::VQBehaviour::CAM->vqCamera.get();
+        const engine::Vector3 from = camera->WorldToScreenPoint(Velquin::Tutorial::Instance->woodResource->position());
+        const engine::Vector3 to = camera->WorldToScreenPoint(game->handSlot->transform()->position());
+        const engine::Vector2 play =
+            game->menuHome->bPlay->gameObject()->GetComponent<engine::RectLayout>()->GetScreenRect().center();
+        std::ofstream out(script);
+        out << "10 pointer down " << from.x << " " << from.y << "\n";
+        for (int i = 1; i <= 10; ++i)
+            out << 10 + i << " pointer move " << from.x + (to.x - from.x) * float(i) / 10.0f << " "
+                << from.y + (to.y - from.y) * float(i) / 10.0f << "\n";
+        out << "22 pointer up " << to.x << " " << to.y << "\n30 pointer down " << play.x << " " << play.y
+            << "\n31 pointer up " << play.x << " " << play.y << "\n32 pointer move 1 1\n";
+    }
+    constexpr int kFrames = 120;  // the camera has come down behind the dinosaur
+    Picture shot;
+    std::string out;
+    ASSERT_TRUE(apptest::Shoot(dir.Path() / "fight.png", kFrames,
+                               "--seed 3 --data-dir " + (dir.Path() / "data").string() + " --script " + script.string(),
+                               shot, &out))
+        << out;
+
+    options.dataDir = (dir.Path() / "probe2").string();
+    options.scriptFile = script.string();
+    Layout layout(options, kFrames);
+    ASSERT_TRUE(layout.ok);
+    Velquin::Game* game = Velquin::VQBehaviour::GAME.get();
+    ASSERT_TRUE(game && game->map() && game->map()->enemy);
+    ASSERT_EQ(game->state(), Velquin::Game::States::Playing);
+    engine::Camera* camera = engine::Camera::main(layout.engine);
+    ASSERT_NE(camera, nullptr);
+    auto onScreen = [&](engine::Vector3 world) {
+        const engine::Vector3 p = camera->WorldToScreenPoint(world);
+        return engine::Vector2(p.x, p.y);
+    };
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < shot.rgba.size(); i += 16)
+        colours.insert(uint32_t(shot.rgba[i]) << 16 | uint32_t(shot.rgba[i + 1]) << 8 | shot.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 200u) << "a lit, shaded scene, not a blank picture";
+
+    const struct {
+        const char* who;
+        const engine::GameObject* fighter;
+    } fighters[] = {{"the dinosaur", Velquin::VQBehaviour::PLAYER->gameObject()},
+                    {"the enemy", game->map()->enemy->gameObject()}};
+    for (const auto& f : fighters) {
+        const Body body = BodyOf(*f.fighter);
+        const engine::Vector2 at = onScreen(body.centre);
+        ASSERT_TRUE(at.x > 0.0f && at.y > 0.0f && at.x < float(shot.width) && at.y < float(shot.height))
+            << f.who << " is in view";
+        const engine::Color32 fighterPixel = shot.At(at);
+        // The field a few steps away on either side.
+        const engine::Vector3 feet = f.fighter->transform()->position();
+        for (float dx : {-3.0f, 3.0f}) {
+            const engine::Color32 field = shot.At(onScreen(feet + engine::Vector3(dx, 0.0f, 0.0f)));
+            EXPECT_GT(std::abs(int(fighterPixel.r) - field.r) + std::abs(int(fighterPixel.g) - field.g) +
+                          std::abs(int(fighterPixel.b) - field.b),
+                      24)
+                << f.who << " stands out of the field: " << apptest::Describe(fighterPixel) << " against "
+                << apptest::Describe(field);
+            EXPECT_LT(Distance(fighterPixel, body.colour), Distance(field, body.colour))
+                << f.who << " shows its body's colour " << apptest::Describe(body.colour.ToColor32()) << ": "
+                << apptest::Describe(fighterPixel);
+        }
+    }
+
+    // The two health bars of the fight's interface, full, each in its fill's colour.
+    for (const char* bar : {"PlayerHPBar", "EnemyHPBar"}) {
+        const engine::GameObject* object = layout.engine.Find(bar);
+        ASSERT_NE(object, nullptr) << bar;
+        const engine::Image* fill = nullptr;
+        for (const engine::Image* image : object->GetComponentsInChildren<engine::Image>())
+            if (image->gameObject()->name() == "Fill") fill = image;
+        ASSERT_NE(fill, nullptr) << bar;
+        const engine::Color32 got = shot.At(Inside(layout.RectOf(bar), 0.9f, 0.5f));
+        EXPECT_TRUE(apptest::Near(got, fill->color, 8)) << bar << " is drawn full: " << apptest::Describe(got);
+    }
 }
 
 }  // namespace
