@@ -16,7 +16,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "sdk/SdkHost.h"
+#include "sdk/LocalSdks.h"
 
 namespace velquin {
 namespace {
@@ -55,7 +55,7 @@ bool WriteScreenshot(desktop::DesktopBackend& backend, const std::string& file) 
 
 // The ad network answers at its start whether the consent rules apply, from where the player is.
 void SetConsentRegion(engine::Engine& engine) {
-    sdk::LocalAdMediation& ads = engine.GetSystem<sdk::SdkHost>().localAdMediation();
+    sdk::LocalAdMediation& ads = sdk::LocalSdks::Install(engine).localAdMediation();
     sdk::LocalAdSettings settings = ads.settings();
     const std::string country = desktop::CountryFromEnvironment([](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
@@ -92,7 +92,7 @@ int RunDesktop(const Options& options) {
     SetConsentRegion(engine);
     if (!StartGame(engine, options)) return 1;
     // A person answers the rate popup here; it waits for them.
-    if (auto* sdkHost = engine.FindSystem<sdk::SdkHost>()) sdkHost->localRatePopup().SetSettings({-1.0});
+    if (auto* sdks = engine.FindSystem<sdk::LocalSdks>()) sdks->localRatePopup().SetSettings({-1.0});
 
     FrameClock clock;
     FrameClock drawing;

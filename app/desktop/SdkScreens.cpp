@@ -7,7 +7,7 @@
 #include "app/desktop/QuadBatch.h"
 #include "app/desktop/UiRenderer.h"
 #include "engine/core/Engine.h"
-#include "sdk/SdkHost.h"
+#include "sdk/LocalSdks.h"
 
 namespace velquin::desktop {
 namespace {
@@ -38,7 +38,9 @@ engine::Rect Centred(const engine::Engine& engine, float cx, float top, float w,
     return {static_cast<float>(s.width) * cx - 0.5f * w * u, static_cast<float>(s.height) - (top + h) * u, w * u, h * u};
 }
 
-sdk::SdkHost* Host(engine::Engine& engine) { return engine.FindSystem<sdk::SdkHost>(); }
+sdk::LocalSdks* Host(engine::Engine& engine) {
+    return engine.FindSystem<sdk::LocalSdks>();
+}
 
 void Panel(QuadBatch& batch, const engine::Rect& rect, engine::Color color, float radius) {
     QuadStyle style;
@@ -63,12 +65,12 @@ std::string Seconds(double remaining) {
 }  // namespace
 
 bool SdkScreens::IsModal(engine::Engine& engine) const {
-    sdk::SdkHost* host = Host(engine);
+    sdk::LocalSdks* host = Host(engine);
     return host && (host->localAdMediation().ShownAd() || host->localRatePopup().IsShowing());
 }
 
 engine::Rect SdkScreens::RectOf(engine::Engine& engine, Target target) const {
-    sdk::SdkHost* host = Host(engine);
+    sdk::LocalSdks* host = Host(engine);
     if (!host) return {};
     const auto shown = host->localAdMediation().ShownAd();
     const bool rewarded = shown && shown->format == sdk::AdFormat::Rewarded;
@@ -131,7 +133,7 @@ bool SdkScreens::PointerUp(engine::Engine& engine, engine::Vector2 point) {
 }
 
 void SdkScreens::Act(engine::Engine& engine, Target target) {
-    sdk::SdkHost* host = Host(engine);
+    sdk::LocalSdks* host = Host(engine);
     if (!host) return;
     sdk::LocalAdMediation& ads = host->localAdMediation();
     switch (target) {
@@ -150,7 +152,7 @@ void SdkScreens::Act(engine::Engine& engine, Target target) {
 }
 
 void SdkScreens::Render(engine::Engine& engine, QuadBatch& batch, UiRenderer& ui) {
-    sdk::SdkHost* host = Host(engine);
+    sdk::LocalSdks* host = Host(engine);
     if (!host) return;
     const auto& s = engine.screen();
     const float u = Unit(engine);

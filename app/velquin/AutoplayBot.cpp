@@ -36,7 +36,7 @@
 #include "merge/Objects/BaseBubble.h"
 #include "merge/Objects/MergeGridObject.h"
 #include "merge/Unlock/UnlockTypeMergeSlot.h"
-#include "sdk/SdkHost.h"
+#include "sdk/LocalSdks.h"
 
 namespace velquin {
 namespace {
@@ -259,8 +259,8 @@ void AutoplayBot::AfterFrame() {
 }
 
 bool AutoplayBot::HandleAd() {
-    sdk::SdkHost* host = _engine.FindSystem<sdk::SdkHost>();
-    const auto shown = host ? host->localAdMediation().ShownAd() : std::nullopt;
+    sdk::LocalSdks* sdks = _engine.FindSystem<sdk::LocalSdks>();
+    const auto shown = sdks ? sdks->localAdMediation().ShownAd() : std::nullopt;
     if (!shown) {
         _adSince = 0;
         _adTapped = false;

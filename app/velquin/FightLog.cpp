@@ -91,8 +91,8 @@ void FightLog::Attach() {
             }));
     }
     sdk::SdkHost* host = _engine.FindSystem<sdk::SdkHost>();
-    if (!host) return;
-    sdk::AdMediation& ads = host->adMediation();
+    sdk::AdMediation* ads = host ? host->adMediation() : nullptr;
+    if (!ads) return;
     // Ads around a fight belong to it: the play button's interstitial before, the results' after.
     auto count = [this](int FightRecord::*field) {
         if (_inResults && !_fights.empty())
@@ -100,15 +100,17 @@ void FightLog::Attach() {
         else
             ++_pendingAds[field == &FightRecord::interstitialsShown ? 0 : field == &FightRecord::rewardedShown ? 1 : 2];
     };
-    _game.emplace_back(ads.interstitial.onDisplayed.Subscribe([this, count](const std::string&, const sdk::AdInfo&) {
-        count(&FightRecord::interstitialsShown);
-        Note("ad interstitial");
-    }));
-    _game.emplace_back(ads.rewarded.onDisplayed.Subscribe([this, count](const std::string&, const sdk::AdInfo&) {
-        count(&FightRecord::rewardedShown);
-        Note("ad rewarded");
-    }));
-    _game.emplace_back(ads.rewarded.onReceivedReward.Subscribe(
+    _game.emplace_back(
+        ads->interstitial.onDisplayed.Subscribe([this, count](const std::string&, const sdk::AdInfo&) {
+            count(&FightRecord::interstitialsShown);
+            Note("ad interstitial");
+        }));
+    _game.emplace_back(
+        ads->rewarded.onDisplayed.Subscribe([this, count](const std::string&, const sdk::AdInfo&) {
+            count(&FightRecord::rewardedShown);
+            Note("ad rewarded");
+        }));
+    _game.emplace_back(ads->rewarded.onReceivedReward.Subscribe(
         [this, count](const std::string&, const sdk::AdReward&, const sdk::AdInfo&) {
             count(&FightRecord::rewardedWatched);
             Note("ad rewarded watched");

@@ -14,6 +14,7 @@
 #include "engine/storage/PersistentStore.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ExecutionOrderTable.h"
+#include "sdk/LocalSdks.h"
 
 namespace velquin {
 namespace {
@@ -79,6 +80,8 @@ bool StartGame(engine::Engine& engine, const Options& options) {
     // The input system latches a frame before the interface's event system reads it.
     engine.GetSystem<engine::Input>();
     engine.GetSystem<engine::EventSystem>();
+    // No real SDK runs here: the services talk to the local stand-ins.
+    sdk::LocalSdks::Install(engine);
 
     auto scene = engine.GetSystem<engine::ResourceStore>().Load<engine::SceneAsset>(options.scene);
     if (!scene) {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "sdk/SdkHost.h"
+#include "sdk/LocalSdks.h"
 
 namespace velquin {
 namespace {
@@ -37,7 +37,7 @@ void HeadlessFrontEnd::Feed(const engine::InputEvent& event) {
 }
 
 bool HeadlessFrontEnd::TakenByAd(const engine::InputEvent& event) {
-    sdk::SdkHost* host = _engine.FindSystem<sdk::SdkHost>();
+    sdk::LocalSdks* host = _engine.FindSystem<sdk::LocalSdks>();
     const bool adShown = host && host->localAdMediation().ShownAd().has_value();
     const bool onButton = adShown && AdButtonRect(_engine.screen()).Contains(event.position);
     switch (event.kind) {

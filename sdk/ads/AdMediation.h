@@ -7,13 +7,12 @@
 #include "engine/core/Event.h"
 #include "sdk/ads/AdEvents.h"
 #include "sdk/ads/AdRecords.h"
+#include "sdk/common/Sdk.h"
 
 namespace sdk {
 
-class AdMediation {
+class AdMediation : public Sdk {
 public:
-    virtual ~AdMediation() = default;
-
     // Raised once, after InitializeSdk, with the configuration record.
     engine::Event<const SdkConfiguration&> onSdkInitialized;
     FullscreenAdEvents interstitial;

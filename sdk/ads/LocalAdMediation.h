@@ -25,7 +25,7 @@ public:
     const LocalAdSettings& settings() const { return _settings; }
 
     // Advances the network by `realDelta` seconds and delivers what is due.
-    void Update(double realDelta);
+    void Update(double realDelta) override;
 
     // --- AdMediation
     void SetSdkKey(const std::string& key) override { _sdkKey = key; }

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "sdk/attribution/AdjustConfig.h"
+#include "sdk/common/Sdk.h"
 
 namespace sdk {
 
-class AdjustSdk {
+class AdjustSdk : public Sdk {
 public:
-    virtual ~AdjustSdk() = default;
-
     virtual void Start(const AdjustConfig& config) = 0;
     virtual bool IsStarted() const = 0;
     virtual void TrackEvent(const std::string& eventToken) = 0;

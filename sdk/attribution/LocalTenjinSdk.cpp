@@ -40,11 +40,12 @@ void LocalTenjinSdk::GetDeferredDeeplink(DeeplinkCallback callback) {
 void LocalTenjinSdk::SubscribeAdImpressions() {
     if (!Require() || _subscribed) return;
     _subscribed = true;
-    if (!_ads) return;
+    AdMediation* ads = _ads ? _ads() : nullptr;
+    if (!ads) return;
     auto record = [this](const std::string&, const AdInfo& info) { _impressions.push_back(info); };
-    _impressionConnections.emplace_back(_ads->interstitial.onRevenuePaid.Subscribe(record));
-    _impressionConnections.emplace_back(_ads->rewarded.onRevenuePaid.Subscribe(record));
-    _impressionConnections.emplace_back(_ads->banner.onRevenuePaid.Subscribe(record));
+    _impressionConnections.emplace_back(ads->interstitial.onRevenuePaid.Subscribe(record));
+    _impressionConnections.emplace_back(ads->rewarded.onRevenuePaid.Subscribe(record));
+    _impressionConnections.emplace_back(ads->banner.onRevenuePaid.Subscribe(record));
 }
 
 void LocalTenjinSdk::SendEvent(const std::string& eventName) {

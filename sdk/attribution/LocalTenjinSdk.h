@@ -2,6 +2,7 @@
 // The second attribution SDK, recorded: start-up calls, events, consent, and the ad impressions it
 // forwards once subscribed to the ad-mediation SDK. The deferred deep link answer is a setting,
 // delivered after a delay of real time from Update.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +26,10 @@ public:
     explicit LocalTenjinSdk(LocalTenjinSettings settings = {}) : _settings(std::move(settings)) {}
 
     void SetSettings(LocalTenjinSettings settings) { _settings = std::move(settings); }
-    // The ad SDK whose impressions SubscribeAdImpressions follows.
-    void AttachAdMediation(AdMediation* ads) { _ads = ads; }
-    void Update(double realDelta) { _calls.Advance(realDelta); }
+    // The ad SDK whose impressions SubscribeAdImpressions follows: the one installed beside it when
+    // the subscription is made.
+    void FollowAdMediation(std::function<AdMediation*()> ads) { _ads = std::move(ads); }
+    void Update(double realDelta) override { _calls.Advance(realDelta); }
 
     void CreateInstance(const std::string& apiKey) override;
     bool HasInstance() const override { return _hasInstance; }
@@ -56,7 +58,7 @@ private:
     bool Require();
 
     LocalTenjinSettings _settings;
-    AdMediation* _ads = nullptr;
+    std::function<AdMediation*()> _ads;
     DelayedCalls _calls;
     bool _hasInstance = false;
     int _createCalls = 0;

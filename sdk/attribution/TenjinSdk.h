@@ -6,14 +6,14 @@
 #include <map>
 #include <string>
 
+#include "sdk/common/Sdk.h"
+
 namespace sdk {
 
-class TenjinSdk {
+class TenjinSdk : public Sdk {
 public:
     using DeeplinkData = std::map<std::string, std::string>;
     using DeeplinkCallback = std::function<void(const DeeplinkData&)>;
-
-    virtual ~TenjinSdk() = default;
 
     // Makes the instance on the first call; later calls keep the first instance and key.
     virtual void CreateInstance(const std::string& apiKey) = 0;

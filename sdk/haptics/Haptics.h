@@ -1,5 +1,7 @@
 #pragma once
 // What the game asks of the haptics library: play one of its preset patterns.
+#include "sdk/common/Sdk.h"
+
 namespace sdk {
 
 enum class HapticPreset {
@@ -16,9 +18,8 @@ enum class HapticPreset {
 
 const char* HapticPresetName(HapticPreset preset);
 
-class Haptics {
+class Haptics : public Sdk {
 public:
-    virtual ~Haptics() = default;
     virtual void Play(HapticPreset preset) = 0;
 };
 

@@ -20,7 +20,7 @@ public:
     explicit LocalRatePopup(LocalRateSettings settings = {}) : _settings(settings) {}
 
     void SetSettings(LocalRateSettings settings) { _settings = settings; }
-    void Update(double realDelta);
+    void Update(double realDelta) override;
 
     RatePopupStoreIds& storeIds() override { return _storeIds; }
     bool IsShowing() const override { return _showing; }

@@ -3,6 +3,8 @@
 // on screen, and opening the popup either subject to the package's display conditions or always.
 #include <string>
 
+#include "sdk/common/Sdk.h"
+
 namespace sdk {
 
 struct RatePopupStoreIds {
@@ -10,10 +12,8 @@ struct RatePopupStoreIds {
     std::string iosAppId;      // store identifier on the other mobile platform's store
 };
 
-class RatePopup {
+class RatePopup : public Sdk {
 public:
-    virtual ~RatePopup() = default;
-
     virtual RatePopupStoreIds& storeIds() = 0;
     virtual bool IsShowing() const = 0;
     // Opens the popup when the display conditions allow it.

@@ -19,7 +19,7 @@ public:
     explicit LocalSocialSdk(LocalSocialSettings settings = {}) : _settings(settings) {}
 
     void SetSettings(LocalSocialSettings settings) { _settings = settings; }
-    void Update(double realDelta) { _calls.Advance(realDelta); }
+    void Update(double realDelta) override { _calls.Advance(realDelta); }
 
     bool IsInitialized() const override { return _initialized; }
     void Init(InitCallback onInitialized, VisibilityCallback onVisibilityChanged) override;

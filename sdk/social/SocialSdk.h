@@ -5,14 +5,14 @@
 #include <functional>
 #include <string>
 
+#include "sdk/common/Sdk.h"
+
 namespace sdk {
 
-class SocialSdk {
+class SocialSdk : public Sdk {
 public:
     using InitCallback = std::function<void()>;
     using VisibilityCallback = std::function<void(bool gameShown)>;
-
-    virtual ~SocialSdk() = default;
 
     virtual bool IsInitialized() const = 0;
     virtual void Init(InitCallback onInitialized, VisibilityCallback onVisibilityChanged) = 0;

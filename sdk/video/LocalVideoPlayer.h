@@ -28,7 +28,7 @@ public:
 
     // Advances playback by `realDelta` seconds and delivers notices. The HTTP client is polled by
     // its owner.
-    void Update(double realDelta);
+    void Update(double realDelta) override;
 
     void SetUrl(const std::string& url) override;
     const std::string& url() const override { return _url; }

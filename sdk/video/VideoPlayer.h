@@ -2,17 +2,17 @@
 // What the game asks of a video player: a video by address, prepared before it plays, its current
 // frame to copy onto a surface, and notices when it is prepared, reaches its end, or fails. Notices
 // arrive on the main thread from the player's per-frame update.
+#include <memory>
 #include <string>
 
 #include "engine/core/Event.h"
+#include "sdk/common/Sdk.h"
 #include "sdk/video/VideoFrame.h"
 
 namespace sdk {
 
-class VideoPlayer {
+class VideoPlayer : public Sdk {
 public:
-    virtual ~VideoPlayer() = default;
-
     engine::Event<> onPrepared;
     // The end of the video was reached (every loop, when looping).
     engine::Event<> onFinished;
@@ -36,6 +36,12 @@ public:
     virtual double time() const = 0;
     virtual double length() const = 0;
     virtual const VideoFrame& CurrentFrame() const = 0;
+};
+
+// Where video players come from: each new player is advanced with its source while someone holds it.
+class VideoPlayers : public Sdk {
+public:
+    virtual std::shared_ptr<VideoPlayer> CreateVideoPlayer() = 0;
 };
 
 }  // namespace sdk

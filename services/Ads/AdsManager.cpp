@@ -6,7 +6,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
 #include "sdk/SdkHost.h"
-#include "sdk/ads/LocalAdMediation.h"
 #include "services/Analytics/AnalyticsManager.h"
 #include "services/Analytics/RequestManager.h"
 #include "services/Data/VQDataManager.h"
@@ -74,19 +73,18 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::StartSdk() {
-    if (!mediation) {
-        // The engine's SDK host owns and advances the network; a network handed in is ours to advance.
-        sdk::AdMediation& shared = engine()->GetSystem<sdk::SdkHost>().adMediation();
-        mediation = std::shared_ptr<sdk::AdMediation>(std::shared_ptr<void>(), &shared);
-    } else {
-        _drivesMediation = true;
+    // The engine's SDK host owns and advances the network.
+    _mediation = engine()->GetSystem<sdk::SdkHost>().adMediation();
+    if (!_mediation) {
+        VQConfig::LogWarning("[Ads] no ad-mediation SDK installed");
+        return;
     }
-    mediation->onSdkInitialized.Subscribe(
+    _mediation->onSdkInitialized.Subscribe(
         *this, [this](const sdk::SdkConfiguration& configuration) { OnSdkInitialized(configuration); });
-    mediation->SetSdkKey(SDK_KEY());
-    mediation->SetUserId(Config() ? Config()->deviceKey(*engine()) : "");
-    mediation->SetVerboseLogging(Config() && HasFlag(Config()->activeLogs, VQLogCategories::ApplovinMax));
-    mediation->InitializeSdk();
+    _mediation->SetSdkKey(SDK_KEY());
+    _mediation->SetUserId(Config() ? Config()->deviceKey(*engine()) : "");
+    _mediation->SetVerboseLogging(Config() && HasFlag(Config()->activeLogs, VQLogCategories::ApplovinMax));
+    _mediation->InitializeSdk();
 }
 
 void AdsManager::OnSdkInitialized(const sdk::SdkConfiguration& configuration) {
@@ -98,9 +96,9 @@ void AdsManager::OnSdkInitialized(const sdk::SdkConfiguration& configuration) {
 
 void AdsManager::InitConsent() {
     VQDataManager* data = Manager<VQDataManager>();
-    if (!mediation || !data) return;
-    mediation->SetHasUserConsent(data->GetGdprAds());
-    mediation->SetIsAgeRestrictedUser(false);
+    if (!_mediation || !data) return;
+    _mediation->SetHasUserConsent(data->GetGdprAds());
+    _mediation->SetIsAgeRestrictedUser(false);
 }
 
 void AdsManager::InitAds() {
@@ -115,9 +113,9 @@ void AdsManager::InitBanner() {
     const std::string unit = GetBannerKey();
     if (unit.empty()) return;
     _isEnableBanner = true;
-    mediation->CreateBanner(unit, sdk::BannerPosition::BottomCenter);
-    mediation->SetBannerPlacement(unit, BANNER_PLACEMENT);
-    auto& events = mediation->banner;
+    _mediation->CreateBanner(unit, sdk::BannerPosition::BottomCenter);
+    _mediation->SetBannerPlacement(unit, BANNER_PLACEMENT);
+    auto& events = _mediation->banner;
     events.onClicked.Subscribe(*this, [this](const std::string&, const sdk::AdInfo&) {
         if (AnalyticsManager* analytics = Manager<AnalyticsManager>()) analytics->BannerClick();
     });
@@ -138,9 +136,9 @@ void AdsManager::HideBanner(bool hide) {
     }
     _bannerHide = hide;
     if (hide)
-        mediation->HideBanner(GetBannerKey());
+        _mediation->HideBanner(GetBannerKey());
     else
-        mediation->ShowBanner(GetBannerKey());
+        _mediation->ShowBanner(GetBannerKey());
     SetShown(iBanner, !hide);
 }
 
@@ -208,7 +206,7 @@ std::string AdsManager::UnitOf(const FullscreenAd& ad) const {
 
 void AdsManager::InitFullscreen(FullscreenAd& ad) {
     ad.enabled = true;
-    sdk::FullscreenAdEvents& events = ad.format.events(*mediation);
+    sdk::FullscreenAdEvents& events = ad.format.events(*_mediation);
     events.onLoadFailed.Subscribe(*this, [this, &ad](const std::string&, const sdk::AdError&) {
         Invoke(ad.format.retryName, kLoadRetrySeconds, [this, &ad] { Load(ad); });
     });
@@ -227,15 +225,15 @@ void AdsManager::InitFullscreen(FullscreenAd& ad) {
 }
 
 void AdsManager::Load(FullscreenAd& ad) {
-    (mediation.get()->*ad.format.load)(UnitOf(ad));
+    (_mediation->*ad.format.load)(UnitOf(ad));
 }
 
 bool AdsManager::IsReady(const FullscreenAd& ad) const {
-    return ad.enabled && mediation && (mediation.get()->*ad.format.ready)(UnitOf(ad));
+    return ad.enabled && _mediation && (_mediation->*ad.format.ready)(UnitOf(ad));
 }
 
 void AdsManager::Show(FullscreenAd& ad) {
-    (mediation.get()->*ad.format.show)(UnitOf(ad), "");
+    (_mediation->*ad.format.show)(UnitOf(ad), "");
 }
 
 void AdsManager::Request(FullscreenAd& ad) {
@@ -311,7 +309,7 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float delai, boo
 
 void AdsManager::InitRewarded() {
     if (GetRewardedKey().empty()) return;
-    mediation->rewarded.onReceivedReward.Subscribe(
+    _mediation->rewarded.onReceivedReward.Subscribe(
         *this,
         [this](const std::string&, const sdk::AdReward&, const sdk::AdInfo&) { _finishRewarded = true; });
     InitFullscreen(_rewarded);
@@ -360,7 +358,7 @@ AdData AdsManager::OnAdRevenuePaidEvent(const std::string& adUnitId, const sdk::
     AdData data;
     data.revenue = static_cast<float>(adInfo.revenue);
     data.country_code =
-        mediation ? mediation->GetSdkConfiguration().countryCode : _sdkConfiguration.countryCode;
+        _mediation ? _mediation->GetSdkConfiguration().countryCode : _sdkConfiguration.countryCode;
     data.network_name = adInfo.networkName;
     data.network_placement = adInfo.networkPlacement;
     data.placement = adInfo.placement;
@@ -408,9 +406,6 @@ void AdsManager::DisplayGDPR() {
 // ---------------------------------------------------------------- per frame
 
 void AdsManager::Update() {
-    if (_drivesMediation)
-        if (auto* local = dynamic_cast<sdk::LocalAdMediation*>(mediation.get()))
-            local->Update(engine()->time().unscaledDeltaTime());
     if (iLoader)
         iLoader->transform()->Rotate(
             engine::Vector3(0.0f, 0.0f, kLoaderDegreesPerSecond * engine()->time().deltaTime()));

@@ -26,9 +26,6 @@ public:
 
     AdsManager();
 
-    // The ad-mediation SDK, given before creation; a local simulated network when none is given.
-    std::shared_ptr<sdk::AdMediation> mediation;
-
     bool isConsentFlowShown = false;
     int consentFlowStatus = 0;
     engine::Ref<engine::Image> iInterstitial;
@@ -114,7 +111,8 @@ private:
     // Appends the record to the open session's list of that format.
     void AddRevenue(sdk::AdFormat format, const std::string& adUnit, const sdk::AdInfo& info);
 
-    bool _drivesMediation = false;
+    // The engine host's ad-mediation SDK, known once started.
+    sdk::AdMediation* _mediation = nullptr;
     FullscreenAd _interstitial;
     FullscreenAd _rewarded;
     bool _finishRewarded = false;

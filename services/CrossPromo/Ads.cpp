@@ -33,7 +33,7 @@ void Ads::PlaceBox(float x) {
 void Ads::Awake() {
     BaseManager::Awake();
     PlaceBox(kOffScreenX);
-    // Without a player handed in, the engine's SDK host makes one and advances it every frame.
+    // Without a player handed in, the engine's SDK host makes one (when it has a source) and advances it.
     if (!videoPlayer) videoPlayer = engine()->GetSystem<sdk::SdkHost>().CreateVideoPlayer();
 }
 

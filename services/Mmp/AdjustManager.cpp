@@ -11,7 +11,7 @@ namespace Velquin::GameUtils {
 
 VQ_REGISTER_COMPONENT(AdjustManager)
 
-sdk::AdjustSdk& AdjustManager::Sdk() const {
+sdk::AdjustSdk* AdjustManager::Sdk() const {
     return engine()->GetSystem<sdk::SdkHost>().adjust();
 }
 
@@ -21,12 +21,17 @@ void AdjustManager::Init() {
         engine::Log::Warning("[ADJUST] you active adjust but you forget the AppToken");
         return;
     }
+    sdk::AdjustSdk* adjust = Sdk();
+    if (!adjust) {
+        engine::Log::Warning("[ADJUST] no attribution SDK installed");
+        return;
+    }
     sdk::AdjustConfig config;
     config.appToken = token;
     config.environment = sdk::AdjustEnvironment::Production;
     config.allowSuppressLogLevel = true;
     config.logLevel = sdk::AdjustLogLevel::Suppress;
-    Sdk().Start(config);
+    adjust->Start(config);
 }
 
 }  // namespace Velquin::GameUtils

@@ -14,7 +14,7 @@ public:
     void Init() override;
 
 private:
-    sdk::AdjustSdk& Sdk() const;
+    sdk::AdjustSdk* Sdk() const;
 };
 
 }  // namespace Velquin::GameUtils

@@ -1,6 +1,7 @@
 #include "services/Mmp/RateManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
 #include "sdk/SdkHost.h"
@@ -11,7 +12,7 @@ namespace Velquin::GameUtils {
 
 VQ_REGISTER_COMPONENT(RateManager)
 
-sdk::RatePopup& RateManager::Popup() const {
+sdk::RatePopup* RateManager::Popup() const {
     return engine()->GetSystem<sdk::SdkHost>().ratePopup();
 }
 
@@ -20,14 +21,16 @@ bool RateManager::IsEnabled() const {
 }
 
 void RateManager::Start() {
-    if (!IsEnabled()) return;
-    sdk::RatePopupStoreIds& ids = Popup().storeIds();
+    sdk::RatePopup* popup = Popup();
+    if (!IsEnabled() || !popup) return;
+    sdk::RatePopupStoreIds& ids = popup->storeIds();
     ids.iosAppId = Config()->appleId;
     ids.androidAppId = engine()->GetSystem<engine::Platform>().application().identifier;
 }
 
 bool RateManager::IsShow() {
-    return Popup().IsShowing();
+    const sdk::RatePopup* popup = Popup();
+    return popup && popup->IsShowing();
 }
 
 void RateManager::OnGameFinished(bool levelComplete) {
@@ -35,10 +38,13 @@ void RateManager::OnGameFinished(bool levelComplete) {
 }
 
 void RateManager::Show(bool force) {
-    if (force)
-        Popup().ForceShow();
+    sdk::RatePopup* popup = Popup();
+    if (!popup)
+        engine::Log::Warning("[Rate] no rate popup installed");
+    else if (force)
+        popup->ForceShow();
     else
-        Popup().Show();
+        popup->Show();
 }
 
 }  // namespace Velquin::GameUtils

@@ -23,7 +23,8 @@ protected:
 
 private:
     bool IsEnabled() const;
-    sdk::RatePopup& Popup() const;
+    // The installed popup package; null when none is.
+    sdk::RatePopup* Popup() const;
 };
 
 }  // namespace Velquin::GameUtils

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
 #include "sdk/SdkHost.h"
@@ -34,11 +35,15 @@ std::string TenjinManager::DeviceKey() const {
 
 void TenjinManager::Init() {
     if (_tenjin) return;
-    sdk::TenjinSdk& tenjin = engine()->GetSystem<sdk::SdkHost>().tenjin();
-    tenjin.CreateInstance(API_KEY());
+    sdk::TenjinSdk* tenjin = engine()->GetSystem<sdk::SdkHost>().tenjin();
+    if (!tenjin) {
+        engine::Log::Warning("[Tenjin] no attribution SDK installed");
+        return;
+    }
+    tenjin->CreateInstance(API_KEY());
     // Without a key the SDK makes no instance (and says so); every later call would be dropped.
-    if (!tenjin.HasInstance()) return;
-    _tenjin = &tenjin;
+    if (!tenjin->HasInstance()) return;
+    _tenjin = tenjin;
     _tenjin->SetCustomerUserId(DeviceKey());
     _tenjin->Connect();
     // The answer may come after this manager is gone.

@@ -77,13 +77,8 @@ void SettingManager::OnVersionTap() {
 }
 
 void SettingManager::OpenMediationDebugger() {
-    AdsManager* ads = Manager<AdsManager>();
-    // The ads manager holds its network once started; before that the engine's own one answers.
-    if (ads && ads->mediation) {
-        ads->mediation->ShowMediationDebugger();
-        return;
-    }
-    engine()->GetSystem<sdk::SdkHost>().adMediation().ShowMediationDebugger();
+    if (sdk::AdMediation* ads = engine()->GetSystem<sdk::SdkHost>().adMediation())
+        ads->ShowMediationDebugger();
 }
 
 // ---------------------------------------------------------------- step before the first frame

@@ -12,7 +12,7 @@ namespace Velquin::GameUtils {
 
 VQ_REGISTER_COMPONENT(FBManager)
 
-sdk::SocialSdk& FBManager::Sdk() const {
+sdk::SocialSdk* FBManager::Sdk() const {
     return engine()->GetSystem<sdk::SdkHost>().social();
 }
 
@@ -22,14 +22,19 @@ void FBManager::Awake() {
         VQConfig::LogWarning("[Facebook] not init");
         return;
     }
+    sdk::SocialSdk* social = Sdk();
+    if (!social) {
+        VQConfig::LogWarning("[Facebook] no social SDK installed");
+        return;
+    }
     _isEnable = true;
-    if (Sdk().IsInitialized()) {
+    if (social->IsInitialized()) {
         InitCallback();
         return;
     }
     // The SDK calls back later; this manager may be gone by then.
     engine::Ref<FBManager> self(this);
-    Sdk().Init(
+    social->Init(
         [self] {
             if (self) self->InitCallback();
         },
@@ -39,9 +44,10 @@ void FBManager::Awake() {
 }
 
 void FBManager::InitCallback() {
-    if (!_isEnable) return;
-    if (Sdk().IsInitialized()) {
-        Sdk().ActivateApp();
+    sdk::SocialSdk* social = Sdk();
+    if (!_isEnable || !social) return;
+    if (social->IsInitialized()) {
+        social->ActivateApp();
         return;
     }
     engine::Log::Error("Failed to Initialize the Facebook SDK");

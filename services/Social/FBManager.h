@@ -16,7 +16,7 @@ protected:
 private:
     void InitCallback();
     void OnVisibilityChanged(bool isGameShown);
-    sdk::SocialSdk& Sdk() const;
+    sdk::SocialSdk* Sdk() const;
 
     bool _isEnable = false;
 };

@@ -65,7 +65,7 @@ void VibrationManager::Play(HapticPreset preset, const char* name, float delta, 
     const float now = static_cast<float>(engine()->time().time());
     if (const auto it = _vibrations.find(throttleKey); it != _vibrations.end() && now < it->second) return;
     _vibrations[throttleKey] = now + delta;
-    engine()->GetSystem<sdk::SdkHost>().haptics().Play(preset);
+    if (sdk::Haptics* haptics = engine()->GetSystem<sdk::SdkHost>().haptics()) haptics->Play(preset);
 }
 
 }  // namespace Velquin::GameUtils

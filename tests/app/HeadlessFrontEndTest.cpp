@@ -3,7 +3,7 @@
 #include "app/velquin/HeadlessFrontEnd.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "sdk/SdkHost.h"
+#include "sdk/LocalSdks.h"
 
 using namespace velquin;
 
@@ -11,7 +11,7 @@ namespace {
 
 struct FrontEnd : ::testing::Test {
     engine::Engine engine;
-    sdk::SdkHost& host = engine.GetSystem<sdk::SdkHost>();
+    sdk::LocalSdks& host = sdk::LocalSdks::Install(engine);
     engine::Input& input = engine.GetSystem<engine::Input>();
     HeadlessFrontEnd frontEnd{engine};
 

@@ -12,6 +12,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/SceneAsset.h"
 #include "game/ExecutionOrderTable.h"
+#include "sdk/LocalSdks.h"
 
 namespace apptest {
 
@@ -39,6 +40,7 @@ inline int RunVelquin(const std::string& args, std::string* output = nullptr) {
 // false when the scene cannot be loaded.
 inline bool LoadMainScene(engine::Engine& engine) {
     Velquin::ApplyExecutionOrder(engine.executionOrder());
+    sdk::LocalSdks::Install(engine);
     auto& store = engine.GetSystem<engine::ResourceStore>();
     store.SetContentRoot(engine::ResourceStore::FindDefaultContentRoot());
     store.AddOverlay(LoopbackOverlay());

@@ -1,12 +1,13 @@
 #pragma once
-// An engine with the SDK host, stepped frame by frame on a fixed real-time step, and a journal the
-// tests' handlers write to, so the order of callbacks can be checked.
+// An engine with the SDK stand-ins installed in its host, stepped frame by frame on a fixed real-time step,
+// and a journal the tests' handlers write to, so the order of callbacks can be checked.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "sdk/LocalSdks.h"
 #include "sdk/SdkHost.h"
 
 namespace sdktest {
@@ -16,7 +17,7 @@ protected:
     static constexpr float kDt = 0.1f;
 
     engine::Engine engine;
-    sdk::SdkHost& host = engine.GetSystem<sdk::SdkHost>();
+    sdk::LocalSdks& host = sdk::LocalSdks::Install(engine);
     std::vector<std::string> journal;
 
     // Steps whole frames covering `seconds` of real time.

@@ -1,6 +1,6 @@
 #pragma once
 // A test scene with the service hub, its settings store and whichever managers a test adds, on the
-// shipped content (sound clips, localisation tables), with the SDK stand-ins of the engine's host.
+// shipped content (sound clips, localisation tables), with the SDK stand-ins installed in the engine's host.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/storage/PersistentStore.h"
 #include "game/ExecutionOrderTable.h"
+#include "sdk/LocalSdks.h"
 #include "sdk/SdkHost.h"
 #include "services/Data/VQDataManager.h"
 #include "services/Hub/VQConfig.h"
@@ -43,6 +44,7 @@ public:
     explicit ManagerScene(Build build = {}, std::shared_ptr<VQConfig> config = OfferedConfig(),
                           std::function<void(engine::KeyValueStore&)> seed = {})
         : config(std::move(config)) {
+        sdk::LocalSdks::Install(engine);
         engine.GetSystem<engine::ResourceStore>().SetContentRoot(std::filesystem::path(VQ_SOURCE_DIR) /
                                                                  "content" / "Resources");
         engine.GetSystem<engine::AudioSystem>();
@@ -77,7 +79,7 @@ public:
         for (float t = 0.0f; t < seconds - 1e-4f; t += kDt) engine.Step(kDt);
     }
     engine::KeyValueStore& store() { return engine.GetSystem<engine::PersistentStore>().store(); }
-    sdk::SdkHost& sdks() { return engine.GetSystem<sdk::SdkHost>(); }
+    sdk::LocalSdks& sdks() { return sdk::LocalSdks::Install(engine); }
     engine::SilentAudioBackend& audio() { return *engine.GetSystem<engine::AudioSystem>().silentBackend(); }
 
     engine::Engine engine;

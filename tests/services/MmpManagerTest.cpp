@@ -14,7 +14,7 @@ namespace {
 struct OrderedAdjust : AdjustManager {
     std::optional<bool> tenjinStartedFirst;
     void Init() override {
-        tenjinStartedFirst = engine()->GetSystem<sdk::SdkHost>().tenjin().HasInstance();
+        tenjinStartedFirst = engine()->GetSystem<sdk::SdkHost>().tenjin()->HasInstance();
         AdjustManager::Init();
     }
 };
@@ -101,11 +101,7 @@ MmpRig<> StartedByTheAdsManager(int earlierLaunches) {
     auto config = AttributionConfig();
     config->AndroidInterstitial = "test-interstitial";
     return MmpRig<>(
-        config,
-        [](ManagerScene& s) {
-            auto* ads = s.Add<AdsManager>("Ads");
-            ads->mediation = std::make_shared<sdk::LocalAdMediation>();
-        },
+        config, [](ManagerScene& s) { s.Add<AdsManager>("Ads"); },
         [earlierLaunches](engine::KeyValueStore& store) {
             store.SetInt(VQManager::PLAYER_LAUNCH_COUNT, earlierLaunches);
         });

@@ -86,8 +86,8 @@ TEST(RateManager, NoInterstitialShowsWhileThePopupIsOnScreen) {
         sdk::LocalAdSettings fast;
         fast.initDelay = 0.1;
         fast.loadDelay = 0.1;
+        s.sdks().localAdMediation().SetSettings(fast);
         ads = s.Add<AdsManager>("Ads");
-        ads->mediation = std::make_shared<sdk::LocalAdMediation>(fast);
     });
     rig.scene.Run(0.5f);
     ASSERT_FALSE(ads->ShowInterstitial()) << "the first request of a run opens the way for the next";

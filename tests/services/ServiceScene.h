@@ -11,7 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/storage/PersistentStore.h"
 #include "game/ExecutionOrderTable.h"
-#include "sdk/ads/LocalAdMediation.h"
+#include "sdk/LocalSdks.h"
 #include "services/Ads/AdsManager.h"
 #include "services/Analytics/AnalyticsManager.h"
 #include "services/Analytics/RequestManager.h"
@@ -111,7 +111,8 @@ struct SceneSetup {
 class ServiceScene {
 public:
     explicit ServiceScene(SceneSetup setup = {})
-        : mediation(std::make_shared<sdk::LocalAdMediation>(setup.ads)) {
+        : mediation(&sdk::LocalSdks::Install(engine).localAdMediation()) {
+        mediation->SetSettings(setup.ads);
         auto& store = engine.GetSystem<engine::PersistentStore>();
         if (!setup.storeFile.empty()) store.Open(setup.storeFile);
         if (setup.seed) setup.seed(store.store());
@@ -143,7 +144,8 @@ public:
     void StartAds() { Run(0.5f); }
 
     engine::Engine engine;
-    std::shared_ptr<sdk::LocalAdMediation> mediation;
+    // The ad network stand-in installed in the engine's host.
+    sdk::LocalAdMediation* mediation;
     // What the browser was asked to open.
     std::vector<std::vector<std::string>> browserCalls;
     engine::GameObject* root = nullptr;
@@ -166,7 +168,6 @@ private:
         root = engine.CreateGameObject("VQManager");
         auto child = [&](const char* name) { return engine.CreateGameObject(name, root); };
         ads = child("Ads")->AddComponent<AdsManager>();
-        ads->mediation = mediation;
         cover = child("Cover")->AddComponent<engine::Image>();
         bannerArea = child("BannerArea")->AddComponent<engine::Image>();
         ads->iInterstitial = cover;

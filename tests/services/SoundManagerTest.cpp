@@ -265,9 +265,9 @@ protected:
                   settings.loadDelay = 0.1;
                   settings.interstitialRunTime = 1.0;
                   settings.rewardedRunTime = 1.0;
-                  mediation = std::make_shared<sdk::LocalAdMediation>(settings);
+                  mediation = &s.sdks().localAdMediation();
+                  mediation->SetSettings(settings);
                   ads = s.Add<AdsManager>("Ads");
-                  ads->mediation = mediation;
                   sound = s.Add<SoundManager>("Sound");
               },
               Config()) {
@@ -282,7 +282,7 @@ protected:
     }
     bool MusicPlaying() { return scene.audio().IsPlaying("MainTheme"); }
 
-    std::shared_ptr<sdk::LocalAdMediation> mediation;
+    sdk::LocalAdMediation* mediation = nullptr;
     AdsManager* ads = nullptr;
     SoundManager* sound = nullptr;
     ManagerScene scene;

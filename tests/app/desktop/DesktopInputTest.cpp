@@ -13,7 +13,7 @@
 #include "engine/resources/SceneAsset.h"
 #include "engine/storage/PersistentStore.h"
 #include "engine/ui/EventSystem.h"
-#include "sdk/SdkHost.h"
+#include "sdk/LocalSdks.h"
 #include "tests/support/BoardText.h"
 
 namespace {
@@ -159,8 +159,7 @@ TEST(DesktopInput, KeysArriveByTheirNamesAndRepeatsAreNotNewPresses) {
 
 TEST(DesktopInput, AFullScreenAdTakesThePointerAndItsSkipButtonEndsItWithoutReward) {
     Window w;
-    auto& host = w.engine.GetSystem<sdk::SdkHost>();
-    sdk::LocalAdMediation& ads = host.localAdMediation();
+    sdk::LocalAdMediation& ads = sdk::LocalSdks::Install(w.engine).localAdMediation();
     int rewards = 0, hidden = 0;
     ads.rewarded.onReceivedReward.Subscribe([&](const std::string&, const sdk::AdReward&, const sdk::AdInfo&) { ++rewards; });
     ads.rewarded.onHidden.Subscribe([&](const std::string&, const sdk::AdInfo&) { ++hidden; });

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectLayout.h"
-#include "sdk/SdkHost.h"
+#include "sdk/LocalSdks.h"
 #include "services/Gdpr/GdprManager.h"
 #include "services/Settings/SettingManager.h"
 #include "tests/app/desktop/WindowShot.h"
@@ -57,7 +57,7 @@ struct Layout {
     Layout(const fs::path& dataDir, const fs::path& script, int frames) {
         engine.screen().width = apptest::kShotWidth;
         engine.screen().height = apptest::kShotHeight;
-        sdk::LocalAdMediation& ads = engine.GetSystem<sdk::SdkHost>().localAdMediation();
+        sdk::LocalAdMediation& ads = sdk::LocalSdks::Install(engine).localAdMediation();
         sdk::LocalAdSettings settings = ads.settings();
         settings.countryCode = "GB";
         settings.consentDialogState = sdk::ConsentDialogState::Applies;

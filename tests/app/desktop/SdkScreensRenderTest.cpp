@@ -9,9 +9,9 @@
 #include "app/desktop/DesktopBackend.h"
 #include "app/desktop/SdkScreens.h"
 #include "engine/core/Engine.h"
-#include "sdk/SdkHost.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/RectLayout.h"
+#include "sdk/LocalSdks.h"
 #include "services/Mmp/NoInternetManager.h"
 #include "tests/app/RunVelquin.h"
 #include "tests/app/desktop/WindowShot.h"
@@ -67,7 +67,7 @@ TEST(SdkScreensRender, TheInterstitialCoversTheWindowWithItsLabelCountdownAndClo
     engine::Engine engine;
     velquin::desktop::DesktopBackend backend;
     ASSERT_TRUE(backend.Init(engine, {{apptest::kShotWidth, apptest::kShotHeight}, false})) << backend.error();
-    sdk::LocalAdMediation& ads = engine.GetSystem<sdk::SdkHost>().localAdMediation();
+    sdk::LocalAdMediation& ads = sdk::LocalSdks::Install(engine).localAdMediation();
     ads.InitializeSdk();
     ads.Update(1.0);
     ads.LoadInterstitial("inter");
@@ -137,7 +137,7 @@ TEST(SdkScreensRender, TheNoInternetPopupAndTheRatePopupCoverTheHomeReadably) {
     EXPECT_FALSE(apptest::Near(frame.picture.At(cardEdge), cardColour, 6));
 
     // The store's rate popup: a light card with its three answers, each a button under the mouse.
-    sdk::RatePopup& rate = engine.GetSystem<sdk::SdkHost>().localRatePopup();
+    sdk::RatePopup& rate = sdk::LocalSdks::Install(engine).localRatePopup();
     rate.ForceShow();
     frames(1);
     ASSERT_TRUE(frame.Take(backend));

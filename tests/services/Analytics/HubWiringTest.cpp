@@ -11,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/ExecutionOrderTable.h"
+#include "sdk/LocalSdks.h"
 #include "services/ABTesting/ABTestingManager.h"
 #include "services/Analytics/AnalyticsManager.h"
 #include "services/Analytics/RequestManager.h"
@@ -55,6 +56,7 @@ struct HubWiring : ::testing::Test {
         ASSERT_TRUE(server.Start());
         overlay = std::make_unique<test::ApiOverlay>(server.Url("/v"), "http://127.0.0.1:1/v");
         overlay->Apply(engine);
+        sdk::LocalSdks::Install(engine);
 
         auto& platform = engine.GetSystem<engine::Platform>();
         engine::PlatformSettings settings;

@@ -13,6 +13,7 @@
 #include "engine/resources/TemplateAsset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "sdk/LocalSdks.h"
 #include "sdk/video/LocalVideoPlayer.h"
 #include "services/Analytics/RequestManager.h"
 #include "services/CrossPromo/Ads.h"
@@ -62,6 +63,7 @@ struct CrossPromoTest : ::testing::Test {
     std::vector<std::string> opened;
 
     void SetUp() override {
+        sdk::LocalSdks::Install(engine);
         Route("/v6/ads/request", [this](httplib::Response& res) { Reply(res); });
         Route("/v6/ads/display", [](httplib::Response& res) { res.set_content("{}", "application/json"); });
         Route("/v6/ads/click", [](httplib::Response& res) { res.set_content("{}", "application/json"); });
