@@ -22,7 +22,7 @@
 #include "services/Settings/SettingManager.h"
 #include "services/Sound/SoundResourcesManager.h"
 #include "tests/app/RunVelquin.h"
-#include "tests/engine/net/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempDirectory.h"
 
 namespace fs = std::filesystem;

@@ -10,13 +10,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/Resources/IconResourceManager.h"
+#include "framework/Resources/ResourcesManager.h"
 #include "game/Game.h"
 #include "game/Results/ResultsScreen.h"
 #include "game/Tutorial/Tutorial.h"
-#include "framework/Resources/ResourcesManager.h"
 #include "services/ABTesting/ABTestingManager.h"
 #include "tests/merge/MergeTestWorld.h"
-#include "tests/services/ServiceScene.h"
+#include "tests/services/Hub/ServiceScene.h"
 
 namespace Velquin::test {
 

@@ -3,7 +3,7 @@
 #include "engine/platform/Platform.h"
 #include "game/Menus/MenuHome.h"
 #include "services/Mmp/NoInternetManager.h"
-#include "tests/services/ServiceScene.h"
+#include "tests/services/Hub/ServiceScene.h"
 
 using namespace Velquin;
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/merge/MergeTestWorld.h"
-#include "tests/services/ServiceScene.h"
+#include "tests/services/Hub/ServiceScene.h"
 
 using namespace Velquin;
 using Velquin::test::MergeTestWorld;

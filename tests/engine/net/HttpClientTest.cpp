@@ -8,8 +8,8 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/QueryString.h"
-#include "tests/engine/net/LocalHttpServer.h"
 #include "tests/engine/net/SelfSignedCertificate.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace engine {
 namespace {

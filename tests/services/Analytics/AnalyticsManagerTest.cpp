@@ -12,8 +12,8 @@
 #include "engine/log/Log.h"
 #include "services/Analytics/AnalyticsManager.h"
 #include "services/Analytics/RequestManager.h"
-#include "tests/engine/net/LocalHttpServer.h"
 #include "tests/services/Analytics/ApiTestSupport.h"
+#include "tests/support/LocalHttpServer.h"
 
 using namespace Velquin::GameUtils;
 using engine::test::LocalHttpServer;

@@ -10,8 +10,6 @@
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
-#include "game/ExecutionOrderTable.h"
-#include "sdk/LocalSdks.h"
 #include "services/ABTesting/ABTestingManager.h"
 #include "services/Analytics/AnalyticsManager.h"
 #include "services/Analytics/RequestManager.h"
@@ -20,8 +18,9 @@
 #include "services/Hub/VQManager.h"
 #include "services/Mmp/MmpManager.h"
 #include "services/Mmp/TenjinManager.h"
-#include "tests/engine/net/LocalHttpServer.h"
 #include "tests/services/Analytics/ApiTestSupport.h"
+#include "tests/services/Hub/HubScene.h"
+#include "tests/support/LocalHttpServer.h"
 
 using namespace Velquin::GameUtils;
 using engine::test::LocalHttpServer;
@@ -56,41 +55,34 @@ struct HubWiring : ::testing::Test {
         ASSERT_TRUE(server.Start());
         overlay = std::make_unique<test::ApiOverlay>(server.Url("/v"), "http://127.0.0.1:1/v");
         overlay->Apply(engine);
-        sdk::LocalSdks::Install(engine);
 
-        auto& platform = engine.GetSystem<engine::Platform>();
-        engine::PlatformSettings settings;
-        settings.application.identifier = "com.velquin.game";
-        settings.application.version = "1.4.2";
-        settings.application.installerName = "com.android.vending";
-        platform.Configure(settings);
         engine::AdvertisingIdentifier::Settings advertising;
         advertising.answerDelay = 0.1;
-        platform.advertisingIdentifier().SetSettings(advertising);
+        engine.GetSystem<engine::Platform>().advertisingIdentifier().SetSettings(advertising);
 
-        auto config = std::make_shared<VQConfig>();
-        config->gameVqId = "vq-game";
-        config->activeLogs = VQLogCategories::GURequests;
-        config->MmpAdjust = true;
-        config->ABSamples = {"bigger_board"};
-        Velquin::ApplyExecutionOrder(engine.executionOrder());
-        engine.CreateInBatch([&] {
-            engine::GameObject* root = engine.CreateGameObject("VQManager");
-            data = engine.CreateGameObject("Data", root)->AddComponent<VQDataManager>();
-            ab = engine.CreateGameObject("ABTesting", root)->AddComponent<ABTestingManager>();
-            requests = engine.CreateGameObject("Requests", root)->AddComponent<RequestManager>();
-            analytics = engine.CreateGameObject("Analytics", root)->AddComponent<AnalyticsManager>();
-            if (withAttribution) {
-                engine::GameObject* mmpObject = engine.CreateGameObject("Mmp", root);
-                mmp = mmpObject->AddComponent<MmpManager>();
-                engine::GameObject* tenjinObject = engine.CreateGameObject("Tenjin", mmpObject);
-                tenjinObject->SetActive(false);
-                tenjin = tenjinObject->AddComponent<TenjinManager>();
-                mmp->tenjinManager = tenjin;
-            }
-            hub = root->AddComponent<VQManager>();
-            hub->vqConfig = config;
-        });
+        hubtest::HubSetup setup;
+        setup.platform.application.identifier = "com.velquin.game";
+        setup.platform.application.version = "1.4.2";
+        setup.platform.application.installerName = "com.android.vending";
+        setup.config->gameVqId = "vq-game";
+        setup.config->activeLogs = VQLogCategories::GURequests;
+        setup.config->MmpAdjust = true;
+        setup.config->ABSamples = {"bigger_board"};
+        setup.managers = [this](engine::Engine& e, const hubtest::HubObjects& made) {
+            ab = e.CreateGameObject("ABTesting", made.root)->AddComponent<ABTestingManager>();
+            requests = e.CreateGameObject("Requests", made.root)->AddComponent<RequestManager>();
+            analytics = e.CreateGameObject("Analytics", made.root)->AddComponent<AnalyticsManager>();
+            if (!withAttribution) return;
+            engine::GameObject* mmpObject = e.CreateGameObject("Mmp", made.root);
+            mmp = mmpObject->AddComponent<MmpManager>();
+            engine::GameObject* tenjinObject = e.CreateGameObject("Tenjin", mmpObject);
+            tenjinObject->SetActive(false);
+            tenjin = tenjinObject->AddComponent<TenjinManager>();
+            mmp->tenjinManager = tenjin;
+        };
+        const hubtest::HubObjects made = hubtest::BuildHub(engine, setup);
+        hub = made.hub;
+        data = made.data;
     }
     void TearDown() override { RequestManager::URL_PROD = prodBefore; }
 

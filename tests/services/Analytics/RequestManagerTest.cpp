@@ -10,8 +10,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/resources/ResourceStore.h"
 #include "services/Analytics/RequestManager.h"
-#include "tests/engine/net/LocalHttpServer.h"
 #include "tests/services/Analytics/ApiTestSupport.h"
+#include "tests/support/LocalHttpServer.h"
 
 using namespace Velquin::GameUtils;
 using engine::test::LocalHttpServer;

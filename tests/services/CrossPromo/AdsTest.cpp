@@ -18,8 +18,8 @@
 #include "services/Analytics/RequestManager.h"
 #include "services/CrossPromo/Ads.h"
 #include "services/CrossPromo/UtilsAds.h"
-#include "tests/engine/net/LocalHttpServer.h"
 #include "tests/services/Analytics/ApiTestSupport.h"
+#include "tests/support/LocalHttpServer.h"
 
 using namespace Velquin::GameUtils;
 using engine::test::LocalHttpServer;

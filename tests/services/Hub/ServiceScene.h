@@ -10,7 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/PersistentStore.h"
-#include "game/ExecutionOrderTable.h"
 #include "sdk/LocalSdks.h"
 #include "services/Ads/AdsManager.h"
 #include "services/Analytics/AnalyticsManager.h"
@@ -22,6 +21,7 @@
 #include "services/Mmp/MmpManager.h"
 #include "services/Mmp/RateManager.h"
 #include "services/Sound/SoundManager.h"
+#include "tests/services/Hub/HubScene.h"
 
 namespace vqtest {
 
@@ -110,30 +110,28 @@ struct SceneSetup {
 
 class ServiceScene {
 public:
-    explicit ServiceScene(SceneSetup setup = {})
-        : mediation(&sdk::LocalSdks::Install(engine).localAdMediation()) {
-        mediation->SetSettings(setup.ads);
-        auto& store = engine.GetSystem<engine::PersistentStore>();
-        if (!setup.storeFile.empty()) store.Open(setup.storeFile);
-        if (setup.seed) setup.seed(store.store());
-        auto& platform = engine.GetSystem<engine::Platform>();
-        engine::PlatformSettings settings;
-        settings.application.buildKind = setup.buildKind;
-        platform.Configure(settings);
-        platform.SetSystemLanguage(setup.language);
-        platform.browser().SetLauncher([this](const std::vector<std::string>& argv) {
-            browserCalls.push_back(argv);
-            return true;
-        });
-        if (setup.applyExecutionOrder) {
-            Velquin::ApplyExecutionOrder(engine.executionOrder());
+    explicit ServiceScene(SceneSetup setup = {}) {
+        hubtest::HubSetup hubSetup;
+        hubSetup.config = setup.config;
+        hubSetup.storeFile = setup.storeFile;
+        hubSetup.seed = setup.seed;
+        hubSetup.platform.application.buildKind = setup.buildKind;
+        hubSetup.language = setup.language;
+        hubSetup.browserCalls = &browserCalls;
+        hubSetup.executionOrder = setup.applyExecutionOrder;
+        hubSetup.dataFirst = false;
+        hubSetup.beforeHub = [&](engine::Engine& e) {
             // The table goes by exact type: the test's attribution hub takes the real one's place.
-            engine.executionOrder().Set<TestMmpManager>(-980);
-        }
-        engine.CreateInBatch([&] {
-            Build(setup.config, setup.addManagers);
+            if (setup.applyExecutionOrder) e.executionOrder().Set<TestMmpManager>(-980);
+            mediation = &sdk::LocalSdks::Install(e).localAdMediation();
+            mediation->SetSettings(setup.ads);
+        };
+        hubSetup.managers = [&](engine::Engine&, const hubtest::HubObjects& made) {
+            root = made.root;
+            Build(setup.addManagers);
             if (setup.authorAds) setup.authorAds(*ads);
-        });
+        };
+        hub = hubtest::BuildHub(engine, hubSetup).hub;
     }
 
     engine::KeyValueStore& store() { return engine.GetSystem<engine::PersistentStore>().store(); }
@@ -145,7 +143,7 @@ public:
 
     engine::Engine engine;
     // The ad network stand-in installed in the engine's host.
-    sdk::LocalAdMediation* mediation;
+    sdk::LocalAdMediation* mediation = nullptr;
     // What the browser was asked to open.
     std::vector<std::vector<std::string>> browserCalls;
     engine::GameObject* root = nullptr;
@@ -163,9 +161,7 @@ public:
 
 private:
     // Managers are made before the hub's own component, so only the execution order puts the hub first.
-    void Build(const std::shared_ptr<VQConfig>& config,
-               const std::function<void(engine::Engine&, engine::GameObject*)>& addManagers) {
-        root = engine.CreateGameObject("VQManager");
+    void Build(const std::function<void(engine::Engine&, engine::GameObject*)>& addManagers) {
         auto child = [&](const char* name) { return engine.CreateGameObject(name, root); };
         ads = child("Ads")->AddComponent<AdsManager>();
         cover = child("Cover")->AddComponent<engine::Image>();
@@ -184,8 +180,6 @@ private:
         gdpr = child("Gdpr")->AddComponent<TestGdpr>();
         analytics = child("Analytics")->AddComponent<AnalyticsManager>();
         if (addManagers) addManagers(engine, root);
-        hub = root->AddComponent<VQManager>();
-        hub->vqConfig = config;
     }
 };
 

@@ -6,7 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/SystemLocale.h"
 #include "engine/resources/Sprite.h"
-#include "tests/services/I18nScene.h"
+#include "tests/services/I18n/I18nScene.h"
 #include "tests/support/TempDirectory.h"
 
 using namespace i18ntest;

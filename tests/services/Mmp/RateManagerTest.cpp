@@ -4,7 +4,7 @@
 
 #include "sdk/ads/LocalAdMediation.h"
 #include "services/Ads/AdsManager.h"
-#include "tests/services/ManagerScene.h"
+#include "tests/services/Hub/ManagerScene.h"
 
 using namespace managertest;
 

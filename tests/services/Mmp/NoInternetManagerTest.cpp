@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Platform.h"
-#include "tests/services/ManagerScene.h"
+#include "tests/services/Hub/ManagerScene.h"
 
 using namespace managertest;
 

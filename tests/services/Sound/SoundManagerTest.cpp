@@ -8,7 +8,7 @@
 #include "sdk/ads/LocalAdMediation.h"
 #include "services/Ads/AdsManager.h"
 #include "services/Sound/SoundResourcesManager.h"
-#include "tests/services/ManagerScene.h"
+#include "tests/services/Hub/ManagerScene.h"
 
 using namespace managertest;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sdk/haptics/LocalHaptics.h"
-#include "tests/services/ManagerScene.h"
+#include "tests/services/Hub/ManagerScene.h"
 
 using namespace managertest;
 using sdk::HapticPreset;

@@ -6,7 +6,7 @@
 #include "services/Mmp/AdjustManager.h"
 #include "services/Mmp/MmpManager.h"
 #include "services/Mmp/TenjinManager.h"
-#include "tests/services/ManagerScene.h"
+#include "tests/services/Hub/ManagerScene.h"
 
 namespace managertest {
 

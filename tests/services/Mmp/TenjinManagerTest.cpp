@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Platform.h"
-#include "tests/services/MmpScene.h"
+#include "tests/services/Mmp/MmpScene.h"
 
 using namespace managertest;
 

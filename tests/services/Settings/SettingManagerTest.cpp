@@ -14,7 +14,7 @@
 #include "services/I18n/I18nResourcesManager.h"
 #include "services/Sound/SoundManager.h"
 #include "services/Vibration/VibrationManager.h"
-#include "tests/services/ManagerScene.h"
+#include "tests/services/Hub/ManagerScene.h"
 
 using namespace managertest;
 

@@ -1,4 +1,4 @@
-#include "tests/engine/net/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 #include <chrono>
 #include <csignal>

@@ -7,25 +7,18 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Platform.h"
-#include "engine/resources/ResourceStore.h"
 #include "engine/storage/PersistentStore.h"
 #include "engine/ui/Text.h"
-#include "game/ExecutionOrderTable.h"
-#include "services/Data/VQDataManager.h"
-#include "services/Hub/VQConfig.h"
-#include "services/Hub/VQManager.h"
 #include "services/I18n/I18nElement.h"
 #include "services/I18n/I18nManager.h"
 #include "services/I18n/I18nResourcesManager.h"
+#include "tests/services/Hub/HubScene.h"
 
 namespace i18ntest {
 
 using namespace Velquin::GameUtils;
 
-inline std::filesystem::path ShippedContent() {
-    return std::filesystem::path(VQ_SOURCE_DIR) / "content" / "Resources";
-}
+using hubtest::ShippedContent;
 
 struct I18nSetup {
     std::filesystem::path content = ShippedContent();
@@ -39,16 +32,22 @@ struct I18nSetup {
 class I18nScene {
 public:
     explicit I18nScene(I18nSetup setup = {}) {
-        engine.GetSystem<engine::ResourceStore>().SetContentRoot(setup.content);
-        if (setup.seed) setup.seed(store());
-        auto& platform = engine.GetSystem<engine::Platform>();
-        platform.Configure({});
-        platform.SetSystemLanguage(setup.system);
-        Velquin::ApplyExecutionOrder(engine.executionOrder());
-        engine.CreateInBatch([&] {
-            if (setup.beforeHub) setup.beforeHub(engine);
-            Build();
-        });
+        hubtest::HubSetup hubSetup;
+        hubSetup.content = setup.content;
+        hubSetup.seed = setup.seed;
+        hubSetup.language = setup.system;
+        hubSetup.localSdks = false;
+        hubSetup.beforeHub = setup.beforeHub;
+        hubSetup.managers = [this](engine::Engine&, const hubtest::HubObjects& made) {
+            data = made.data;
+            engine::GameObject* i18nObject = engine.CreateGameObject("I18n", made.root);
+            i18n = i18nObject->AddComponent<I18nManager>();
+            loader =
+                engine.CreateGameObject("I18nResources", i18nObject)->AddComponent<I18nResourcesManager>();
+            i18n->i18NResourcesManager = loader;
+            menu = engine.CreateGameObject("Menu");
+        };
+        hub = hubtest::BuildHub(engine, hubSetup).hub;
     }
 
     engine::KeyValueStore& store() { return engine.GetSystem<engine::PersistentStore>().store(); }
@@ -67,19 +66,6 @@ public:
     I18nManager* i18n = nullptr;
     I18nResourcesManager* loader = nullptr;
     engine::GameObject* menu = nullptr;
-
-private:
-    void Build() {
-        engine::GameObject* root = engine.CreateGameObject("VQManager");
-        data = engine.CreateGameObject("Data", root)->AddComponent<VQDataManager>();
-        engine::GameObject* i18nObject = engine.CreateGameObject("I18n", root);
-        i18n = i18nObject->AddComponent<I18nManager>();
-        loader = engine.CreateGameObject("I18nResources", i18nObject)->AddComponent<I18nResourcesManager>();
-        i18n->i18NResourcesManager = loader;
-        hub = root->AddComponent<VQManager>();
-        hub->vqConfig = std::make_shared<VQConfig>();
-        menu = engine.CreateGameObject("Menu");
-    }
 };
 
 }  // namespace i18ntest

@@ -1,25 +1,17 @@
 #pragma once
 // A test scene with the service hub, its settings store and whichever managers a test adds, on the
-// shipped content (sound clips, localisation tables), with the SDK stand-ins installed in the engine's host.
+// shipped content (sound clips, localisation tables), with the SDK stand-ins installed in the
+// engine's host.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/core/Engine.h"
-#include "engine/platform/Platform.h"
-#include "engine/resources/ResourceStore.h"
-#include "engine/storage/PersistentStore.h"
-#include "game/ExecutionOrderTable.h"
 #include "sdk/LocalSdks.h"
 #include "sdk/SdkHost.h"
-#include "services/Data/VQDataManager.h"
-#include "services/Hub/VQConfig.h"
-#include "services/Hub/VQManager.h"
+#include "tests/services/Hub/HubScene.h"
 
 namespace managertest {
 
@@ -43,26 +35,21 @@ public:
     // `build` adds managers under the hub (see Add) before the creation steps run.
     explicit ManagerScene(Build build = {}, std::shared_ptr<VQConfig> config = OfferedConfig(),
                           std::function<void(engine::KeyValueStore&)> seed = {})
-        : config(std::move(config)) {
-        sdk::LocalSdks::Install(engine);
-        engine.GetSystem<engine::ResourceStore>().SetContentRoot(std::filesystem::path(VQ_SOURCE_DIR) /
-                                                                 "content" / "Resources");
+        : config(config) {
         engine.GetSystem<engine::AudioSystem>();
-        if (seed) seed(store());
-        auto& platform = engine.GetSystem<engine::Platform>();
-        engine::PlatformSettings settings;
-        settings.application.version = "2.4.1";
-        settings.application.identifier = "com.velquin.test";
-        platform.Configure(settings);
-        platform.SetSystemLanguage(engine::SystemLanguage::English);
-        Velquin::ApplyExecutionOrder(engine.executionOrder());
-        engine.CreateInBatch([&] {
-            root = engine.CreateGameObject("VQManager");
-            data = Add<VQDataManager>("Data");
+        hubtest::HubSetup setup;
+        setup.config = this->config;
+        setup.content = hubtest::ShippedContent();
+        setup.seed = std::move(seed);
+        setup.platform.application.version = "2.4.1";
+        setup.platform.application.identifier = "com.velquin.test";
+        setup.language = engine::SystemLanguage::English;
+        setup.managers = [&](engine::Engine&, const hubtest::HubObjects& made) {
+            root = made.root;
+            data = made.data;
             if (build) build(*this);
-            hub = root->AddComponent<VQManager>();
-            hub->vqConfig = this->config;
-        });
+        };
+        hub = hubtest::BuildHub(engine, setup).hub;
         // A second live scene's hub would destroy itself with every manager under it.
         if (VQManager::instance.get() != hub) ADD_FAILURE() << "another scene's hub is still alive";
     }

@@ -8,7 +8,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "framework/Core/VQBehaviour.h"
 #include "services/Hub/ShortDate.h"
-#include "tests/services/ServiceScene.h"
+#include "tests/services/Hub/ServiceScene.h"
 
 using namespace vqtest;
 using namespace std::chrono;

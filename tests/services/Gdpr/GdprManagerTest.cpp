@@ -13,13 +13,13 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/TemplateAsset.h"
 #include "engine/storage/PersistentStore.h"
-#include "game/ExecutionOrderTable.h"
 #include "services/Data/VQDataManager.h"
 #include "services/Gdpr/GdprManager.h"
 #include "services/Hub/VQConfig.h"
 #include "services/Hub/VQManager.h"
 #include "services/I18n/I18nManager.h"
 #include "services/I18n/I18nResourcesManager.h"
+#include "tests/services/Hub/HubScene.h"
 #include "tests/support/TempDirectory.h"
 
 using namespace Velquin::GameUtils;
@@ -39,34 +39,27 @@ struct GdprSetup {
 class GdprScene {
 public:
     explicit GdprScene(const GdprSetup& setup = {}) {
-        auto& resources = engine.GetSystem<engine::ResourceStore>();
-        resources.SetContentRoot(std::filesystem::path(VQ_SOURCE_DIR) / "content" / "Resources");
-        if (!setup.overlay.empty()) resources.AddOverlay(setup.overlay);
-        if (setup.seed) setup.seed(store());
-        engine::PlatformSettings settings;
-        settings.application.productName = "Velquin";
-        auto& platform = engine.GetSystem<engine::Platform>();
-        platform.Configure(settings);
-        platform.browser().SetLauncher([this](const std::vector<std::string>& argv) {
-            browserCalls.push_back(argv);
-            return true;
-        });
-        platform.SetSystemLanguage(setup.language);
-        Velquin::ApplyExecutionOrder(engine.executionOrder());
-        auto screen = resources.Load<engine::TemplateAsset>("GameUtils/Templates/GdprScreen");
-        EXPECT_TRUE(screen);
-        engine.CreateInBatch([&] {
-            engine::GameObject* root = engine.CreateGameObject("VQManager");
-            data = engine.CreateGameObject("Data", root)->AddComponent<VQDataManager>();
-            engine::GameObject* i18nObject = engine.CreateGameObject("I18n", root);
+        hubtest::HubSetup hubSetup;
+        hubSetup.content = hubtest::ShippedContent();
+        if (!setup.overlay.empty()) hubSetup.overlays.push_back(setup.overlay);
+        hubSetup.seed = setup.seed;
+        hubSetup.platform.application.productName = "Velquin";
+        hubSetup.browserCalls = &browserCalls;
+        hubSetup.language = setup.language;
+        hubSetup.localSdks = false;
+        hubSetup.managers = [&](engine::Engine& e, const hubtest::HubObjects& made) {
+            data = made.data;
+            engine::GameObject* i18nObject = e.CreateGameObject("I18n", made.root);
             i18n = i18nObject->AddComponent<I18nManager>();
             i18n->i18NResourcesManager = i18nObject->AddComponent<I18nResourcesManager>();
-            if (screen) gdpr = screen->Instantiate(root)->GetComponent<GdprManager>();
-            if (!gdpr) gdpr = engine.CreateGameObject("Gdpr", root)->AddComponent<GdprManager>();
+            auto screen = e.GetSystem<engine::ResourceStore>().Load<engine::TemplateAsset>(
+                "GameUtils/Templates/GdprScreen");
+            EXPECT_TRUE(screen);
+            if (screen) gdpr = screen->Instantiate(made.root)->GetComponent<GdprManager>();
+            if (!gdpr) gdpr = e.CreateGameObject("Gdpr", made.root)->AddComponent<GdprManager>();
             for (const std::string& text : setup.extraTexts) AddText(text);
-            hub = root->AddComponent<VQManager>();
-            hub->vqConfig = std::make_shared<VQConfig>();
-        });
+        };
+        hub = hubtest::BuildHub(engine, hubSetup).hub;
     }
 
     engine::KeyValueStore& store() { return engine.GetSystem<engine::PersistentStore>().store(); }
@@ -285,8 +278,10 @@ TEST(GdprTexts, TheScreenSpeaksThePlayersLanguageWithTheProductNameInPlaceOfTheM
         const char* accept;
         const char* otherTitle;  // after switching to the next language
     } cases[] = {
-        {engine::SystemLanguage::English, "Velquin respects your privacy", "Accept", "Velquin respecte ta vie privée"},
-        {engine::SystemLanguage::French, "Velquin respecte ta vie privée", "Accepter", "Velquin respects your privacy"},
+        {engine::SystemLanguage::English, "Velquin respects your privacy", "Accept",
+         "Velquin respecte ta vie privée"},
+        {engine::SystemLanguage::French, "Velquin respecte ta vie privée", "Accepter",
+         "Velquin respects your privacy"},
     };
     for (const auto& c : cases) {
         GdprSetup setup;
@@ -304,7 +299,8 @@ TEST(GdprTexts, TheScreenSpeaksThePlayersLanguageWithTheProductNameInPlaceOfTheM
         int named = 0;
         for (const engine::Ref<engine::Text>& text : scene.gdpr->texts) {
             EXPECT_EQ(text->text.find("[GAME]"), std::string::npos) << text->text;
-            named += text->gameObject()->activeInHierarchy() && text->text.find("Velquin") != std::string::npos;
+            named +=
+                text->gameObject()->activeInHierarchy() && text->text.find("Velquin") != std::string::npos;
         }
         EXPECT_EQ(named, 1) << "the second step's message names the game";
     }

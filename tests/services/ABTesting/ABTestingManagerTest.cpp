@@ -13,10 +13,10 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/PersistentStore.h"
-#include "game/ExecutionOrderTable.h"
 #include "services/ABTesting/ABTestingManager.h"
 #include "services/Hub/VQConfig.h"
 #include "services/Hub/VQManager.h"
+#include "tests/services/Hub/HubScene.h"
 #include "tests/support/TempDirectory.h"
 
 using namespace Velquin::GameUtils;
@@ -44,22 +44,20 @@ struct ABSetup {
 class ABScene {
 public:
     explicit ABScene(const ABSetup& setup) {
-        engine.random().Seed(setup.seed);
-        if (!setup.storeFile.empty()) engine.GetSystem<engine::PersistentStore>().Open(setup.storeFile);
-        engine::PlatformSettings settings;
-        settings.application.buildKind = setup.build;
-        engine.GetSystem<engine::Platform>().Configure(settings);
-        Velquin::ApplyExecutionOrder(engine.executionOrder());
-        engine.CreateInBatch([&] {
-            engine::GameObject* root = engine.CreateGameObject("VQManager");
-            ab = engine.CreateGameObject("ABTesting", root)->AddComponent<TestABTesting>();
+        hubtest::HubSetup hubSetup;
+        hubSetup.randomSeed = setup.seed;
+        hubSetup.storeFile = setup.storeFile;
+        hubSetup.platform.application.buildKind = setup.build;
+        hubSetup.localSdks = false;
+        hubSetup.dataFirst = false;
+        hubSetup.config->ABSamples = setup.samples;
+        hubSetup.config->ABVersion = setup.version;
+        hubSetup.config->ABForcedSample = setup.forced;
+        hubSetup.managers = [&](engine::Engine& e, const hubtest::HubObjects& made) {
+            ab = e.CreateGameObject("ABTesting", made.root)->AddComponent<TestABTesting>();
             ab->draw = setup.draw;
-            hub = root->AddComponent<VQManager>();
-            hub->vqConfig = std::make_shared<VQConfig>();
-            config().ABSamples = setup.samples;
-            config().ABVersion = setup.version;
-            config().ABForcedSample = setup.forced;
-        });
+        };
+        hub = hubtest::BuildHub(engine, hubSetup).hub;
     }
     VQConfig& config() { return *hub->vqConfig; }
     engine::KeyValueStore& store() { return engine.GetSystem<engine::PersistentStore>().store(); }

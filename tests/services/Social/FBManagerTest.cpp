@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
-#include "tests/services/ManagerScene.h"
+#include "tests/services/Hub/ManagerScene.h"
 
 using namespace managertest;
 

@@ -150,7 +150,8 @@ TEST_F(TemplateTest, InstancesOfOtherTemplatesAreBuiltInPlaceWithOverrides) {
 }
 
 TEST_F(TemplateTest, ADocumentNamesObjectsInsideAnInstanceThroughTheInstancesId) {
-    Write("Templates/Rig.json", R"({"name": "Rig", "id": "self", "components": [{"type": "Everything", "id": "own"}],
+    Write("Templates/Rig.json",
+          R"({"name": "Rig", "id": "self", "components": [{"type": "Everything", "id": "own"}],
       "children": [{"name": "Arm", "children": [{"name": "Hand", "id": "hand",
                                                    "components": [{"type": "Everything", "id": "grip"}]}]}]})");
     Write("Templates/Stage.json", R"({"name": "Stage",

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
-#include "tests/services/ServiceScene.h"
+#include "tests/services/Hub/ServiceScene.h"
 
 using namespace vqtest;
 

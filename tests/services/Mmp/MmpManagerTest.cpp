@@ -4,7 +4,7 @@
 
 #include "sdk/ads/LocalAdMediation.h"
 #include "services/Ads/AdsManager.h"
-#include "tests/services/MmpScene.h"
+#include "tests/services/Mmp/MmpScene.h"
 
 using namespace managertest;
 

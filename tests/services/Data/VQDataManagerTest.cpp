@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "tests/services/ServiceScene.h"
+#include "tests/services/Hub/ServiceScene.h"
 
 using namespace vqtest;
 

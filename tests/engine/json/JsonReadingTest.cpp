@@ -22,14 +22,10 @@ struct KindCase {
 
 TEST(JsonReading, EveryKindAnswersOnlyToItsOwnQuestions) {
     const KindCase cases[] = {
-        {"null", true, false, false, 0, nullptr, -1},
-        {R"({"a":1})", false, true, false, 0, nullptr, -1},
-        {"[1,2,3]", false, false, true, 3, nullptr, -1},
-        {"[]", false, false, true, 0, nullptr, -1},
-        {R"("text")", false, false, false, 0, "text", -1},
-        {"true", false, false, false, 0, nullptr, 1},
-        {"false", false, false, false, 0, nullptr, 0},
-        {"0", false, false, false, 0, nullptr, -1},
+        {"null", true, false, false, 0, nullptr, -1},      {R"({"a":1})", false, true, false, 0, nullptr, -1},
+        {"[1,2,3]", false, false, true, 3, nullptr, -1},   {"[]", false, false, true, 0, nullptr, -1},
+        {R"("text")", false, false, false, 0, "text", -1}, {"true", false, false, false, 0, nullptr, 1},
+        {"false", false, false, false, 0, nullptr, 0},     {"0", false, false, false, 0, nullptr, -1},
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.text);
