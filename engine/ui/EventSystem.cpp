@@ -43,11 +43,33 @@ std::vector<int> ScenePath(const Component& component, const std::vector<GameObj
 
 }  // namespace
 
+EventSystem::Kind EventSystem::KindOf(const Component& component) const {
+    const std::type_info* type = &typeid(component);
+    auto it = _kinds.find(type);
+    if (it == _kinds.end()) {
+        unsigned char kind = kOther;
+        if (dynamic_cast<const Graphic*>(&component)) kind |= kGraphic;
+        if (dynamic_cast<const RectLayout*>(&component)) kind |= kLayout;
+        it = _kinds.emplace(type, static_cast<Kind>(kind)).first;
+    }
+    return it->second;
+}
+
 void EventSystem::Collect(const GameObject& object, const LayoutFrame& parentFrame, Vector2 point,
                           int sortingOrder, int& depth, std::vector<RaycastResult>& hits) const {
     if (!object.activeInHierarchy()) return;
-    const LayoutFrame frame = RectLayout::ChildFrame(parentFrame, object);
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+    // Walked for every pointer every frame: the components are looked at in place, with no list made.
+    const auto& components = object.components();
+    const RectLayout* layout = nullptr;
+    for (const auto& component : components)
+        if (KindOf(*component) & kLayout) {
+            layout = static_cast<const RectLayout*>(component.get());
+            break;
+        }
+    const LayoutFrame frame = RectLayout::ChildFrame(parentFrame, object, layout);
+    for (const auto& component : components) {
+        if (!(KindOf(*component) & kGraphic)) continue;
+        Graphic* graphic = static_cast<Graphic*>(component.get());
         ++depth;
         if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
         if (!frame.ScreenRect().Contains(point)) continue;

@@ -9,6 +9,8 @@
 // front-most hit counts, so an image over a button blocks it. The scene set-up makes it once with
 // engine.GetSystem<EventSystem>() (widgets do not make it themselves). World-space canvases are not
 // hit. Main thread only.
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -47,6 +49,10 @@ protected:
 private:
     void Collect(const GameObject& object, const LayoutFrame& parentFrame, Vector2 point, int sortingOrder,
                  int& depth, std::vector<RaycastResult>& hits) const;
+    // Whether the component is a widget graphic or a layout: the answers of the casts are kept per
+    // dynamic type, since the ray cast asks them of every component under every canvas every frame.
+    enum Kind : unsigned char { kOther = 0, kGraphic = 1, kLayout = 2 };
+    Kind KindOf(const Component& component) const;
     Selectable* HandlerAt(Vector2 screenPoint) const;
     void HandlePointerEvent(const InputEvent& e);
     void PointerDown(Vector2 position);
@@ -57,6 +63,7 @@ private:
     Ref<Selectable> _pressed;
     Ref<Selectable> _hovered;
     PointerEventData _data;
+    mutable std::unordered_map<const std::type_info*, Kind> _kinds;
 };
 
 }  // namespace engine

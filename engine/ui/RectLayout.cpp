@@ -47,7 +47,10 @@ Rect RectLayout::GetScreenRect() const {
 }
 
 LayoutFrame RectLayout::ChildFrame(const LayoutFrame& parent, const GameObject& child) {
-    const RectLayout* layout = child.GetComponent<RectLayout>();
+    return ChildFrame(parent, child, child.GetComponent<RectLayout>());
+}
+
+LayoutFrame RectLayout::ChildFrame(const LayoutFrame& parent, const GameObject& child, const RectLayout* layout) {
     if (!layout) return parent;
     const Rect rect = layout->RectIn(parent.rect);
     const Vector2 pivotPoint = rect.min() + Vector2::Scale(rect.size(), layout->pivot);
