@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/DesktopRunner.h"
+#include "app/velquin/DesktopLoader.h"
 #include "app/velquin/HeadlessRunner.h"
 #include "app/velquin/Options.h"
 
@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
         std::fputs(velquin::UsageText().c_str(), stdout);
         return 0;
     }
-    if (!options.headless) return velquin::RunDesktop(options);
+    if (!options.headless) return velquin::RunDesktopModule(options);
     return velquin::RunHeadless(options);
 }
