@@ -70,11 +70,9 @@ struct HttpClient::Transfer {
     }
 };
 
-HttpClient::HttpClient(HttpLimits limits) : _limits(limits) {
-    EnsureCurlGlobalInit();
-    _multi = curl_multi_init();
-    if (!_multi) Log::Error("HttpClient: could not create the transfer set");
-}
+// libcurl and its TLS library are set up on the first request, not with the client: a run that
+// sends nothing (a headless tool, a test) never pays for them.
+HttpClient::HttpClient(HttpLimits limits) : _limits(limits) {}
 
 HttpClient::~HttpClient() {
     for (Slot& slot : _slots) StopTransfer(slot);
@@ -104,6 +102,12 @@ HttpRequestHandle HttpClient::Send(HttpRequest request, Callback onDone) {
 }
 
 bool HttpClient::StartTransfer(Slot& slot, uint32_t index, HttpRequest& request, std::string& error) {
+    if (!_multi && !_multiTried) {
+        _multiTried = true;
+        EnsureCurlGlobalInit();
+        _multi = curl_multi_init();
+        if (!_multi) Log::Error("HttpClient: could not create the transfer set");
+    }
     if (!_multi) {
         error = "HTTP client unavailable";
         return false;

@@ -81,6 +81,7 @@ private:
 
     HttpLimits _limits;
     CURLM* _multi = nullptr;
+    bool _multiTried = false;
     std::vector<Slot> _slots;
     std::vector<uint32_t> _freeSlots;
     std::vector<HttpRequestHandle> _failedAtStart;
