@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Run(const std::string& cmd, int* code) {
+std::string RunShell(const std::string& cmd, int* code) {
     FILE* p = popen((cmd + " 2>&1").c_str(), "r");
     if (!p) {
         *code = -1;
@@ -39,7 +39,7 @@ TEST(DesktopLoader, TheModuleIsLookedForBesideTheRunningExecutable) {
 // A headless run must not map the window's libraries: they are most of the start-up time.
 TEST(DesktopLoader, TheExecutableDoesNotLinkTheWindowLibraries) {
     int code = 0;
-    const std::string out = Run("ldd " + kVelquin, &code);
+    const std::string out = RunShell("ldd " + kVelquin, &code);
     ASSERT_EQ(code, 0) << out;
     for (const char* library : {"libSDL2", "libSDL2_mixer", "libepoxy", "libGL", "libfreetype"}) {
         EXPECT_EQ(out.find(library), std::string::npos) << library << " in\n" << out;
@@ -65,7 +65,7 @@ TEST(DesktopLoader, AMissingOrBrokenModuleExitsTwoWithAHintToHeadless) {
         if (c.moduleContents) std::ofstream(dir / velquin::kDesktopModuleName) << c.moduleContents;
         int code = 0;
         const std::string out =
-            Run("cd " + cwd.string() + " && DISPLAY=:99 LD_LIBRARY_PATH=. " + (dir / "velquin").string() + " --frames 1",
+            RunShell("cd " + cwd.string() + " && DISPLAY=:99 LD_LIBRARY_PATH=. " + (dir / "velquin").string() + " --frames 1",
                 &code);
         EXPECT_EQ(code, 2) << out;
         EXPECT_NE(out.find("desktop front end cannot be loaded"), std::string::npos) << out;
