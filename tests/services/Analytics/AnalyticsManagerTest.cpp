@@ -186,6 +186,8 @@ TEST_F(AnalyticsTest, PauseMidLevelReportsItUnfinishedAndTheLaterFinishRecordsNo
     analytics->OnGameStarted(4);
     Frames(32, kDt);  // half a second into the level
     Pause(true);
+    // Two posts in flight may reach the server in either order: let the first arrive.
+    ASSERT_EQ(Posts(1).size(), 1u);
     Pause(false);
     analytics->OnGameFinished(false, 3.0f);
     Frames(5, kDt);
@@ -261,6 +263,7 @@ TEST_F(AnalyticsTest, FrameStatisticsGrowAcrossSessions) {
     Frames(10, kDt);
     Frames(30, 0.1f);  // 3 s
     Pause(true);
+    ASSERT_EQ(Posts(1).size(), 1u) << "the first post arrived before the second leaves";
     Pause(false);
     Frames(20, 0.05f);  // 1 s more
     Pause(true);
