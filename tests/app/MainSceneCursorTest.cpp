@@ -23,48 +23,20 @@
 #include "merge/Objects/BaseBubble.h"
 #include "merge/Objects/MergeGridObject.h"
 #include "merge/Unlock/UnlockTypeMergeSlot.h"
-#include "tests/app/RunVelquin.h"
+#include "tests/app/MainScenePlay.h"
 
 using namespace Velquin;
 
 namespace {
 
-constexpr float kFrame = 0.02f;
-
 // The main scene at its first launch, played with the pointer as a finger would: the one cursor of
 // the scene moves and merges items between the main board and the equipment board.
-class MainSceneCursor : public ::testing::Test {
+class MainSceneCursor : public apptest::MainScenePlay {
 protected:
-    MainSceneCursor() {
-        // The pointer reaches the widgets as in the executable, so the menus could block it.
-        engine.GetSystem<engine::Input>();
-        engine.GetSystem<engine::EventSystem>();
-        if (!apptest::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
-        engine.Step(kFrame);
-        game = VQBehaviour::GAME.get();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
-    }
-    engine::Vector2 Screen(const MergeGridSlot* slot) const {
-        const engine::Vector3 p =
-            VQBehaviour::CAM->vqCamera->WorldToScreenPoint(slot->transform()->position());
-        return {p.x, p.y};
-    }
+    engine::Vector2 Screen(const MergeGridSlot* slot) const { return OnScreen(*slot->transform()); }
+    using MainScenePlay::Drag;
     // Press on one slot, slide to the other over ten frames, release there.
-    void Drag(const MergeGridSlot* from, const MergeGridSlot* to) {
-        engine::Input& input = engine.GetSystem<engine::Input>();
-        const engine::Vector2 a = Screen(from);
-        const engine::Vector2 b = Screen(to);
-        input.QueuePointerDown(a);
-        Frames(1);
-        for (int i = 1; i <= 10; ++i) {
-            input.QueuePointerMove(a + (b - a) * (static_cast<float>(i) / 10.0f));
-            Frames(1);
-        }
-        input.QueuePointerUp(b);
-        Frames(2);
-    }
+    void Drag(const MergeGridSlot* from, const MergeGridSlot* to) { Drag(Screen(from), Screen(to)); }
     MergeGrid& MainBoard() const { return *game->mainMergeGrid; }
     MergeGridSlot* Main(int x, int y) const { return MainBoard().GetSlot(x, y, true); }
     MergeGridSlot* HandSlot() const { return game->handSlot->mergeGridSlot(); }
@@ -84,13 +56,6 @@ protected:
     std::string Saved(const std::string& key) {
         return engine.GetSystem<engine::PersistentStore>().store().GetString(key + "1", "");
     }
-    void ExpectNoError() const {
-        for (const auto& e : log.entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
-    }
-
-    engine::LogCapture log;
-    engine::Engine engine;
-    Game* game = nullptr;
 };
 
 }  // namespace
