@@ -13,19 +13,13 @@ void AttackUpSupportSkill::StartSkillAnimation() {
     SkillBase::StartSkillAnimation();
     Player* holder = PLAYER.get();
     if (!holder) return;
-    _stateListener = ListenToGameState([this](GameStates state) { ForceStopAtGameEnd(state); });
     holder->additionalAttackFactor = skillPower;
-    // A use while one runs replaces its effect rather than leaving it behind.
-    if (engine::GameObject* old = _buffVFXClone.get()) engine()->Destroy(old);
-    _buffVFXClone = SpawnEffect(holder->transform()->position(), holder->gameObject());
-    AfterOnPlayer(bonusDuration, [this] { End(); });
+    StartBuff(holder->gameObject(), bonusDuration, [this] { End(); });
 }
 
 void AttackUpSupportSkill::End() {
-    if (engine::GameObject* effect = _buffVFXClone.get()) engine()->Destroy(effect);
-    _buffVFXClone = nullptr;
+    StopBuff();
     if (Player* p = PLAYER.get()) p->additionalAttackFactor = 1.0f;
-    _stateListener.Disconnect();
 }
 
 void AttackUpSupportSkill::ForceStopAtGameEnd(GameStates state) {

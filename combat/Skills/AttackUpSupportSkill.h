@@ -18,9 +18,6 @@ public:
 
 private:
     VQ_REGISTRATION_ACCESS(AttackUpSupportSkill)
-
-    engine::Ref<engine::GameObject> _buffVFXClone;
-    engine::ScopedConnection _stateListener;
 };
 
 }  // namespace Velquin

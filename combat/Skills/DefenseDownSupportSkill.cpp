@@ -15,19 +15,13 @@ void DefenseDownSupportSkill::StartSkillAnimation() {
     EnemyBehaviour* holder = CurrentEnemy();
     if (!holder) return;
     _enemy = holder;
-    _stateListener = ListenToGameState([this](GameStates state) { ForceStopAtGameEnd(state); });
     holder->additionalDefenseFactor = -skillPower;
-    // A use while one runs replaces its effect rather than leaving it behind.
-    if (engine::GameObject* old = _buffVFXClone.get()) engine()->Destroy(old);
-    _buffVFXClone = SpawnEffect(holder->transform()->position(), holder->gameObject());
-    AfterOnPlayer(bonusDuration, [this] { End(); });
+    StartBuff(holder->gameObject(), bonusDuration, [this] { End(); });
 }
 
 void DefenseDownSupportSkill::End() {
-    if (engine::GameObject* effect = _buffVFXClone.get()) engine()->Destroy(effect);
-    _buffVFXClone = nullptr;
+    StopBuff();
     if (EnemyBehaviour* enemy = _enemy.get()) enemy->additionalDefenseFactor = 1.0f;
-    _stateListener.Disconnect();
 }
 
 void DefenseDownSupportSkill::ForceStopAtGameEnd(GameStates state) {

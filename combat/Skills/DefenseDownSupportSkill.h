@@ -20,8 +20,6 @@ public:
 private:
     VQ_REGISTRATION_ACCESS(DefenseDownSupportSkill)
 
-    engine::Ref<engine::GameObject> _buffVFXClone;
-    engine::ScopedConnection _stateListener;
     // The enemy whose defense it lowered, restored at the end even after the map has changed.
     engine::Ref<EnemyBehaviour> _enemy;
 };

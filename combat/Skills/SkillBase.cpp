@@ -79,6 +79,21 @@ engine::Connection SkillBase::ListenToGameState(std::function<void(GameStates)> 
     return g ? g->onStateChange.Subscribe(std::move(listener)) : engine::Connection{};
 }
 
+void SkillBase::StartBuff(engine::GameObject* holder, float duration, std::function<void()> end) {
+    _buffStateListener = ListenToGameState([end](GameStates state) {
+        if (state == GameStates::Home) end();
+    });
+    if (engine::GameObject* old = _buffVFXClone.get()) engine()->Destroy(old);
+    _buffVFXClone = SpawnEffect(holder->transform()->position(), holder);
+    AfterOnPlayer(duration, std::move(end));
+}
+
+void SkillBase::StopBuff() {
+    if (engine::GameObject* effect = _buffVFXClone.get()) engine()->Destroy(effect);
+    _buffVFXClone = nullptr;
+    _buffStateListener.Disconnect();
+}
+
 void SkillBase::AfterOnPlayer(float delay, std::function<void()> step) {
     Player* p = PLAYER.get();
     if (!p) return;

@@ -56,9 +56,17 @@ protected:
     // Runs `step` on this skill after `delay` seconds, on a delayed callback of the player so that it
     // comes even while the skill's own object is idle; never once the skill is gone.
     void AfterOnPlayer(float delay, std::function<void()> step);
+    // A timed buff on `holder`: its effect replaces one still running, and `end` comes after
+    // `duration` or at the return home, whichever is first.
+    void StartBuff(engine::GameObject* holder, float duration, std::function<void()> end);
+    // Removes the buff's effect and stops waiting for the return home; the caller restores its value.
+    void StopBuff();
 
 private:
     VQ_REGISTRATION_ACCESS(SkillBase)
+
+    engine::Ref<engine::GameObject> _buffVFXClone;
+    engine::ScopedConnection _buffStateListener;
 };
 
 }  // namespace Velquin

@@ -20,9 +20,6 @@ public:
 
 private:
     VQ_REGISTRATION_ACCESS(SpeedSupportSkill)
-
-    engine::Ref<engine::GameObject> _buffVFXClone;
-    engine::ScopedConnection _stateListener;
 };
 
 }  // namespace Velquin
