@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 
@@ -75,8 +76,17 @@ void Slider::UpdateVisuals() {
     const int axis = isHorizontal() ? 0 : 1;
     const float n = normalizedValue();
     if (RectLayout* fill = fillRect.get()) {
-        fill->anchorMin[axis] = isReversed() ? 1.0f - n : 0.0f;
-        fill->anchorMax[axis] = isReversed() ? 1.0f : n;
+        // A filled picture shows the value itself (a radial cooldown, a masked bar), so its
+        // rectangle keeps the whole area.
+        Image* picture = fill->gameObject()->GetComponent<Image>();
+        if (picture && picture->type == ImageType::Filled) {
+            fill->anchorMin[axis] = 0.0f;
+            fill->anchorMax[axis] = 1.0f;
+            picture->SetFillAmount(n);
+        } else {
+            fill->anchorMin[axis] = isReversed() ? 1.0f - n : 0.0f;
+            fill->anchorMax[axis] = isReversed() ? 1.0f : n;
+        }
     }
     if (RectLayout* handle = handleRect.get()) {
         const float at = isReversed() ? 1.0f - n : n;

@@ -1,7 +1,8 @@
 #pragma once
 // A value between a minimum and a maximum, set by code, by tweens, or by pressing and dragging
 // along it; onValueChanged reports each change. The fill rectangle stretches from the start edge
-// to the value, and the handle sits at the value.
+// to the value, unless it carries a Filled image: then it keeps the whole area and the image's fill
+// amount follows the value. The handle sits at the value.
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/RegistrationAccess.h"

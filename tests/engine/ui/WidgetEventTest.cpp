@@ -208,6 +208,36 @@ TEST_F(SliderTest, ReversedSliderAndNonInteractableSlider) {
     EXPECT_FLOAT_EQ(slider->value(), 80);
 }
 
+TEST_F(SliderTest, AFilledPictureOnTheFillShowsTheValueAsItsFillAmountOverTheWholeArea) {
+    Image* picture = fill->gameObject()->AddComponent<Image>();
+    picture->type = ImageType::Filled;
+    picture->fillMethod = ImageFillMethod::Radial360;
+    for (SliderDirection direction : {SliderDirection::BottomToTop, SliderDirection::RightToLeft}) {
+        SCOPED_TRACE(static_cast<int>(direction));
+        fill->StretchToParent();
+        slider->direction = direction;
+        for (float value : {40.0f, 0.0f, 100.0f, 12.5f}) {
+            slider->SetValue(value);
+            EXPECT_FLOAT_EQ(picture->fillAmount(), value / 100.0f);
+            const Rect whole = fill->GetScreenRect();
+            EXPECT_NEAR(whole.width, 1000, 1e-3f);
+            EXPECT_NEAR(whole.height, 50, 1e-3f);
+        }
+    }
+    // Pressing sets it the same way.
+    slider->direction = SliderDirection::LeftToRight;
+    input.QueuePointerDown({850, 120});
+    Frame();
+    EXPECT_FLOAT_EQ(picture->fillAmount(), 0.75f);
+
+    // A simple picture is cut to the value as before, and its fill amount is left alone.
+    picture->type = ImageType::Simple;
+    picture->SetFillAmount(1.0f);
+    slider->SetValue(30);
+    EXPECT_NEAR(fill->GetScreenRect().width, 300, 1e-3f);
+    EXPECT_FLOAT_EQ(picture->fillAmount(), 1.0f);
+}
+
 TEST_F(UiFixture, ToggleFlipsOnClickAndReportsTheNewValue) {
     Toggle* toggle = PlaceWidget<Toggle>("toggle", nullptr, 0, 0, 100, 100);
     toggle->gameObject()->AddComponent<Image>();
