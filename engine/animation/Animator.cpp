@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/animation/AnimationEvents.h"
 #include "engine/animation/AnimatorSystem.h"
@@ -21,7 +22,25 @@ constexpr double kTimeEpsilon = 1e-5;
 // A frame that spans more loops than this (a stalled clock on a very short clip) fires the events of
 // the last ones only.
 constexpr double kMaxLoopsPerUpdate = 64.0;
+// The names given to StringToHash, by id (main thread only, like the rest of the engine).
+std::unordered_map<int, std::string>& NamesById() {
+    static std::unordered_map<int, std::string> names;
+    return names;
+}
+
+std::string Described(int id) {
+    const auto& names = NamesById();
+    if (auto it = names.find(id); it != names.end()) return "\"" + it->second + "\"";
+    return "with id " + std::to_string(id);
+}
+
 }  // namespace
+
+int Animator::StringToHash(std::string_view name) {
+    const int id = AnimatorNameHash(name);
+    NamesById().try_emplace(id, name);
+    return id;
+}
 
 Animator::Animator(const Animator& other) : Component(other), speed(other.speed), _controller(other._controller) {}
 
@@ -100,7 +119,7 @@ int Animator::Slot(int id, AnimatorParameterType type, const char* wanted) const
     }
     const int index = _bound->FindParameter(id);
     if (index < 0) {
-        Warn(id, "no parameter with id " + std::to_string(id) + " in controller " + _bound->path());
+        Warn(id, "no parameter " + Described(id) + " in controller " + _bound->path());
         return -1;
     }
     const AnimatorParameterDef& p = _bound->parameters[static_cast<size_t>(index)];
@@ -150,7 +169,7 @@ bool Animator::GetBool(int id) const {
     if (!Bound()) return false;
     const int index = _bound->FindParameter(id);
     if (index < 0) {
-        Warn(id, "no parameter with id " + std::to_string(id) + " in controller " + _bound->path());
+        Warn(id, "no parameter " + Described(id) + " in controller " + _bound->path());
         return false;
     }
     const auto type = _bound->parameters[static_cast<size_t>(index)].type;

@@ -34,8 +34,9 @@ public:
     Animator(const Animator& other);
     ~Animator() override;
 
-    // The id of a parameter name, for the overloads below.
-    static int StringToHash(std::string_view name) { return AnimatorNameHash(name); }
+    // The id of a parameter name, for the overloads below. The name is remembered, so a warning
+    // about an id names the parameter meant.
+    static int StringToHash(std::string_view name);
 
     // Pace of every clip and blend: 1 the authored pace, 2 twice as fast, 0 frozen (negative reads as 0).
     float speed = 1.0f;

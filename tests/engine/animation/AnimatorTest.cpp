@@ -206,6 +206,14 @@ TEST_F(AnimatorFixture, UnknownOrMistypedParametersWarnOncePerName) {
     EXPECT_FALSE(animator->GetBool("Attack"));
     Steps(2);
     EXPECT_EQ(State(), "Idle");
+
+    // The warning names the parameter meant, also when the caller holds only its id, and the file.
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no parameter \"Jmup\" in controller Animators/Dino"));
+    const int typo = Animator::StringToHash("AtackType");
+    animator->SetInteger(typo, 2);
+    animator->SetInteger(typo, 3);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 4u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no parameter \"AtackType\""));
 }
 
 // Receivers: only components of the animator's own object whose class registered the operation; a
