@@ -7,7 +7,7 @@
 namespace engine {
 
 Component::Component(const Component& other)
-    : Object(other), _cloner(other._cloner), _enabled(other._enabled) {}
+    : Object(other), _cloner(other._cloner), _phases(other._phases), _enabled(other._enabled) {}
 
 Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
 

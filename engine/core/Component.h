@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -83,14 +84,34 @@ private:
 
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
+    // The per-frame steps a component type overrides, as a mask of these bits. Detected from the type,
+    // so that the frame walks only the components with work in each step.
+    enum PhaseBit : uint8_t { kFixedUpdateBit = 1, kUpdateBit = 2, kLateUpdateBit = 4, kAllPhases = 7 };
+    template <class T>
+    static constexpr uint8_t PhasesOf() {
+        // &T::Update names Component::Update exactly when no class from T up overrides it; an override
+        // this class may not name counts as one.
+        uint8_t phases = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+            phases |= kFixedUpdateBit;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+            phases |= kUpdateBit;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+            phases |= kLateUpdateBit;
+        return phases;
+    }
+
     GameObject* _gameObject = nullptr;
     Cloner _cloner = nullptr;
+    uint8_t _phases = kAllPhases;  // PhasesOf the component's type
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _startQueued = false;
-    int _engineIndex = -1;  // slot in the engine's component list, -1 when not registered
+    // Slot in each of the engine's component lists (every component, then one per step in PhaseBit
+    // order), -1 where not listed.
+    int32_t _listSlot[4] = {-1, -1, -1, -1};
     // Bumped whenever the object leaves the active hierarchy; routines started before are stale.
     uint32_t _activationSerial = 0;
 };

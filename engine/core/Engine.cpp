@@ -9,7 +9,9 @@
 
 namespace engine {
 
-Engine::Engine() : _scheduler(_time) {}
+Engine::Engine() : _scheduler(_time) {
+    for (int i = 0; i < kListCount; ++i) _lists[i].list = i;
+}
 
 Engine::~Engine() {
     if (!_quit) {
@@ -278,9 +280,35 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
 // ---------------------------------------------------------------- lifecycle
 
 void Engine::Register(Component& c) {
-    if (c._engineIndex >= 0) return;
-    c._engineIndex = static_cast<int>(_components.size());
-    _components.push_back(&c);
+    if (c._listSlot[kAllComponents] >= 0) return;
+    _lists[kAllComponents].Add(c);
+    for (int list = kFixedUpdateList; list < kListCount; ++list)
+        if (c._phases & (1u << (list - kFixedUpdateList))) _lists[list].Add(c);
+}
+
+void Engine::ComponentList::Add(Component& c) {
+    c._listSlot[list] = static_cast<int32_t>(items.size());
+    items.push_back(&c);
+}
+
+void Engine::ComponentList::Remove(Component& c) {
+    const int32_t slot = c._listSlot[list];
+    if (slot < 0) return;
+    items[static_cast<size_t>(slot)] = nullptr;
+    c._listSlot[list] = -1;
+    hasHoles = true;
+}
+
+void Engine::ComponentList::Compact() {
+    if (!hasHoles) return;
+    size_t w = 0;
+    for (Component* c : items) {
+        if (!c) continue;
+        c->_listSlot[list] = static_cast<int32_t>(w);
+        items[w++] = c;
+    }
+    items.resize(w);
+    hasHoles = false;
 }
 
 void Engine::EndBatch() {
@@ -411,10 +439,12 @@ void Engine::ForEachSystem(void (EngineSystem::*hook)()) {
 }
 
 template <class Fn>
-void Engine::ForEachComponent(Fn&& fn) {
-    const size_t n = _components.size();
+void Engine::ForEachComponent(ComponentListId list, Fn&& fn) {
+    // By index: a callback may add components, which may move the items.
+    const std::vector<Component*>& items = _lists[list].items;
+    const size_t n = items.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = _components[i]) fn(*c);
+        if (Component* c = items[i]) fn(*c);
 }
 
 // ---------------------------------------------------------------- destruction
@@ -471,11 +501,7 @@ void Engine::TearDownComponent(Component& c) {
     if (c._enableCalled) DisableComponent(c);
     if (c._awoken) c.OnDestroy();
     c.Invalidate();
-    if (c._engineIndex >= 0) {
-        _components[static_cast<size_t>(c._engineIndex)] = nullptr;
-        c._engineIndex = -1;
-        _componentsHaveHoles = true;
-    }
+    for (ComponentList& list : _lists) list.Remove(c);
 }
 
 void Engine::TearDown(GameObject& g) {
@@ -513,16 +539,7 @@ void Engine::UnloadScene() {
 }
 
 void Engine::CompactComponents() {
-    if (!_componentsHaveHoles) return;
-    size_t w = 0;
-    for (size_t r = 0; r < _components.size(); ++r) {
-        Component* c = _components[r];
-        if (!c) continue;
-        c->_engineIndex = static_cast<int>(w);
-        _components[w++] = c;
-    }
-    _components.resize(w);
-    _componentsHaveHoles = false;
+    for (ComponentList& list : _lists) list.Compact();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -549,19 +566,19 @@ void Engine::Step(float unscaledDelta) {
     RunStarts();
 
     while (_time.BeginFixedStep()) {
-        ForEachComponent([](Component& c) {
+        ForEachComponent(kFixedUpdateList, [](Component& c) {
             if (c._started && c._enableCalled) c.FixedUpdate();
         });
         ForEachSystem(&EngineSystem::OnFixedStep);
         _time.EndFixedStep();
     }
 
-    ForEachComponent([](Component& c) {
+    ForEachComponent(kUpdateList, [](Component& c) {
         if (c._started && c._enableCalled) c.Update();
     });
     _scheduler.Resume();
     ForEachSystem(&EngineSystem::OnAfterRoutines);
-    ForEachComponent([](Component& c) {
+    ForEachComponent(kLateUpdateList, [](Component& c) {
         if (c._started && c._enableCalled) c.LateUpdate();
     });
     ForEachSystem(&EngineSystem::OnAfterLateUpdate);
@@ -569,7 +586,7 @@ void Engine::Step(float unscaledDelta) {
     if (_pauseChanged) {
         _pauseChanged = false;
         bool paused = _paused;
-        ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+        ForEachComponent(kAllComponents, [paused](Component& c) { c.OnApplicationPause(paused); });
     }
 
     ProcessDestroyQueue();
@@ -607,11 +624,11 @@ void Engine::SetPaused(bool paused) {
 void Engine::Quit() {
     if (_quit || _quitting) return;
     _quitting = true;
-    ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
+    ForEachComponent(kAllComponents, [](Component& c) { c.OnApplicationQuit(); });
     for (GameObject* root : Roots()) TearDown(*root);
     _sceneRoots.clear();
     _keptRoots.clear();
-    _components.clear();
+    for (ComponentList& list : _lists) list.items.clear();
     _pendingStart.clear();
     _destroyQueue.clear();
     _scheduler.Clear();

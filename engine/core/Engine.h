@@ -16,8 +16,10 @@
 //      OnDestroy and are removed; references to them read as empty from here on; a scene load
 //      requested during the frame happens here;
 //  11. render systems (EngineSystem::OnRender).
-// Objects made during a frame get their Awake and OnEnable at once and their Start in step 3 of the
-// next frame. Quit() sends OnApplicationQuit to every component, then destroys every object.
+// In steps 4, 5 and 8 components run in the order they joined the scene, and only those whose type
+// overrides that step are visited. Objects made during a frame get their Awake and OnEnable at once
+// and their Start in step 3 of the next frame. Quit() sends OnApplicationQuit to every component,
+// then destroys every object.
 #include <functional>
 #include <memory>
 #include <string>
@@ -157,6 +159,21 @@ private:
     friend class GameObject;
     friend class Component;
 
+    // Components in creation order, each in the slot it keeps in Component::_listSlot, so that one
+    // leaves in constant time: its slot goes empty, and holes are compacted at the end of the frame.
+    struct ComponentList {
+        std::vector<Component*> items;
+        int list = 0;  // which of the component's slots
+        bool hasHoles = false;
+        void Add(Component& c);
+        void Remove(Component& c);
+        void Compact();
+    };
+    // Every live component in the scene (not transforms), then, per step with per-component work
+    // (FixedUpdate, Update, LateUpdate), those whose type overrides it: most components have no work
+    // in any of them, and the frame does not visit those. A disabled component stays listed, skipped.
+    enum ComponentListId { kAllComponents, kFixedUpdateList, kUpdateList, kLateUpdateList, kListCount };
+
     // Systems are found on hot paths (every tween, every destroyed object): by a small number per
     // system type, given out on first use, rather than by hashing the type's name.
     static size_t NextSystemKey();
@@ -181,8 +198,10 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void RunStarts();
+    // Calls `fn` on each component of a list, in its order; one added during the walk is not visited,
+    // one removed during it is not visited from then on.
     template <class Fn>
-    void ForEachComponent(Fn&& fn);
+    void ForEachComponent(ComponentListId list, Fn&& fn);
     void ForEachSystem(void (EngineSystem::*hook)());
     void SortSystemRun();
     void EndBatch();
@@ -202,10 +221,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _sceneRoots;
     std::vector<std::unique_ptr<GameObject>> _keptRoots;
-    // Every live component in the scene (not transforms), in creation order; holes are compacted at
-    // the end of the frame.
-    std::vector<Component*> _components;
-    bool _componentsHaveHoles = false;
+    ComponentList _lists[kListCount];
     std::vector<Ref<Component>> _pendingStart;
     struct PendingDestroy {
         std::shared_ptr<ObjectToken> token;

@@ -54,6 +54,7 @@ public:
         raw->_cloner = [](const Component& c) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(c));
         };
+        raw->_phases = Component::PhasesOf<T>();
         Attach(std::move(owned));
         return raw;
     }
