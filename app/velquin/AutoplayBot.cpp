@@ -5,6 +5,7 @@
 
 #include "app/velquin/FightLog.h"
 #include "app/velquin/HeadlessFrontEnd.h"
+#include "app/velquin/TypeChooser.h"
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Enemy/EnemyPattern.h"
 #include "combat/Equipment/Equipment.h"
@@ -27,6 +28,7 @@
 #include "game/Menus/MenuGame.h"
 #include "game/Menus/MenuHome.h"
 #include "game/Menus/SkillButton.h"
+#include "game/Menus/TypeSwitchButton.h"
 #include "game/Results/ResultsScreen.h"
 #include "merge/Cursor/MergeGridCursor.h"
 #include "merge/Data/SO_MergeDatas.h"
@@ -65,6 +67,8 @@ constexpr float kLandTime = 2.0f;
 // Home checks with nothing to do and no play button before the bot gives up.
 constexpr int kIdleHomeChecks = 20;
 constexpr int kPlayTapsWithoutFight = 8;
+// A type switch: the leap out, the new type and the leap back home.
+constexpr float kTypeSwitch = 2.2f;
 
 engine::Vector2 Flat(const engine::Vector3& v) { return {v.x, v.z}; }
 
@@ -116,6 +120,32 @@ bool CatalogueMerges(const std::shared_ptr<Velquin::SO_MergeDatas>& catalogue, c
 engine::Button* ButtonOf(const engine::Ref<Velquin::SkillButton>& skill) {
     Velquin::SkillButton* b = skill.get();
     return b ? b->gameObject()->GetComponent<engine::Button>() : nullptr;
+}
+
+// How well the dinosaur would fight as `type` with the pieces it wears, from the type's stats, the
+// pieces' bonuses and the attack skill its hand piece gives that type.
+float TypeStrength(const Velquin::Player& player, int type, int level) {
+    if (type < 0 || static_cast<size_t>(type) >= player.statsType.size()) return 0.0f;
+    const Velquin::EntityStats& s = player.statsType[static_cast<size_t>(type)];
+    float health = static_cast<float>(s.baseMaxHealthPoint + s.addedHealthPerLevel * level);
+    float attack = s.baseAttackPower + s.addedAttackPerLevel * static_cast<float>(level);
+    float defense = s.baseDefense + s.addedDefensePerLevel * static_cast<float>(level);
+    float power = 0.0f, cooldown = 1.0f;
+    for (const auto* worn : {&player.handEquipment, &player.headEquipment, &player.bodyEquipment, &player.legEquipment}) {
+        const Velquin::Equipment* piece = worn->get();
+        if (!piece) continue;
+        health += static_cast<float>(piece->healthPoint);
+        attack += static_cast<float>(piece->attack);
+        defense += static_cast<float>(piece->defense);
+    }
+    if (const Velquin::Equipment* hand = player.handEquipment.get())
+        if (const Velquin::EquipmentSkillGiver* giver = hand->equipmentSkillGiver.get())
+            if (static_cast<size_t>(type) < giver->skill.size())
+                if (const Velquin::SkillBase* skill = giver->skill[static_cast<size_t>(type)].get()) {
+                    power = skill->skillPower;
+                    cooldown = skill->cooldown;
+                }
+    return TypeChooser::Strength(health, attack, defense, power, cooldown);
 }
 
 Velquin::EnemyBehaviour* CurrentEnemy(Game& game) {
@@ -341,6 +371,10 @@ void AutoplayBot::HomeStep() {
         return;
     }
 
+    // A type that fights clearly better is chosen before anything else, so a spare item that would
+    // unlock it is spent on that rather than merged away.
+    if (SwitchTypeStep(view)) return;
+
     if (std::optional<BoardMove> move = _planner.Next(view)) {
         const auto from = ScreenPointOf(where[static_cast<size_t>(move->from)].transform);
         const auto to = ScreenPointOf(where[static_cast<size_t>(move->to)].transform);
@@ -370,6 +404,36 @@ void AutoplayBot::HomeStep() {
     }
     if (++_idleHomeChecks > kIdleHomeChecks) Stop("no progress: nothing to merge or wear and no play button");
     Wait(kTapAnswer);
+}
+
+bool AutoplayBot::SwitchTypeStep(const BoardView& view) {
+    Velquin::Player* player = VQBehaviour::PLAYER.get();
+    Velquin::DataManager* data = VQBehaviour::DATAMANAGER.get();
+    if (!player || !data || !player->handEquipment) return false;
+    const int level = data->GetLevel();
+    std::vector<TypeOption> types(static_cast<size_t>(Velquin::Player::kTypeCount));
+    for (int t = 0; t < Velquin::Player::kTypeCount; ++t) {
+        TypeOption& option = types[static_cast<size_t>(t)];
+        option.unlocked = data->GetDinosaurTypeUnlocked(static_cast<Velquin::PlayerDinosaurType>(t));
+        // The unlock slot asks for an item of tier 2 x type + 1, of any family.
+        option.unlockable = std::any_of(view.cells.begin(), view.cells.end(), [t](const BoardCell& c) {
+            return c.HasItem() && !c.bubble && !c.locked && c.wornAs < 0 && !c.unlockSlot && c.tier == 2 * t + 1;
+        });
+        option.strength = TypeStrength(*player, t, level);
+    }
+    const int arrow = TypeChooser::Arrow(static_cast<int>(player->currentType), types);
+    if (arrow == 0) return false;
+    for (Velquin::TypeSwitchButton* button : _engine.FindObjectsOfType<Velquin::TypeSwitchButton>()) {
+        if (button->addType != (arrow > 0)) continue;
+        if (auto point = ButtonPoint(button->gameObject()->GetComponent<engine::Button>())) {
+            Tap(*point);
+            Wait(kTypeSwitch);
+            _idleHomeChecks = 0;
+            return true;
+        }
+    }
+    // No arrow within reach (a switch under way greys them): the boards and play go on meanwhile.
+    return false;
 }
 
 void AutoplayBot::ReleaseStick() {

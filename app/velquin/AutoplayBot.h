@@ -2,7 +2,8 @@
 // A reasonable player for headless runs. It reads the scene and plays through the same input a
 // person uses: pointer presses, drags and taps on the boards, the interface buttons and the
 // joystick, all fed through the headless front end (so an ad on screen takes them as its own view
-// would). At home it merges, wears and unlocks (BoardPlanner), then presses play; in a fight it
+// would). At home it merges, wears and unlocks (BoardPlanner), switches to the dinosaur type that
+// fights best with what it wears (TypeChooser), then presses play; in a fight it
 // steers and fires (FightPilot); on the results it claims the rewarded bonus, then goes home.
 #include <cstdint>
 #include <deque>
@@ -78,6 +79,8 @@ private:
 
     bool HandleAd();
     void HomeStep();
+    // Presses a type arrow when another type would fight clearly better; true when it did.
+    bool SwitchTypeStep(const BoardView& view);
     BoardView ReadBoards(std::vector<CellRef>& where) const;
     static std::string Signature(const BoardView& view);
     void FightStep();

@@ -10,6 +10,9 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/ui/EventSystem.h"
+#include "combat/Equipment/Equipment.h"
+#include "combat/Player/Player.h"
+#include "framework/Data/DataManager.h"
 #include "game/Game.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
@@ -24,8 +27,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // The shipped main scene at home with the bot at the controls, fed through the headless front end.
 struct BotAtHome : ::testing::Test {
-    BotAtHome() {
-        engine.random().Seed(7);
+    // The seed draws the A/B sample at first launch: 7 falls in "ResourceFamilies".
+    explicit BotAtHome(uint64_t seed = 7) {
+        engine.random().Seed(seed);
         engine.GetSystem<engine::Input>();
         engine.GetSystem<engine::EventSystem>();
         if (!apptest::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
@@ -80,6 +84,41 @@ TEST_F(BotAtHome, DragsTwinsOntoEachOtherThroughTheCursorUntilNoneAreLeft) {
     bool pressed = false;
     for (const std::string& line : frontEnd.recordedLines()) pressed = pressed || line.find(" pointer down ") != std::string::npos;
     EXPECT_TRUE(pressed) << "the bot moved nothing by hand";
+}
+
+// Seed 2 falls outside the "ResourceFamilies" sample: the home screen shows the type arrows.
+struct BotWithTypeArrows : BotAtHome {
+    BotWithTypeArrows() : BotAtHome(2) {}
+};
+
+TEST_F(BotWithTypeArrows, LeapsToTheTypeThatFightsBestThroughItsArrowAndUnlocksItWithASpareItem) {
+    Player* player = VQBehaviour::PLAYER.get();
+    DataManager* data = VQBehaviour::DATAMANAGER.get();
+    ASSERT_TRUE(player && data && game && game->mainMergeGrid);
+    ASSERT_EQ(player->statsType.size(), 3u);
+    // The Defense type made far sturdier than the others, and still locked.
+    player->statsType[static_cast<size_t>(PlayerDinosaurType::Defense)].baseMaxHealthPoint = 5000;
+    ASSERT_FALSE(data->GetDinosaurTypeUnlocked(PlayerDinosaurType::Defense));
+    MergeGrid& board = *game->mainMergeGrid;
+    if (Items()["Resource0"] == 0) {
+        ASSERT_TRUE(board.Add(MergeFamily::Resource, 0));
+    }
+    ASSERT_TRUE(PlayUntil([&] { return player->handEquipment.get() != nullptr; }, 20.0f)) << "the hand piece first";
+    EXPECT_EQ(player->currentType, PlayerDinosaurType::Average);
+
+    // Before the bot presses play, an item of the tier Defense asks for: the previous arrow
+    // (Average wraps round to Defense), then the item into the unlock slot.
+    ASSERT_TRUE(board.Add(MergeFamily::Attack, 5));
+    const bool unlocked = PlayUntil(
+        [&] {
+            return player->currentType == PlayerDinosaurType::Defense &&
+                   data->GetDinosaurTypeUnlocked(PlayerDinosaurType::Defense);
+        },
+        20.0f);
+    EXPECT_TRUE(unlocked) << bot.stopReason();
+    PlayUntil([] { return false; }, 3.0f);
+    EXPECT_EQ(Items()["Attack5"], 0) << "the spare item went into the unlock slot";
+    EXPECT_EQ(player->currentType, PlayerDinosaurType::Defense) << "and the bot stays with its best type";
 }
 
 }  // namespace
