@@ -140,6 +140,31 @@ TEST_F(FactoryTest, JumpHopsCountTimesOnTopOfTheLineToTheEnd) {
     ExpectVector(t->position(), {17, 4, -1});
 }
 
+// As the dinosaur's type switch uses it: a delayed jump stands still through its delay and leaps from
+// wherever the object is when the delay ends.
+TEST_F(FactoryTest, ADelayedJumpWaitsThenLeapsFromWhereTheObjectIsThen) {
+    int started = 0;
+    int completed = 0;
+    Tweens::Jump(*t, {17, 2, -1}, 1, 1, 1)
+        .SetEase(Ease::Linear)
+        .SetDelay(0.5f)
+        .OnStart([&] { ++started; })
+        .OnComplete([&] { ++completed; });
+    Run(0.2f);
+    ExpectVector(t->position(), {13, 2, -1});
+    EXPECT_EQ(started, 0);
+    t->SetPosition({9, 2, -1});
+    Run(0.3f);
+    ExpectVector(t->position(), {9, 2, -1});
+    Run(0.5f);
+    EXPECT_EQ(started, 1);
+    ExpectVector(t->position(), {13, 3, -1});  // halfway along, at the top of the hop
+    EXPECT_EQ(completed, 0);
+    Run(0.5f);
+    ExpectVector(t->position(), {17, 2, -1});
+    EXPECT_EQ(completed, 1);
+}
+
 TEST_F(FactoryTest, RotationsTurnWorldOrLocal) {
     struct RotationCase {
         std::string name;
