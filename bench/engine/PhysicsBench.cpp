@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -23,8 +24,9 @@ struct Counter : Component, ContactReceiver {
 };
 
 // 100 dynamic bodies (boxes and capsules on a 10 x 10 grid) resting on the ground, and 20 trigger
-// zones each overlapping a handful of them.
-void BuildFight(Engine& engine) {
+// zones each overlapping a handful of them. Returns the bodies.
+std::vector<Rigidbody*> BuildFight(Engine& engine) {
+    std::vector<Rigidbody*> bodies;
     GameObject* ground = engine.CreateGameObject("Ground");
     ground->transform()->SetPosition({0.0f, -0.5f, 0.0f});
     ground->AddComponent<BoxCollider>()->SetSize({60.0f, 1.0f, 60.0f});
@@ -32,8 +34,9 @@ void BuildFight(Engine& engine) {
         GameObject* g = engine.CreateGameObject("Body");
         g->transform()->SetPosition({(i % 10) * 2.0f - 9.0f, 0.5f, (i / 10) * 2.0f - 9.0f});
         g->AddComponent<Counter>();
-        g->AddComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotationX |
-                                                     RigidbodyConstraints::FreezeRotationZ);
+        bodies.push_back(g->AddComponent<Rigidbody>());
+        bodies.back()->SetConstraints(RigidbodyConstraints::FreezeRotationX |
+                                      RigidbodyConstraints::FreezeRotationZ);
         if (i % 2)
             g->AddComponent<BoxCollider>();
         else
@@ -49,9 +52,11 @@ void BuildFight(Engine& engine) {
     }
     // Let everything settle into resting contact.
     engine.RunFrames(50, Time::kFixedDeltaTime);
+    return bodies;
 }
 
-// One fixed step of the world: sync, simulation, contact callbacks.
+// One fixed step of the world: sync, simulation, contact callbacks. Nothing moves the bodies, so
+// after two seconds they sleep: this is a world at rest that still reports every contact.
 void BM_PhysicsStep100BodiesAnd20Triggers(benchmark::State& state) {
     Engine engine;
     BuildFight(engine);
@@ -59,6 +64,25 @@ void BM_PhysicsStep100BodiesAnd20Triggers(benchmark::State& state) {
     for (auto _ : state) world.OnFixedStep();
 }
 BENCHMARK(BM_PhysicsStep100BodiesAnd20Triggers)->Unit(benchmark::kMicrosecond);
+
+// The same arena with every body driven each step, as a fight drives its fighters: nothing can fall
+// asleep, so every pair is tested, solved and reported on every step.
+void BM_PhysicsStep100MovingBodiesAnd20Triggers(benchmark::State& state) {
+    Engine engine;
+    const std::vector<Rigidbody*> bodies = BuildFight(engine);
+    PhysicsWorld& world = engine.GetSystem<PhysicsWorld>();
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const float a = 0.05f * static_cast<float>(step) + static_cast<float>(i);
+            const Vector3 v = bodies[i]->velocity();
+            bodies[i]->SetVelocity({2.0f * std::cos(a), v.y, 2.0f * std::sin(a)});
+        }
+        world.OnFixedStep();
+    }
+}
+BENCHMARK(BM_PhysicsStep100MovingBodiesAnd20Triggers)->Unit(benchmark::kMicrosecond);
 
 // 1,000 ray casts (nearest hit) against 200 colliders scattered over a 40 x 40 area.
 void BM_1000RaycastsAgainst200Colliders(benchmark::State& state) {
