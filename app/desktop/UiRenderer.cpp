@@ -54,6 +54,14 @@ void UiRenderer::CollectTints(const engine::GameObject& root, Pass& pass) {
         if (!target) target = s->gameObject()->GetComponent<engine::Graphic>();
         if (target) pass.tints[target] = StateTint(static_cast<int>(s->currentSelectionState()));
     }
+    // A disabled widget's labels fade with it, so an arrow or a button that cannot be pressed reads
+    // as such as a whole; a label tinted by a widget of its own keeps that tint.
+    for (const engine::Selectable* s : root.GetComponentsInChildren<engine::Selectable>()) {
+        if (s->currentSelectionState() != engine::SelectionState::Disabled) continue;
+        const engine::Color faded = StateTint(static_cast<int>(engine::SelectionState::Disabled));
+        for (const engine::Text* label : s->gameObject()->GetComponentsInChildren<engine::Text>())
+            pass.tints.try_emplace(label, faded);
+    }
 }
 
 void UiRenderer::RenderOverlays(engine::Engine& engine, int width, int height) {
