@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
@@ -54,9 +55,10 @@ void UiRenderer::CollectTints(const engine::GameObject& root, Pass& pass) {
         if (!target) target = s->gameObject()->GetComponent<engine::Graphic>();
         if (target) pass.tints[target] = StateTint(static_cast<int>(s->currentSelectionState()));
     }
-    // A disabled widget's labels fade with it, so an arrow or a button that cannot be pressed reads
-    // as such as a whole; a label tinted by a widget of its own keeps that tint.
-    for (const engine::Selectable* s : root.GetComponentsInChildren<engine::Selectable>()) {
+    // A disabled button's labels fade with it, so an arrow or a button that cannot be pressed reads
+    // as such as a whole; a label tinted by a widget of its own keeps that tint. Sliders are left
+    // out: most show a value (health, cooldowns) and are never pressed.
+    for (const engine::Button* s : root.GetComponentsInChildren<engine::Button>()) {
         if (s->currentSelectionState() != engine::SelectionState::Disabled) continue;
         const engine::Color faded = StateTint(static_cast<int>(engine::SelectionState::Disabled));
         for (const engine::Text* label : s->gameObject()->GetComponentsInChildren<engine::Text>())

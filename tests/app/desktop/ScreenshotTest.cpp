@@ -27,6 +27,7 @@
 #include "game/Game.h"
 #include "game/Menus/MenuHome.h"
 #include "game/Tutorial/Tutorial.h"
+#include "merge/Grid/MergeGrid.h"
 #include "tests/app/desktop/WindowShot.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/TempDirectory.h"
@@ -186,99 +187,6 @@ void StoreBoard(const fs::path& dataDir) {
                     engine::test::BoardText({{{0, 0}, {1, 4}}, {{1, 0}, {1, 4}}, {{2, 2}, {0, 2}}, {{4, 3}, {2, 3}}, {{3, 5}, {0, 5}}}));
 }
 
-TEST(Screenshot, HomeScreenShowsTheBoardsAndTheirItemsWhereTheCameraPutsThem) {
-    REQUIRE_VIRTUAL_DISPLAY();
-    engine::test::TempDirectory dir;
-    StoreBoard(dir.Path() / "data");
-    Picture shot;
-    std::string out;
-    // 2 s: the ad network has started and the banner has loaded.
-    ASSERT_TRUE(apptest::Shoot(dir.Path() / "home.png", 120, "--seed 3 --data-dir " + (dir.Path() / "data").string(),
-                               shot, &out))
-        << out;
-
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i < shot.rgba.size(); i += 4)
-        colours.insert(uint32_t(shot.rgba[i]) << 16 | uint32_t(shot.rgba[i + 1]) << 8 | shot.rgba[i + 2]);
-    EXPECT_GT(colours.size(), 8u) << "not a blank picture";
-
-    velquin::Options options;
-    options.dataDir = (dir.Path() / "data").string();
-    options.seed = 3;
-    options.seedGiven = true;
-    Layout layout(options, 120);
-    ASSERT_TRUE(layout.ok);
-    engine::Camera* camera = engine::Camera::main(layout.engine);
-    ASSERT_NE(camera, nullptr);
-    const engine::DrawList list = engine::DrawList::Gather(layout.engine);
-    // A face turned up, as the camera straight above sees the tops of tiles and items.
-    const engine::DrawLight& light = list.light;
-    const float direct = std::max(0.0f, -light.direction.normalized().y);
-    auto lit = [&](engine::Color c) {
-        auto channel = [&](float base, float ambient, float sun) {
-            return std::min(1.0f, base * (ambient + 0.12f + (sun * light.intensity - ambient - 0.12f) * direct));
-        };
-        return engine::Color(channel(c.r, light.ambient.r, light.color.r), channel(c.g, light.ambient.g, light.color.g),
-                             channel(c.b, light.ambient.b, light.color.b));
-    };
-    auto distance = [](engine::Color32 a, engine::Color b) {
-        const engine::Color32 e = b.ToColor32();
-        return std::abs(int(a.r) - e.r) + std::abs(int(a.g) - e.g) + std::abs(int(a.b) - e.b);
-    };
-
-    // The top of each shape, highest first; one covered by a higher one is not checked.
-    struct Top {
-        const engine::DrawItem* item;
-        engine::Vector3 world;
-    };
-    std::vector<Top> tops;
-    for (const engine::DrawItem& item : list.opaque) {
-        const engine::Vector3 top = item.shapeToWorld.MultiplyPoint3x4({0.0f, 0.5f, 0.0f});
-        // Only what the camera frames: the fight's arena stands out of sight at home.
-        const engine::Vector3 onScreen = camera->WorldToScreenPoint(top);
-        if (onScreen.z <= 0.0f || onScreen.x < 0.0f || onScreen.y < 0.0f || onScreen.x >= float(shot.width) ||
-            onScreen.y >= float(shot.height))
-            continue;
-        tops.push_back({&item, top});
-    }
-    std::sort(tops.begin(), tops.end(), [](const Top& a, const Top& b) { return a.world.y > b.world.y; });
-    const engine::Color tile = tops.back().item->color;  // the lowest shapes are the main board's tiles
-    std::vector<engine::Rect> covered;
-    int tiles = 0, items = 0;
-    for (const Top& t : tops) {
-        const engine::Vector3 centre = camera->WorldToScreenPoint(t.world);
-        const engine::Vector2 at(centre.x, centre.y);
-        const bool hidden =
-            std::any_of(covered.begin(), covered.end(), [&](const engine::Rect& r) { return r.Contains(at); });
-        const engine::Vector3 corner = camera->WorldToScreenPoint(t.item->shapeToWorld.MultiplyPoint3x4({0.5f, 0.5f, 0.5f}));
-        const engine::Vector2 half(std::abs(corner.x - centre.x), std::abs(corner.y - centre.y));
-        covered.push_back(engine::Rect(at - half, half * 2.0f));
-        if (hidden) continue;
-        const engine::Color32 got = shot.At(at);
-        if (t.item->shape == engine::ShapeKind::Box && t.world.y < 0.01f) {
-            ++tiles;
-            EXPECT_TRUE(apptest::Near(got, lit(t.item->color), 8))
-                << "a tile at (" << at.x << ", " << at.y << "): " << apptest::Describe(got);
-        } else {
-            ++items;
-            EXPECT_LT(distance(got, lit(t.item->color)), distance(got, lit(tile)))
-                << "an item at (" << at.x << ", " << at.y << ") shows its own colour: " << apptest::Describe(got);
-        }
-    }
-    // The stored five, the item a first launch puts on the board, and the type badges of the four
-    // equipment slots.
-    EXPECT_EQ(items, 6 + 4);
-    EXPECT_EQ(tiles, 5 * 6 + 2 * 2 - 6) << "every tile of both boards that holds no item was in sight";
-
-    // The banner ad, a light strip over the place the game keeps for it at the bottom.
-    const engine::Rect place = layout.RectOf("BannerArea");
-    const engine::Color32 banner = shot.At(Inside(place, 0.02f, 0.5f));
-    EXPECT_TRUE(apptest::Near(banner, engine::Color(0.97f, 0.97f, 0.92f))) << apptest::Describe(banner);
-    EXPECT_FALSE(apptest::Near(shot.At(Inside(place, 0.5f, 1.2f)), engine::Color(0.97f, 0.97f, 0.92f)))
-        << "the strip stays at the bottom";
-}
-
-
 // The largest shape of a fighter (its body): where it is in the world and its material's colour.
 struct Body {
     engine::Vector3 centre;
@@ -302,6 +210,149 @@ int Distance(engine::Color32 a, engine::Color b) {
     const engine::Color32 e = b.ToColor32();
     return std::abs(int(a.r) - e.r) + std::abs(int(a.g) - e.g) + std::abs(int(a.b) - e.b);
 }
+
+// A drawn shape of the home's boards: its kind, where it lies and its material's colour.
+struct BoardShape {
+    engine::ShapeKind shape;
+    engine::Matrix4x4 shapeToWorld;
+    engine::Color colour;
+};
+
+// The tiles, badges and items of a board, without the tray and its shadow under them.
+void CollectBoardShapes(const engine::GameObject& board, std::vector<BoardShape>& out) {
+    for (const engine::ShapeRenderer* r : board.GetComponentsInChildren<engine::ShapeRenderer>()) {
+        const std::string& name = r->gameObject()->name();
+        if (name == "Tray" || name == "Shadow" || r->sharedMaterials().empty() || !r->sharedMaterials()[0]) continue;
+        if (r->sharedMaterials()[0]->translucent) continue;
+        out.push_back({r->shape, r->ShapeToWorld(), r->sharedMaterials()[0]->color});
+    }
+}
+
+TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraPutsThem) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    engine::test::TempDirectory dir;
+    StoreBoard(dir.Path() / "data");
+    Picture shot;
+    std::string out;
+    // 2 s: the ad network has started and the banner has loaded.
+    ASSERT_TRUE(apptest::Shoot(dir.Path() / "home.png", 120, "--seed 3 --data-dir " + (dir.Path() / "data").string(),
+                               shot, &out))
+        << out;
+
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < shot.rgba.size(); i += 4)
+        colours.insert(uint32_t(shot.rgba[i]) << 16 | uint32_t(shot.rgba[i + 1]) << 8 | shot.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 8u) << "not a blank picture";
+
+    velquin::Options options;
+    options.dataDir = (dir.Path() / "data").string();
+    options.seed = 3;
+    options.seedGiven = true;
+    Layout layout(options, 120);
+    ASSERT_TRUE(layout.ok);
+    engine::Camera* camera = engine::Camera::main(layout.engine);
+    ASSERT_NE(camera, nullptr);
+    Velquin::Game* game = Velquin::VQBehaviour::GAME.get();
+    ASSERT_TRUE(game && game->mainMergeGrid && game->equipmentMergeGrid);
+    const engine::DrawList list = engine::DrawList::Gather(layout.engine);
+    // A face turned up, as the camera above the boards sees the tops of tiles and items.
+    const engine::DrawLight& light = list.light;
+    const float direct = std::max(0.0f, -light.direction.normalized().y);
+    auto lit = [&](engine::Color c) {
+        auto channel = [&](float base, float ambient, float sun) {
+            return std::min(1.0f, base * (ambient + 0.12f + (sun * light.intensity - ambient - 0.12f) * direct));
+        };
+        return engine::Color(channel(c.r, light.ambient.r, light.color.r), channel(c.g, light.ambient.g, light.color.g),
+                             channel(c.b, light.ambient.b, light.color.b));
+    };
+    auto distance = [](engine::Color32 a, engine::Color b) {
+        const engine::Color32 e = b.ToColor32();
+        return std::abs(int(a.r) - e.r) + std::abs(int(a.g) - e.g) + std::abs(int(a.b) - e.b);
+    };
+
+    // The top of each shape of the boards, highest first; one covered by a higher one, or by a
+    // shape nearer the camera, is not checked.
+    std::vector<BoardShape> shapes;
+    CollectBoardShapes(*game->mainMergeGrid->gameObject(), shapes);
+    CollectBoardShapes(*game->equipmentMergeGrid->gameObject(), shapes);
+    const float boardTop = game->mainMergeGrid->transform()->position().y;
+    struct Top {
+        const BoardShape* shape;
+        engine::Vector3 world;
+    };
+    std::vector<Top> tops;
+    for (const BoardShape& shape : shapes) {
+        const engine::Vector3 top = shape.shapeToWorld.MultiplyPoint3x4({0.0f, 0.5f, 0.0f});
+        const engine::Vector3 onScreen = camera->WorldToScreenPoint(top);
+        ASSERT_TRUE(onScreen.z > 0.0f && onScreen.x >= 0.0f && onScreen.y >= 0.0f && onScreen.x < float(shot.width) &&
+                    onScreen.y < float(shot.height))
+            << "every shape of the boards is in view: " << onScreen.x << ", " << onScreen.y;
+        tops.push_back({&shape, top});
+    }
+    std::sort(tops.begin(), tops.end(), [](const Top& a, const Top& b) { return a.world.y > b.world.y; });
+    const engine::Color tile = tops.back().shape->colour;  // the lowest shapes are the main board's tiles
+    std::vector<engine::Rect> covered;
+    int tiles = 0, items = 0;
+    for (const Top& t : tops) {
+        const engine::Vector3 centre = camera->WorldToScreenPoint(t.world);
+        const engine::Vector2 at(centre.x, centre.y);
+        const bool hidden =
+            std::any_of(covered.begin(), covered.end(), [&](const engine::Rect& r) { return r.Contains(at); });
+        // The shape's outline on screen, from its corners.
+        engine::Rect outline(at, engine::Vector2::zero());
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-0.5f, 0.5f})
+                for (float z : {-0.5f, 0.5f}) {
+                    const engine::Vector3 c = camera->WorldToScreenPoint(t.shape->shapeToWorld.MultiplyPoint3x4({x, y, z}));
+                    outline = engine::Rect::MinMaxRect(std::min(outline.xMin(), c.x), std::min(outline.yMin(), c.y),
+                                                       std::max(outline.xMax(), c.x), std::max(outline.yMax(), c.y));
+                }
+        covered.push_back(outline);
+        if (hidden) continue;
+        const bool isTile = t.shape->shape == engine::ShapeKind::Box && t.world.y < boardTop + 0.01f;
+        // An item is looked at a little under its top: seen at a slant, a pointed top is only its outline.
+        const engine::Vector3 look =
+            isTile ? centre : camera->WorldToScreenPoint(t.shape->shapeToWorld.MultiplyPoint3x4({0.0f, 0.3f, 0.0f}));
+        const engine::Color32 got = shot.At({look.x, look.y});
+        if (isTile) {
+            ++tiles;
+            EXPECT_TRUE(apptest::Near(got, lit(t.shape->colour), 8))
+                << "a tile at (" << at.x << ", " << at.y << "): " << apptest::Describe(got);
+        } else {
+            ++items;
+            EXPECT_LT(distance(got, lit(t.shape->colour)), distance(got, lit(tile)))
+                << "an item at (" << at.x << ", " << at.y << ") shows its own colour: " << apptest::Describe(got);
+        }
+    }
+    // The stored five, the item a first launch puts on the board, and the type badges of the four
+    // equipment slots.
+    EXPECT_EQ(items, 6 + 4);
+    EXPECT_EQ(tiles, 5 * 6 + 2 * 2 - 6) << "every tile of both boards that holds no item was in sight";
+
+    // The dinosaur stands in view behind the equipment board, in its type's colour, clear of the
+    // interface above it.
+    const Velquin::Player* player = Velquin::VQBehaviour::PLAYER.get();
+    ASSERT_NE(player, nullptr);
+    const Body body = BodyOf(*player->gameObject());
+    const engine::Vector3 dino = camera->WorldToScreenPoint(body.centre);
+    ASSERT_TRUE(dino.z > 0.0f && dino.x > 0.0f && dino.x < float(shot.width)) << "the dinosaur is in view";
+    const engine::Vector3 equipment = camera->WorldToScreenPoint(game->equipmentMergeGrid->transform()->position());
+    EXPECT_GT(dino.y, equipment.y) << "above the equipment board on screen";
+    EXPECT_LT(dino.y, layout.RectOf("StatsPanel").yMin()) << "below the stats panel";
+    const engine::Color32 dinoPixel = shot.At({dino.x, dino.y});
+    const engine::Color32 ground = shot.At({dino.x, (dino.y + equipment.y) * 0.5f});
+    EXPECT_LT(Distance(dinoPixel, body.colour), Distance(ground, body.colour))
+        << "the dinosaur shows its body's colour " << apptest::Describe(body.colour.ToColor32()) << ": "
+        << apptest::Describe(dinoPixel);
+
+    // The banner ad, a light strip over the place the game keeps for it at the bottom.
+    const engine::Rect place = layout.RectOf("BannerArea");
+    const engine::Color32 banner = shot.At(Inside(place, 0.02f, 0.5f));
+    EXPECT_TRUE(apptest::Near(banner, engine::Color(0.97f, 0.97f, 0.92f))) << apptest::Describe(banner);
+    EXPECT_FALSE(apptest::Near(shot.At(Inside(place, 0.5f, 1.2f)), engine::Color(0.97f, 0.97f, 0.92f)))
+        << "the strip stays at the bottom";
+}
+
 
 TEST(Screenshot, AFightShowsTheDinosaurAndTheEnemyWhereTheCameraPutsThemAndTheirHealthBars) {
     REQUIRE_VIRTUAL_DISPLAY();
