@@ -45,13 +45,18 @@ std::vector<int> ScenePath(const Component& component, const std::vector<GameObj
 
 EventSystem::Kind EventSystem::KindOf(const Component& component) const {
     const std::type_info* type = &typeid(component);
+    // A few dozen types are met over and over: a small table by address answers most before the map.
+    KindSlot& slot = _recentKinds[(reinterpret_cast<uintptr_t>(type) >> 4) % kRecentKinds];
+    if (slot.type == type) return slot.kind;
     auto it = _kinds.find(type);
     if (it == _kinds.end()) {
         unsigned char kind = kOther;
         if (dynamic_cast<const Graphic*>(&component)) kind |= kGraphic;
         if (dynamic_cast<const RectLayout*>(&component)) kind |= kLayout;
+        if (dynamic_cast<const Canvas*>(&component)) kind |= kCanvas;
         it = _kinds.emplace(type, static_cast<Kind>(kind)).first;
     }
+    slot = {type, it->second};
     return it->second;
 }
 
@@ -79,33 +84,42 @@ void EventSystem::Collect(const GameObject& object, const LayoutFrame& parentFra
     for (const auto& child : object.children()) Collect(*child, frame, point, sortingOrder, depth, hits);
 }
 
+bool EventSystem::IsRootCanvas(const Canvas& canvas) const {
+    // The canvas test of every component of every parent, with the kind kept per type.
+    for (const GameObject* g = canvas.gameObject()->parent(); g; g = g->parent())
+        for (const auto& component : g->components())
+            if (KindOf(*component) & kCanvas) return false;
+    return true;
+}
+
+std::vector<const Canvas*> EventSystem::CanvasesInDrawOrder() const {
+    std::vector<const Canvas*> out;
+    for (const Canvas* c : Canvas::Enabled(engine()))
+        if (c->renderMode == CanvasRenderMode::ScreenSpaceOverlay && c->isActiveAndEnabled() && IsRootCanvas(*c))
+            out.push_back(c);
+    if (out.size() < 2) return out;
+    // By sorting order; the scene paths that order equal sorting orders are made only for those.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<GameObject*> roots;
+    for (auto first = out.begin(); first != out.end();) {
+        auto last = std::find_if(first, out.end(), [&](const Canvas* c) { return c->sortingOrder != (*first)->sortingOrder; });
+        if (last - first > 1) {
+            if (roots.empty()) roots = engine().Roots();
+            std::vector<std::pair<std::vector<int>, const Canvas*>> tied;
+            for (auto it = first; it != last; ++it) tied.emplace_back(ScenePath(**it, roots), *it);
+            std::sort(tied.begin(), tied.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+            for (const auto& entry : tied) *first++ = entry.second;
+        }
+        first = last;
+    }
+    return out;
+}
+
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const {
     results.clear();
-    std::vector<Canvas*> enabled = Canvas::Enabled(engine());
-    std::erase_if(enabled, [](const Canvas* c) {
-        return !c->isActiveAndEnabled() || c->renderMode != CanvasRenderMode::ScreenSpaceOverlay ||
-               !c->isRootCanvas();
-    });
-    // By sorting order, equal orders in scene order.
-    struct Ordered {
-        const Canvas* canvas;
-        std::vector<int> path;
-    };
-    std::vector<Ordered> canvases;
-    canvases.reserve(enabled.size());
-    if (enabled.size() == 1) {
-        canvases.push_back({enabled.front(), {}});
-    } else if (!enabled.empty()) {
-        const std::vector<GameObject*> roots = engine().Roots();
-        for (const Canvas* c : enabled) canvases.push_back({c, ScenePath(*c, roots)});
-    }
-    std::sort(canvases.begin(), canvases.end(), [](const Ordered& a, const Ordered& b) {
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
-        return a.path < b.path;
-    });
     int depth = 0;
-    for (const Ordered& entry : canvases) {
-        const Canvas* canvas = entry.canvas;
+    for (const Canvas* canvas : CanvasesInDrawOrder()) {
         const GameObject& root = *canvas->gameObject();
         LayoutFrame frame = canvas->RootFrame();
         // The canvas's own graphics fill the screen; its children lay out inside it.
@@ -123,6 +137,46 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
     std::reverse(results.begin(), results.end());
 }
 
+bool EventSystem::IsHit(const Component& component, const LayoutFrame& frame, Vector2 point) const {
+    if (!(KindOf(component) & kGraphic)) return false;
+    const Graphic& graphic = static_cast<const Graphic&>(component);
+    return graphic.raycastTarget && graphic.isActiveAndEnabled() && frame.ScreenRect().Contains(point);
+}
+
+GameObject* EventSystem::FrontMostIn(const GameObject& object, const LayoutFrame& parentFrame, Vector2 point) const {
+    if (!object.activeInHierarchy()) return nullptr;
+    const auto& components = object.components();
+    const RectLayout* layout = nullptr;
+    for (const auto& component : components)
+        if (KindOf(*component) & kLayout) {
+            layout = static_cast<const RectLayout*>(component.get());
+            break;
+        }
+    const LayoutFrame frame = RectLayout::ChildFrame(parentFrame, object, layout);
+    // Later children draw over earlier ones, and all of them over the object's own graphics.
+    const auto& children = object.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (GameObject* hit = FrontMostIn(**it, frame, point)) return hit;
+    for (auto it = components.rbegin(); it != components.rend(); ++it)
+        if (IsHit(**it, frame, point)) return (*it)->gameObject();
+    return nullptr;
+}
+
+GameObject* EventSystem::FrontMostAt(Vector2 point) const {
+    const std::vector<const Canvas*> canvases = CanvasesInDrawOrder();
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        GameObject* root = (*c)->gameObject();
+        const LayoutFrame frame = (*c)->RootFrame();
+        const auto& children = root->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (GameObject* hit = FrontMostIn(**it, frame, point)) return hit;
+        const auto& components = root->components();
+        for (auto it = components.rbegin(); it != components.rend(); ++it)
+            if (IsHit(**it, frame, point)) return root;
+    }
+    return nullptr;
+}
+
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
     std::vector<RaycastResult> results;
     PointerEventData data;
@@ -134,13 +188,13 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
 bool EventSystem::IsPointerOverGameObject() const {
     const Input* input = engine().FindSystem<Input>();
     if (!input) return false;
-    return !RaycastAll(input->pointerPosition()).empty();
+    return FrontMostAt(input->pointerPosition()) != nullptr;
 }
 
 Selectable* EventSystem::HandlerAt(Vector2 screenPoint) const {
-    std::vector<RaycastResult> hits = RaycastAll(screenPoint);
-    if (hits.empty()) return nullptr;
-    return FindHandler(hits.front().gameObject.get());
+    // Only the front-most hit counts: searched from the front, it ends at the first hit.
+    GameObject* front = FrontMostAt(screenPoint);
+    return front ? FindHandler(front) : nullptr;
 }
 
 void EventSystem::OnInput() {

@@ -9,6 +9,9 @@
 // front-most hit counts, so an image over a button blocks it. The scene set-up makes it once with
 // engine.GetSystem<EventSystem>() (widgets do not make it themselves). World-space canvases are not
 // hit. Main thread only.
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -51,8 +54,16 @@ private:
                  int& depth, std::vector<RaycastResult>& hits) const;
     // Whether the component is a widget graphic or a layout: the answers of the casts are kept per
     // dynamic type, since the ray cast asks them of every component under every canvas every frame.
-    enum Kind : unsigned char { kOther = 0, kGraphic = 1, kLayout = 2 };
+    enum Kind : unsigned char { kOther = 0, kGraphic = 1, kLayout = 2, kCanvas = 4 };
     Kind KindOf(const Component& component) const;
+    // No parent of the canvas's object holds a canvas.
+    bool IsRootCanvas(const Canvas& canvas) const;
+    // Overlay root canvases that take the pointer, back to front.
+    std::vector<const Canvas*> CanvasesInDrawOrder() const;
+    // The object of the front-most hit under the point (what RaycastAll would list first), or none.
+    GameObject* FrontMostAt(Vector2 point) const;
+    GameObject* FrontMostIn(const GameObject& object, const LayoutFrame& parentFrame, Vector2 point) const;
+    bool IsHit(const Component& component, const LayoutFrame& frame, Vector2 point) const;
     Selectable* HandlerAt(Vector2 screenPoint) const;
     void HandlePointerEvent(const InputEvent& e);
     void PointerDown(Vector2 position);
@@ -64,6 +75,12 @@ private:
     Ref<Selectable> _hovered;
     PointerEventData _data;
     mutable std::unordered_map<const std::type_info*, Kind> _kinds;
+    struct KindSlot {
+        const std::type_info* type = nullptr;
+        Kind kind = kOther;
+    };
+    static constexpr size_t kRecentKinds = 64;
+    mutable std::array<KindSlot, kRecentKinds> _recentKinds{};
 };
 
 }  // namespace engine

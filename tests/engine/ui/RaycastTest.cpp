@@ -129,3 +129,80 @@ TEST_F(RaycastTest, CanvasesOfOneSortingOrderStackInSceneOrderAsTheSceneChanges)
     engine.DestroyImmediate(first->gameObject());
     EXPECT_EQ(Names(events.RaycastAll(at)), (std::vector<std::string>{"b", "panel"}));
 }
+
+// The pointer goes to the widget of the front-most hit, searched from the front without listing
+// every hit: whatever the stacking, it must be the first of the full list.
+TEST_F(RaycastTest, ThePointerTakesTheFrontMostHitOfTheFullList) {
+    for (Image* image : {panel, button, badge}) image->gameObject()->AddComponent<Button>();
+    Canvas* popup = MakeCanvas("Popup", 3);
+    Image* dialog = PlaceWidget<Image>("dialog", popup->gameObject(), 0, 800, 600, 600);
+    dialog->gameObject()->AddComponent<Button>();
+    Canvas* tied = MakeCanvas("Tied", 3);
+    Image* sheet = PlaceWidget<Image>("sheet", tied->gameObject(), 300, 900, 600, 200);
+    sheet->gameObject()->AddComponent<Button>();
+    // A canvas inside a canvas is no root of its own: its widgets count inside the outer one.
+    Canvas* inner = engine.CreateGameObject("Inner", panel->gameObject())->AddComponent<Canvas>();
+    inner->sortingOrder = 9;
+    Image* chip = PlaceWidget<Image>("chip", inner->gameObject(), 150, 120, 50, 50);
+    chip->gameObject()->AddComponent<Button>();
+
+    auto expected = [&](Vector2 at) -> Selectable* {
+        const std::vector<RaycastResult> hits = events.RaycastAll(at);
+        for (GameObject* g = hits.empty() ? nullptr : hits.front().gameObject.get(); g; g = g->parent())
+            if (Button* b = g->GetComponent<Button>()) return b;
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(RaycastTest&, Image* dialog, Image* sheet);
+    };
+    const Case cases[] = {
+        {"as made", [](RaycastTest&, Image*, Image*) {}},
+        {"popup under the panel's canvas", [](RaycastTest& t, Image* d, Image*) {
+             t.canvas->sortingOrder = 4;
+             d->raycastTarget = false;
+         }},
+        {"tied canvases swapped", [](RaycastTest&, Image* d, Image* s) {
+             s->gameObject()->parent()->transform()->SetSiblingIndex(0);
+             d->gameObject()->parent()->transform()->SetAsLastSibling();
+         }},
+        {"badge inactive, label no target", [](RaycastTest& t, Image*, Image*) {
+             t.badge->gameObject()->SetActive(false);
+             t.label->raycastTarget = false;
+         }},
+        {"sheet disabled, button moved last", [](RaycastTest& t, Image*, Image* s) {
+             s->SetEnabled(false);
+             t.button->transform()->SetAsLastSibling();
+         }},
+    };
+    const Vector2 points[] = {{120, 110}, {160, 130}, {200, 150}, {475, 275}, {320, 950},
+                              {500, 1000}, {850, 1000}, {1000, 900}, {1000, 1500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(*this, dialog, sheet);
+        for (Vector2 at : points) {
+            SCOPED_TRACE(std::to_string(at.x) + ", " + std::to_string(at.y));
+            input.QueuePointerMove(at);
+            Frame();
+            EXPECT_EQ(events.hoveredSelectable(), expected(at));
+            EXPECT_EQ(events.IsPointerOverGameObject(), !events.RaycastAll(at).empty());
+        }
+    }
+}
+
+// Hover follows what is under a pointer that does not move: a widget shown under it, or gone.
+TEST_F(RaycastTest, HoverFollowsWidgetsThatComeAndGoUnderAStillPointer) {
+    Button* under = button->gameObject()->AddComponent<Button>();
+    input.QueuePointerMove({200, 150});
+    Frame();
+    EXPECT_EQ(events.hoveredSelectable(), under);
+    Canvas* popup = MakeCanvas("Popup", 3);
+    Button* cover = PlaceWidget<Image>("cover", popup->gameObject(), 0, 0, 1248, 2688)->gameObject()->AddComponent<Button>();
+    Frame();
+    EXPECT_EQ(events.hoveredSelectable(), cover);
+    EXPECT_EQ(under->currentSelectionState(), SelectionState::Normal);
+    popup->gameObject()->SetActive(false);
+    Frame();
+    EXPECT_EQ(events.hoveredSelectable(), under);
+    EXPECT_EQ(under->currentSelectionState(), SelectionState::Highlighted);
+}
