@@ -56,6 +56,11 @@ std::shared_ptr<SO_MergeDatas> MergeGrid::mergeData(engine::Engine& engine) {
     return loaded;
 }
 
+SO_MergeDatas* MergeGrid::HeldCatalogue() {
+    if (!_heldCatalogue) _heldCatalogue = mergeData(*engine());
+    return _heldCatalogue.get();
+}
+
 // ---------------------------------------------------------------- start-up and frame
 
 void MergeGrid::Awake() {
@@ -99,6 +104,10 @@ void MergeGrid::CreateGridParent() {
 void MergeGrid::ComputePlane() {
     engine::Transform* parent = _gridParent.get();
     if (!parent) return;
+    // Asked every frame; the parent's world pose is walked only when it may have changed.
+    const uint64_t stamp = parent->worldStamp();
+    if (stamp == _planeStamp && _planeStamp != 0) return;
+    _planeStamp = stamp;
     _plane = engine::Plane(-parent->up(), parent->position());
 }
 
@@ -370,7 +379,7 @@ void MergeGrid::Save(const std::string& key) {
         return;
     }
     // A board read without the catalogue is empty only because nothing could be made.
-    if (_saveHeld || !mergeData(*engine())) {
+    if (_saveHeld || !HeldCatalogue()) {
         engine::Log::Error("MergeGrid : " + gameObject()->name() + " is not saved into " + key +
                            ": the merge catalogue is missing, or was when the board was loaded");
         return;
@@ -451,7 +460,7 @@ std::string MergeGrid::ApplySave(const MergeGridSave& save, const std::string& k
     const Matrix2D<MergeSlotSave>& cells = save.matrixSave;
     // Without the catalogue nothing can be made: the board stays empty and is not saved over the
     // player's until a load with the catalogue has run.
-    const bool hasCatalogue = mergeData(*engine()) != nullptr;
+    const bool hasCatalogue = HeldCatalogue() != nullptr;
     bool missingCells = false;
     int unmade = 0;
     std::string lost;

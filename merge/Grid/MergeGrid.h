@@ -8,6 +8,7 @@
 //   "_list2DSlots": {"listArrays": [{"listCells": ["hand", "head"]}, {"listCells": ["body", "leg"]}]}
 // or as slot children of the grid parent, taken row by row in child order. Slots that match
 // `_gridSize` are kept as authored; only a slot list that does not match is baked anew.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,8 @@ public:
     bool hasObjectsChanged() const { return _hasObjectsChanged; }
     bool isDirty() const { return _isDirty; }
     static std::shared_ptr<SO_MergeDatas> mergeData(engine::Engine& engine);
+    // mergeData, kept by this board once found.
+    SO_MergeDatas* HeldCatalogue();
 
     // Settings normally authored in content; for grids built in code before their creation step.
     void SetGridSize(engine::Vector2Int size) { _gridSize = size; }
@@ -159,6 +162,12 @@ private:
     bool _hasObjectsChanged = false;
     // The last load ran without the catalogue: saving would write an empty board over the player's.
     bool _saveHeld = false;
+
+    // The catalogue, held while the board lives: the release of unused assets at every return
+    // home would otherwise have the next save read it from the files again.
+    std::shared_ptr<SO_MergeDatas> _heldCatalogue;
+    // The grid parent's world stamp when the plane was last computed.
+    uint64_t _planeStamp = 0;
 
     static std::weak_ptr<SO_MergeDatas> _mergeDatas;
 };

@@ -355,3 +355,37 @@ TEST(MergeGridSaveWithoutCatalogue, BoardIsNotSavedOverWhileTheCatalogueFailsToL
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped catalogue stays loaded while a board uses it, through the release of unused assets at
+// every return home, and goes with the last board.
+TEST(MergeGridCatalogue, IsHeldByTheBoardThroughTheReleaseOfUnusedAssets) {
+    engine::LogCapture log;
+    engine::Engine engine;
+    auto& resources = engine.GetSystem<engine::ResourceStore>();
+    resources.SetContentRoot(std::string(VQ_SOURCE_DIR) + "/content/Resources");
+    MergeGrid* grid = nullptr;
+    engine.CreateInBatch([&] {
+        engine.CreateGameObject("DataManager")->AddComponent<DataManager>();
+        engine::GameObject* node = engine.CreateGameObject("Board");
+        grid = node->AddComponent<MergeGrid>();
+        grid->SetGridSize({2, 1});
+        grid->SetSaveKey("Player");
+        grid->SetGridParent(engine.CreateGameObject("Slots", node)->transform());
+    });
+    engine.Step(1.0f / 60.0f);
+    grid->Save();
+    const std::weak_ptr<SO_MergeDatas> seen = SO_MergeDatas::Instance(engine);
+    ASSERT_FALSE(seen.expired());
+    resources.UnloadUnused();
+    EXPECT_FALSE(seen.expired());
+    grid->Save();
+    EXPECT_EQ(SO_MergeDatas::Instance(engine), seen.lock()) << "not read again";
+    engine.DestroyImmediate(grid->gameObject());
+    resources.UnloadUnused();
+    EXPECT_TRUE(seen.expired());
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "MergeGrid"));
+}
+
+}  // namespace
