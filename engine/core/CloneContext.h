@@ -1,6 +1,7 @@
 #pragma once
 // While a tree is being cloned, maps the identities of the originals to those reserved for their
 // clones, so that copied references pointing inside the tree are retargeted to the copies.
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,15 +28,20 @@ public:
     // Like Remap, but only for reserved identities (null otherwise).
     std::shared_ptr<ObjectToken> Reserved(const std::shared_ptr<ObjectToken>& original) const;
 
-private:
     using Entry = std::pair<const ObjectToken*, std::shared_ptr<ObjectToken>>;
-    // The clone's token of `original`, or null. Sorts the entries on the first look-up after a Reserve.
+
+private:
+    // The clone's token of `original`, or null.
     const std::shared_ptr<ObjectToken>* Find(const ObjectToken* original) const;
 
-    // A sorted vector rather than a hash map: a clone is made at every Instantiate, and most trees
-    // are a handful of objects, so one allocation beats one per entry.
-    mutable std::vector<Entry> _map;
-    mutable bool _sorted = true;
+    // In reservation order. The copies are made in that same order, so the next identity asked
+    // for is almost always the one after the last (_next). The room is reused from one clone to
+    // the next: a clone is made at every Instantiate.
+    std::vector<Entry> _map;
+    mutable size_t _next = 0;
+    // Positions in _map by original, for the lookups of references in a large tree; made on the
+    // first such lookup.
+    mutable std::vector<uint32_t> _byOriginal;
     CloneContext* _previous;
 };
 

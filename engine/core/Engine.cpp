@@ -215,11 +215,12 @@ GameObject* Engine::AdoptRoot(std::unique_ptr<GameObject> root) {
 }
 
 std::unique_ptr<GameObject> Engine::ReleaseFromOwner(GameObject& object) {
-    auto take = [&object](std::vector<std::unique_ptr<GameObject>>& v) -> std::unique_ptr<GameObject> {
-        auto it = std::find_if(v.begin(), v.end(), [&object](const auto& p) { return p.get() == &object; });
-        if (it == v.end()) return nullptr;
+    auto take = [&object](auto& v) -> std::unique_ptr<GameObject> {
+        // From the back: the object moved or destroyed is most often the one made last.
+        auto it = std::find_if(v.rbegin(), v.rend(), [&object](const auto& p) { return p.get() == &object; });
+        if (it == v.rend()) return nullptr;
         std::unique_ptr<GameObject> out = std::move(*it);
-        v.erase(it);
+        v.erase(std::next(it).base());
         return out;
     };
     if (object._parent) {
@@ -333,8 +334,8 @@ namespace {
 template <class T>
 class Snapshot {
 public:
-    template <class Owned>
-    explicit Snapshot(const std::vector<std::unique_ptr<Owned>>& items) : _count(items.size()) {
+    template <class List>
+    explicit Snapshot(const List& items) : _count(items.size()) {
         if (_count > kInline) _heap.reserve(_count);
         for (size_t i = 0; i < _count; ++i) {
             if (_count > kInline)
@@ -504,18 +505,40 @@ void Engine::TearDownComponent(Component& c) {
     for (ComponentList& list : _lists) list.Remove(c);
 }
 
+namespace {
+// An object tree in depth-first pre-order, read before any destruction step runs.
+class PreOrder {
+public:
+    explicit PreOrder(GameObject& root) { Collect(root); }
+    GameObject* const* begin() const { return _heap.empty() ? _inline : _heap.data(); }
+    GameObject* const* end() const { return begin() + _count; }
+
+private:
+    void Collect(GameObject& o) {
+        if (_count < kInline) {
+            _inline[_count] = &o;
+        } else {
+            if (_heap.empty()) _heap.assign(_inline, _inline + kInline);
+            _heap.push_back(&o);
+        }
+        ++_count;
+        for (const auto& child : o.children()) Collect(*child);
+    }
+    static constexpr size_t kInline = 16;
+    GameObject* _inline[kInline];
+    std::vector<GameObject*> _heap;
+    size_t _count = 0;
+};
+}  // namespace
+
 void Engine::TearDown(GameObject& g) {
     // Disable the whole subtree first, then the destruction steps, then the references go empty.
     g._destroying = true;
     g._tornDown = true;
     if (g._activeInHierarchy) OnLeftActiveHierarchy(g);
-    std::vector<GameObject*> order;
-    order.reserve(8);  // a typical tree, without regrowing on the way
-    std::function<void(GameObject&)> collect = [&](GameObject& o) {
-        order.push_back(&o);
-        for (const auto& child : o._children) collect(*child);
-    };
-    collect(g);
+    // The tree as it stands now (depth first), so objects made or moved by the steps below are
+    // not visited. A typical tree fits on the stack.
+    PreOrder order(g);
     for (GameObject* o : order) {
         o->_destroying = true;
         o->_tornDown = true;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/PooledAllocator.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -18,6 +19,10 @@ class Engine;
 
 class GameObject final : public Object {
 public:
+    // Most objects have a few of each: the lists come from the engine's pool.
+    using ComponentVector = std::vector<std::unique_ptr<Component>, PooledAllocator<std::unique_ptr<Component>>>;
+    using ChildVector = std::vector<std::unique_ptr<GameObject>, PooledAllocator<std::unique_ptr<GameObject>>>;
+
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
 
@@ -37,7 +42,7 @@ public:
     Engine* engine() const { return _engine; }
     Transform* transform() const { return _transform; }
     GameObject* parent() const { return _parent; }
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return _children; }
+    const ChildVector& children() const { return _children; }
     // True for objects of the running scene (false for templates).
     bool isInScene() const { return _inScene; }
 
@@ -95,7 +100,7 @@ public:
         return nullptr;
     }
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    const ComponentVector& components() const { return _components; }
 
 private:
     friend class Engine;
@@ -128,8 +133,8 @@ private:
     bool _persistent = false;
     GameObject* _parent = nullptr;
     Transform* _transform = nullptr;
-    std::vector<std::unique_ptr<Component>> _components;
-    std::vector<std::unique_ptr<GameObject>> _children;
+    ComponentVector _components;
+    ChildVector _children;
 };
 
 }  // namespace engine

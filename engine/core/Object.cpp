@@ -31,25 +31,48 @@ void Object::Invalidate() {
 
 namespace {
 thread_local CloneContext* g_current = nullptr;
+// Emptied maps kept for the next clone (clones may nest, so a few).
+thread_local std::vector<std::vector<CloneContext::Entry>> g_spareMaps;
+// Below this many entries a scan beats sorting.
+constexpr size_t kScanned = 24;
+}  // namespace
+
+CloneContext::CloneContext() : _previous(g_current) {
+    if (!g_spareMaps.empty()) {
+        _map = std::move(g_spareMaps.back());
+        g_spareMaps.pop_back();
+    }
+    g_current = this;
 }
 
-CloneContext::CloneContext() : _previous(g_current) { g_current = this; }
-CloneContext::~CloneContext() { g_current = _previous; }
+CloneContext::~CloneContext() {
+    g_current = _previous;
+    _map.clear();
+    if (_map.capacity() > 0 && _map.capacity() <= 4096) g_spareMaps.push_back(std::move(_map));
+}
+
 CloneContext* CloneContext::Current() { return g_current; }
 
 void CloneContext::Reserve(const std::shared_ptr<ObjectToken>& original) {
     _map.emplace_back(original.get(), NewToken());
-    _sorted = false;
+    _byOriginal.clear();
 }
 
 const std::shared_ptr<ObjectToken>* CloneContext::Find(const ObjectToken* original) const {
-    auto less = [](const Entry& a, const ObjectToken* b) { return a.first < b; };
-    if (!_sorted) {
-        std::sort(_map.begin(), _map.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
-        _sorted = true;
+    if (_map.size() <= kScanned) {
+        for (const Entry& e : _map)
+            if (e.first == original) return &e.second;
+        return nullptr;
     }
-    auto it = std::lower_bound(_map.begin(), _map.end(), original, less);
-    return it != _map.end() && it->first == original ? &it->second : nullptr;
+    if (_byOriginal.size() != _map.size()) {
+        _byOriginal.resize(_map.size());
+        for (uint32_t i = 0; i < _byOriginal.size(); ++i) _byOriginal[i] = i;
+        std::sort(_byOriginal.begin(), _byOriginal.end(),
+                  [this](uint32_t a, uint32_t b) { return _map[a].first < _map[b].first; });
+    }
+    auto it = std::lower_bound(_byOriginal.begin(), _byOriginal.end(), original,
+                               [this](uint32_t i, const ObjectToken* o) { return _map[i].first < o; });
+    return it != _byOriginal.end() && _map[*it].first == original ? &_map[*it].second : nullptr;
 }
 
 const std::shared_ptr<ObjectToken>& CloneContext::Remap(const std::shared_ptr<ObjectToken>& original) const {
@@ -58,6 +81,8 @@ const std::shared_ptr<ObjectToken>& CloneContext::Remap(const std::shared_ptr<Ob
 }
 
 std::shared_ptr<ObjectToken> CloneContext::Reserved(const std::shared_ptr<ObjectToken>& original) const {
+    // The copies follow the order of reservation.
+    if (_next < _map.size() && _map[_next].first == original.get()) return _map[_next++].second;
     const std::shared_ptr<ObjectToken>* clone = Find(original.get());
     return clone ? *clone : nullptr;
 }

@@ -16,9 +16,7 @@ namespace engine::detail {
 namespace {
 
 constexpr std::size_t kGranule = alignof(std::max_align_t);
-// Blocks up to this size are pooled; larger ones are rare and go to the heap.
-constexpr std::size_t kLargestPooled = 512;
-constexpr std::size_t kClasses = kLargestPooled / kGranule;
+constexpr std::size_t kClasses = kLargestPooledBlock / kGranule;
 
 struct FreeBlock {
     FreeBlock* next;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -87,6 +89,47 @@ TEST(Clone, CopiesTreeFieldValuesAndRetargetsInnerReferences) {
     // The template itself is untouched.
     EXPECT_EQ(a->child.get(), tplChild);
     EXPECT_EQ(b->sibling.get(), a);
+}
+
+// Small trees and large ones find the clones' identities by different means; references forward
+// (to objects not yet copied) and backward must land on the copies in both.
+TEST(Clone, RetargetsReferencesForwardAndBackwardInSmallAndLargeTrees) {
+    for (const int depth : {1, 4, 40}) {
+        SCOPED_TRACE(depth);
+        Engine engine;
+        auto tpl = engine.CreateTemplate("tpl");
+        std::vector<GameObject*> chain{tpl.get()};
+        for (int i = 1; i < depth; ++i) chain.push_back(engine.CreateGameObject("n" + std::to_string(i), chain.back()));
+        std::vector<Linker*> links;
+        for (GameObject* g : chain) links.push_back(g->AddComponent<Linker>());
+        const auto at = [depth](int i) { return static_cast<size_t>(i % depth); };
+        for (int i = 0; i < depth; ++i) {
+            links[at(i)]->sibling = links[at(i + 1)];
+            links[at(i)]->child = chain[at(depth - 1 - i)];
+            links[at(i)]->transforms = {chain[at(i)]->transform()};
+        }
+        const auto check = [&](GameObject& copy) {
+            std::vector<GameObject*> copied{&copy};
+            while (!copied.back()->children().empty()) copied.push_back(copied.back()->children()[0].get());
+            ASSERT_EQ(copied.size(), chain.size());
+            for (int i = 0; i < depth; ++i) {
+                const Linker* l = copied[at(i)]->GetComponent<Linker>();
+                ASSERT_NE(l, nullptr);
+                EXPECT_EQ(l->sibling.get(), copied[at(i + 1)]->GetComponent<Linker>()) << i;
+                EXPECT_EQ(l->child.get(), copied[at(depth - 1 - i)]) << i;
+                EXPECT_EQ(l->transforms[0].get(), copied[at(i)]->transform()) << i;
+            }
+        };
+        GameObject* clone = engine.Instantiate(*tpl);
+        ASSERT_NE(clone, nullptr);
+        check(*clone);
+        std::unique_ptr<GameObject> copy = engine.CloneTemplate(*tpl);
+        check(*copy);
+        // Cloning the clone retargets again, to the second generation.
+        GameObject* second = engine.Instantiate(*clone);
+        check(*second);
+        EXPECT_EQ(links[0]->sibling.get(), links[at(1)]) << "the template is untouched";
+    }
 }
 
 TEST(Clone, CloneGetsCreationStepsTemplateNever) {
