@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -91,14 +93,27 @@ TEST_F(RaycastTest, DistanceLayersAndTriggersDecideWhatIsHit) {
 
 TEST_F(RaycastTest, TheGlobalSettingDecidesForQueriesThatUseIt) {
     const Ray ray({0, 0, 7}, {0, 0, 1});
+    // Every collider a cast-all finds along the ray, by name.
+    auto all = [&](QueryTriggerInteraction q) {
+        std::set<std::string> names;
+        for (const engine::RaycastHit& h : world().RaycastAll(ray, 100.0f, engine::LayerMask::kAllLayers, q))
+            names.insert(h.collider->gameObject()->name());
+        return names;
+    };
+    const std::set<std::string> withTrigger{"Trigger", "Capsule", "Part"};
+    const std::set<std::string> solidsOnly{"Capsule", "Part"};
     EXPECT_TRUE(world().queriesHitTriggers());
     EXPECT_EQ(NameHit(ray, 100.0f, engine::LayerMask::kAllLayers, QueryTriggerInteraction::UseGlobal),
               "Trigger");
+    EXPECT_EQ(all(QueryTriggerInteraction::UseGlobal), withTrigger);
     world().SetQueriesHitTriggers(false);
     EXPECT_EQ(NameHit(ray, 100.0f, engine::LayerMask::kAllLayers, QueryTriggerInteraction::UseGlobal),
               "Capsule");
     EXPECT_EQ(NameHit(ray, 100.0f, engine::LayerMask::kAllLayers, QueryTriggerInteraction::Collide),
               "Trigger");
+    EXPECT_EQ(all(QueryTriggerInteraction::UseGlobal), solidsOnly);
+    EXPECT_EQ(all(QueryTriggerInteraction::Collide), withTrigger);
+    EXPECT_EQ(all(QueryTriggerInteraction::Ignore), solidsOnly);
 }
 
 TEST_F(RaycastTest, TheDefaultMaskLeavesOutTheIgnoreRaycastLayer) {
