@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,5 +264,66 @@ TEST(Transform, WorldStampChangesWithAnyWriteOnTheWayUpAndWithTheParents) {
         EXPECT_NE(t.worldStamp(), before);
         before = t.worldStamp();
         EXPECT_EQ(t.worldStamp(), before);
+    }
+}
+
+// Where a clone lands: effects, zones and balls are cloned at a world position under the map or the
+// player, equipment under a container. The parent stands at (10, 0, 0), turned 90 degrees about Y and
+// scaled 2; the template's root has local pose (1, 2, 3) turned 30 degrees, with a child 1 ahead.
+TEST(Clone, PlacementUnderAParentFollowsTheCallersChoice) {
+    Engine engine;
+    GameObject* parent = engine.CreateGameObject("map");
+    parent->transform()->SetPosition({10, 0, 0});
+    parent->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    parent->transform()->SetLocalScale({2, 2, 2});
+    std::unique_ptr<GameObject> tpl = engine.CreateTemplate("spark");
+    tpl->transform()->SetLocalPosition({1, 2, 3});
+    tpl->transform()->SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    GameObject* tip = engine.CreateGameObject("tip", tpl.get());
+    tip->transform()->SetLocalPosition({0, 0, 1});
+
+    struct Case {
+        const char* what;
+        std::function<GameObject*()> clone;
+        GameObject* parent;
+        Vector3 position;     // world
+        Quaternion rotation;  // world
+    };
+    const Quaternion turned = Quaternion::Euler(0, 120, 0);
+    const Case cases[] = {
+        {"under the parent, the template's pose taken as local",
+         [&] { return engine.Instantiate(*tpl, parent); }, parent,
+         parent->transform()->TransformPoint({1, 2, 3}), turned},
+        {"under the parent, keeping the template's pose as world",
+         [&] { return engine.Instantiate(*tpl, parent, true); },
+         parent,
+         {1, 2, 3},
+         Quaternion::Euler(0, 30, 0)},
+        {"at a world position and rotation under the parent",
+         [&] {
+             return engine.Instantiate(*tpl, Vector3{5, 1, 5}, Quaternion::Euler(0, 45, 0), parent);
+         },
+         parent,
+         {5, 1, 5},
+         Quaternion::Euler(0, 45, 0)},
+        {"at a world position and rotation as a root",
+         [&] {
+             return engine.Instantiate(*tpl, Vector3{5, 1, 5}, Quaternion::Euler(0, 45, 0));
+         },
+         nullptr,
+         {5, 1, 5},
+         Quaternion::Euler(0, 45, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* made = c.clone();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->parent(), c.parent);
+        EXPECT_EQ(made->transform()->position(), c.position);
+        EXPECT_LT(Quaternion::Angle(made->transform()->rotation(), c.rotation), 0.01f);
+        // The child keeps its place relative to its clone.
+        GameObject* madeTip = made->transform()->Find("tip")->gameObject();
+        EXPECT_EQ(madeTip->transform()->localPosition(), Vector3(0, 0, 1));
+        EXPECT_EQ(madeTip->transform()->position(), made->transform()->TransformPoint({0, 0, 1}));
     }
 }
