@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/PooledAllocator.h"
 #include "engine/core/Transform.h"
@@ -67,14 +68,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth first; inactive objects only when asked.
@@ -113,7 +114,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveForLookup()) return;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         for (const auto& child : _children) child->CollectInChildren(out, includeInactive);
     }
     // Templates are never "active in the hierarchy", but lookups on them follow their own flags.
