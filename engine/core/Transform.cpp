@@ -39,9 +39,12 @@ Vector3 Transform::lossyScale() const {
 }
 
 uint64_t Transform::worldStamp() const {
-    // FNV-1a over each level's identity and write count.
+    // FNV-1a over each level's identity and write count. Up the objects, whose parent links form one
+    // chain of loads, while each level's transform is read beside it (physics asks for every
+    // collider on every fixed step).
     uint64_t h = 0xcbf29ce484222325ull;
-    for (const Transform* t = this; t; t = t->parent()) {
+    for (const GameObject* g = gameObject(); g; g = g->parent()) {
+        const Transform* t = g->transform();
         h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t))) * 0x100000001b3ull;
         h = (h ^ t->_version) * 0x100000001b3ull;
     }
@@ -86,9 +89,13 @@ Matrix4x4 Transform::localToWorldMatrix() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    Vector3 local = _localPosition + _localRotation * Vector3::Scale(_localScale, p);
-    const Transform* par = parent();
-    return par ? par->TransformPoint(local) : local;
+    // Into each parent's space in turn, up to the world.
+    Vector3 v = p;
+    for (const GameObject* g = gameObject(); g; g = g->parent()) {
+        const Transform* t = g->transform();
+        v = t->_localPosition + t->_localRotation * Vector3::Scale(t->_localScale, v);
+    }
+    return v;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
