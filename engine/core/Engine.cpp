@@ -22,6 +22,7 @@ Engine::~Engine() {
     }
     _scheduler.Clear();
     _systemRun.clear();
+    for (auto& run : _hookRun) run.clear();
     while (!_systems.empty()) _systems.pop_back();
 }
 
@@ -30,14 +31,17 @@ size_t Engine::NextSystemKey() {
     return next++;
 }
 
-void Engine::AddSystem(size_t key, std::unique_ptr<EngineSystem> system) {
+void Engine::AddSystem(size_t key, std::unique_ptr<EngineSystem> system, unsigned hooks) {
     system->_engine = this;
+    system->_hooks = hooks;
     if (key >= _systemByKey.size()) _systemByKey.resize(key + 1, kNoSystem);
     _systemByKey[key] = _systems.size();
     system->_order = system->order();
     _systemRun.push_back(system.get());
-    _systems.push_back(std::move(system));
     // A system made inside a hook joins that walk at its end and takes its place after it.
+    for (int hook = 0; hook < kHookCount; ++hook)
+        if (hooks & (1u << hook)) _hookRun[hook].push_back(system.get());
+    _systems.push_back(std::move(system));
     if (_systemWalks > 0)
         _systemRunUnsorted = true;
     else
@@ -48,6 +52,11 @@ void Engine::SortSystemRun() {
     // Stable: systems of one order keep the order they were made in.
     std::stable_sort(_systemRun.begin(), _systemRun.end(),
                      [](const EngineSystem* a, const EngineSystem* b) { return a->_order < b->_order; });
+    for (int hook = 0; hook < kHookCount; ++hook) {
+        _hookRun[hook].clear();
+        for (EngineSystem* system : _systemRun)
+            if (system->_hooks & (1u << hook)) _hookRun[hook].push_back(system);
+    }
     _systemRunUnsorted = false;
 }
 
@@ -283,6 +292,7 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
 void Engine::Register(Component& c) {
     if (c._listSlot[kAllComponents] >= 0) return;
     _lists[kAllComponents].Add(c);
+    if (c._phases == 0) return;  // most components
     for (int list = kFixedUpdateList; list < kListCount; ++list)
         if (c._phases & (1u << (list - kFixedUpdateList))) _lists[list].Add(c);
 }
@@ -432,10 +442,14 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::ForEachSystem(void (EngineSystem::*hook)()) {
+void Engine::ForEachSystem(SystemHook hook) {
+    static constexpr void (EngineSystem::*kCalls[kHookCount])() = {
+        &EngineSystem::OnInput,           &EngineSystem::OnFixedStep, &EngineSystem::OnAfterRoutines,
+        &EngineSystem::OnAfterLateUpdate, &EngineSystem::OnRender,    &EngineSystem::OnSceneUnload};
     // By index: a hook may make another system (it joins the walk at the end).
     ++_systemWalks;
-    for (size_t i = 0; i < _systemRun.size(); ++i) (_systemRun[i]->*hook)();
+    const std::vector<EngineSystem*>& run = _hookRun[hook];
+    for (size_t i = 0; i < run.size(); ++i) (run[i]->*kCalls[hook])();
     if (--_systemWalks == 0 && _systemRunUnsorted) SortSystemRun();
 }
 
@@ -502,7 +516,9 @@ void Engine::TearDownComponent(Component& c) {
     if (c._enableCalled) DisableComponent(c);
     if (c._awoken) c.OnDestroy();
     c.Invalidate();
-    for (ComponentList& list : _lists) list.Remove(c);
+    _lists[kAllComponents].Remove(c);
+    if (c._phases == 0) return;
+    for (int list = kFixedUpdateList; list < kListCount; ++list) _lists[list].Remove(c);
 }
 
 namespace {
@@ -572,7 +588,7 @@ void Engine::LoadScene(std::function<void(Engine&)> build) {
         _pendingScene = std::move(build);
         return;
     }
-    ForEachSystem(&EngineSystem::OnSceneUnload);
+    ForEachSystem(kOnSceneUnload);
     UnloadScene();
     CompactComponents();
     CreateInBatch([&] { build(*this); });
@@ -585,14 +601,14 @@ void Engine::Step(float unscaledDelta) {
     _inFrame = true;
     _time.BeginFrame(unscaledDelta);
 
-    ForEachSystem(&EngineSystem::OnInput);
+    ForEachSystem(kOnInput);
     RunStarts();
 
     while (_time.BeginFixedStep()) {
         ForEachComponent(kFixedUpdateList, [](Component& c) {
             if (c._started && c._enableCalled) c.FixedUpdate();
         });
-        ForEachSystem(&EngineSystem::OnFixedStep);
+        ForEachSystem(kOnFixedStep);
         _time.EndFixedStep();
     }
 
@@ -600,11 +616,11 @@ void Engine::Step(float unscaledDelta) {
         if (c._started && c._enableCalled) c.Update();
     });
     _scheduler.Resume();
-    ForEachSystem(&EngineSystem::OnAfterRoutines);
+    ForEachSystem(kOnAfterRoutines);
     ForEachComponent(kLateUpdateList, [](Component& c) {
         if (c._started && c._enableCalled) c.LateUpdate();
     });
-    ForEachSystem(&EngineSystem::OnAfterLateUpdate);
+    ForEachSystem(kOnAfterLateUpdate);
 
     if (_pauseChanged) {
         _pauseChanged = false;
@@ -622,7 +638,7 @@ void Engine::Step(float unscaledDelta) {
     }
     CompactComponents();
 
-    ForEachSystem(&EngineSystem::OnRender);
+    ForEachSystem(kOnRender);
     _inFrame = false;
 }
 

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -144,7 +145,7 @@ public:
         if (S* found = FindSystem<S>()) return *found;
         auto sys = std::make_unique<S>();
         S& ref = *sys;
-        AddSystem(SystemKey<S>(), std::move(sys));
+        AddSystem(SystemKey<S>(), std::move(sys), HooksOf<S>());
         return ref;
     }
     template <class S>
@@ -183,7 +184,35 @@ private:
         return key;
     }
     static constexpr size_t kNoSystem = static_cast<size_t>(-1);
-    void AddSystem(size_t key, std::unique_ptr<EngineSystem> system);
+    // The hooks of EngineSystem, as bits of the mask HooksOf gives.
+    enum SystemHook {
+        kOnInput,
+        kOnFixedStep,
+        kOnAfterRoutines,
+        kOnAfterLateUpdate,
+        kOnRender,
+        kOnSceneUnload,
+        kHookCount
+    };
+    // The hooks a system type overrides (&S::OnInput names EngineSystem's own exactly when none
+    // does; an override this class may not name counts as one): a phase calls only those systems.
+    template <class S>
+    static constexpr unsigned HooksOf() {
+        unsigned hooks = 0;
+        using Hook = void (EngineSystem::*)();
+        if constexpr (!requires { requires std::is_same_v<decltype(&S::OnInput), Hook>; }) hooks |= 1u << kOnInput;
+        if constexpr (!requires { requires std::is_same_v<decltype(&S::OnFixedStep), Hook>; })
+            hooks |= 1u << kOnFixedStep;
+        if constexpr (!requires { requires std::is_same_v<decltype(&S::OnAfterRoutines), Hook>; })
+            hooks |= 1u << kOnAfterRoutines;
+        if constexpr (!requires { requires std::is_same_v<decltype(&S::OnAfterLateUpdate), Hook>; })
+            hooks |= 1u << kOnAfterLateUpdate;
+        if constexpr (!requires { requires std::is_same_v<decltype(&S::OnRender), Hook>; }) hooks |= 1u << kOnRender;
+        if constexpr (!requires { requires std::is_same_v<decltype(&S::OnSceneUnload), Hook>; })
+            hooks |= 1u << kOnSceneUnload;
+        return hooks;
+    }
+    void AddSystem(size_t key, std::unique_ptr<EngineSystem> system, unsigned hooks);
     GameObject* AdoptRoot(std::unique_ptr<GameObject> root);
     std::unique_ptr<GameObject> CloneTree(const GameObject& original, CloneContext& ctx);
     void EnterScene(GameObject& root);
@@ -202,7 +231,7 @@ private:
     // one removed during it is not visited from then on.
     template <class Fn>
     void ForEachComponent(ComponentListId list, Fn&& fn);
-    void ForEachSystem(void (EngineSystem::*hook)());
+    void ForEachSystem(SystemHook hook);
     void SortSystemRun();
     void EndBatch();
 
@@ -237,8 +266,10 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     // Index in _systems by system key; kNoSystem where this engine has none of that type.
     std::vector<size_t> _systemByKey;
-    // The order the systems' hooks run in (see EngineSystem::order).
+    // The order the systems' hooks run in (see EngineSystem::order), and per hook the systems that
+    // override it, in that order.
     std::vector<EngineSystem*> _systemRun;
+    std::vector<EngineSystem*> _hookRun[kHookCount];
     int _systemWalks = 0;
     bool _systemRunUnsorted = false;
 

@@ -44,6 +44,7 @@ private:
     friend class Engine;
     Engine* _engine = nullptr;
     int _order = SystemOrder::kDefault;
+    unsigned _hooks = 0;  // Engine::HooksOf the system's type
 };
 
 }  // namespace engine

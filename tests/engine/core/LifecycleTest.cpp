@@ -303,3 +303,48 @@ TEST(EngineSystems, SystemMadeInsideAHookTakesItsPlaceFromTheNextPhase) {
     engine.Step(kDt);
     EXPECT_THAT(journal, ElementsAre("10", "-10", "-10", "10"));
 }
+
+namespace {
+// Notes the hooks its type overrides: publicly, privately, or by inheriting them.
+struct HookNoter : EngineSystem {
+    Journal* journal = nullptr;
+    std::string label;
+    void Note(const char* hook) { journal->push_back(label + ":" + hook); }
+};
+struct InputAndRender : HookNoter {
+    void OnInput() override { Note("input"); }
+
+private:
+    void OnRender() override { Note("render"); }
+};
+struct FixedOnTopOfInputAndRender : InputAndRender {
+    int order() const override { return 1; }
+    void OnFixedStep() override { Note("fixed"); }
+
+protected:
+    void OnSceneUnload() override { Note("unload"); }
+};
+struct AfterRoutinesAndLateUpdate : HookNoter {
+    int order() const override { return 2; }
+    void OnAfterRoutines() override { Note("routines"); }
+    void OnAfterLateUpdate() override { Note("late"); }
+};
+template <class S>
+void MakeNoter(Engine& engine, Journal& journal, std::string label) {
+    S& s = engine.GetSystem<S>();
+    s.journal = &journal;
+    s.label = std::move(label);
+}
+}  // namespace
+
+TEST(EngineSystems, EachPhaseCallsEverySystemThatHooksIntoIt) {
+    Journal journal;
+    Engine engine;
+    MakeNoter<AfterRoutinesAndLateUpdate>(engine, journal, "c");
+    MakeNoter<FixedOnTopOfInputAndRender>(engine, journal, "b");
+    MakeNoter<InputAndRender>(engine, journal, "a");
+    engine.Step(kDt);
+    engine.LoadScene([](Engine&) {});
+    EXPECT_THAT(journal, ElementsAre("a:input", "b:input", "b:fixed", "c:routines", "c:late", "a:render", "b:render",
+                                     "b:unload"));
+}
