@@ -202,13 +202,29 @@ void EventSystem::OnInput() {
     Input* input = engine().FindSystem<Input>();
     if (!input) return;
     input->LatchFrame();
+    // The events move the hover along themselves.
+    _hoverStale = false;
     for (const InputEvent& e : input->pointerEvents()) HandlePointerEvent(e);
-    UpdateHover(input->pointerPosition());
+    // Hover only tints widgets: it is looked for when someone asks for it (the renderer, after the
+    // frame), not cast again every frame for a pointer that may not have moved.
+    _hoverStale = true;
+}
+
+void EventSystem::RefreshHover() {
+    if (!_hoverStale) return;
+    _hoverStale = false;
+    if (const Input* input = engine().FindSystem<Input>()) UpdateHover(input->pointerPosition());
+}
+
+Selectable* EventSystem::hoveredSelectable() {
+    RefreshHover();
+    return _hovered.get();
 }
 
 void EventSystem::OnSceneUnload() {
     _pressed = nullptr;
     _hovered = nullptr;
+    _hoverStale = false;
 }
 
 void EventSystem::HandlePointerEvent(const InputEvent& e) {
@@ -220,6 +236,7 @@ void EventSystem::HandlePointerEvent(const InputEvent& e) {
 }
 
 void EventSystem::UpdateHover(Vector2 position) {
+    ++_hoverSearches;
     Selectable* now = HandlerAt(position);
     Selectable* before = _hovered.get();
     if (now == before) return;

@@ -42,7 +42,12 @@ public:
 
     // The widget the current press started on, and the one under the pointer (empty when none).
     Selectable* pressedSelectable() const { return _pressed.get(); }
-    Selectable* hoveredSelectable() const { return _hovered.get(); }
+    // The hovered widget is brought up to date on asking: after every frame's input, the first
+    // question looks again under the pointer, whatever moved under it.
+    Selectable* hoveredSelectable();
+    void RefreshHover();
+    // Searches for the widget under the pointer made for hover so far (pointer events and asks).
+    uint64_t hoverSearches() const { return _hoverSearches; }
 
 protected:
     int order() const override { return SystemOrder::kEventSystem; }
@@ -74,6 +79,8 @@ private:
     Ref<Selectable> _pressed;
     Ref<Selectable> _hovered;
     PointerEventData _data;
+    bool _hoverStale = false;
+    uint64_t _hoverSearches = 0;
     mutable std::unordered_map<const std::type_info*, Kind> _kinds;
     struct KindSlot {
         const std::type_info* type = nullptr;

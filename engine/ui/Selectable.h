@@ -23,7 +23,8 @@ public:
     // Interactable, and active and enabled.
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
     SelectionState currentSelectionState() const;
-    bool isPointerInside() const { return _pointerInside; }
+    // Both bring the event system's hover up to date first.
+    bool isPointerInside() const;
     bool isPointerDown() const { return _pointerDown; }
 
 protected:
@@ -40,6 +41,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void RefreshHover() const;
+
     bool _pointerInside = false;
     bool _pointerDown = false;
 };

@@ -206,3 +206,23 @@ TEST_F(RaycastTest, HoverFollowsWidgetsThatComeAndGoUnderAStillPointer) {
     EXPECT_EQ(events.hoveredSelectable(), under);
     EXPECT_EQ(under->currentSelectionState(), SelectionState::Highlighted);
 }
+
+// The widget under a still pointer is looked for only when someone asks for the hover; a moving
+// pointer is followed by its events; a frame asked twice looks once.
+TEST_F(RaycastTest, AStillPointerIsSearchedUnderOnlyWhenTheHoverIsAskedFor) {
+    Button* under = button->gameObject()->AddComponent<Button>();
+    input.QueuePointerMove({200, 150});
+    Frame();
+    const uint64_t afterMove = events.hoverSearches();
+    EXPECT_GE(afterMove, 1u);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(events.hoverSearches(), afterMove) << "nobody asked";
+    EXPECT_EQ(events.hoveredSelectable(), under);
+    EXPECT_EQ(under->currentSelectionState(), SelectionState::Highlighted);
+    EXPECT_TRUE(under->isPointerInside());
+    EXPECT_EQ(events.hoverSearches(), afterMove + 1) << "one search for the frame";
+    input.QueuePointerMove({900, 150});
+    Frame();
+    EXPECT_GT(events.hoverSearches(), afterMove + 1) << "the move is followed";
+    EXPECT_FALSE(under->isPointerInside());
+}
