@@ -165,6 +165,27 @@ TEST_F(FactoryTest, ADelayedJumpWaitsThenLeapsFromWhereTheObjectIsThen) {
     EXPECT_EQ(completed, 1);
 }
 
+// As the enemy turning to the player with a new look-at every frame: tweens on one property all run,
+// in the order they were made, each reading its start when it first plays and writing every update,
+// so the newest has the last word; a direct write does not stop them.
+TEST_F(FactoryTest, TweensOnOnePropertyAllWriteInTheirOrderAndADirectWriteLosesToThem) {
+    Tween first = Tweens::MoveX(*t, 23, 1).SetEase(Ease::Linear);
+    Tween second = Tweens::MoveX(*t, 3, 0.5f).SetEase(Ease::Linear);
+    // First frame: the first starts from 13 and writes 14; the second starts from 14.
+    Run(0.2f);
+    EXPECT_NEAR(t->position().x, 14.0f + (3.0f - 14.0f) * 0.4f, 1e-3f);
+    Run(0.3f);
+    EXPECT_NEAR(t->position().x, 3.0f, 1e-3f) << "the second ends last in the frame";
+    EXPECT_FALSE(second.IsActive());
+    EXPECT_TRUE(first.IsActive());
+    Run(0.1f);
+    EXPECT_NEAR(t->position().x, 19.0f, 1e-3f) << "the first goes on along its own line";
+    t->SetPosition({0, 2, -1});
+    Run(0.1f);
+    EXPECT_NEAR(t->position().x, 20.0f, 1e-3f);
+    EXPECT_TRUE(first.IsActive());
+}
+
 TEST_F(FactoryTest, RotationsTurnWorldOrLocal) {
     struct RotationCase {
         std::string name;
