@@ -22,6 +22,7 @@ constexpr double kTimeEpsilon = 1e-5;
 // A frame that spans more loops than this (a stalled clock on a very short clip) fires the events of
 // the last ones only.
 constexpr double kMaxLoopsPerUpdate = 64.0;
+
 // The names given to StringToHash, by id (main thread only, like the rest of the engine).
 std::unordered_map<int, std::string>& NamesById() {
     static std::unordered_map<int, std::string> names;
