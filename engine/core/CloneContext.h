@@ -22,17 +22,17 @@ public:
     // Room for `count` reservations, so a tree's reservations allocate once.
     void ReserveCapacity(size_t count) { _map.reserve(count); }
     // Reserves a fresh token for the clone of the object behind `original`.
-    void Reserve(const std::shared_ptr<ObjectToken>& original);
+    void Reserve(const TokenPtr& original);
     // The token of the clone when `original` is inside the tree, else `original` itself.
-    const std::shared_ptr<ObjectToken>& Remap(const std::shared_ptr<ObjectToken>& original) const;
+    const TokenPtr& Remap(const TokenPtr& original) const;
     // Like Remap, but only for reserved identities (null otherwise).
-    std::shared_ptr<ObjectToken> Reserved(const std::shared_ptr<ObjectToken>& original) const;
+    TokenPtr Reserved(const TokenPtr& original) const;
 
-    using Entry = std::pair<const ObjectToken*, std::shared_ptr<ObjectToken>>;
+    using Entry = std::pair<const ObjectToken*, TokenPtr>;
 
 private:
     // The clone's token of `original`, or null.
-    const std::shared_ptr<ObjectToken>* Find(const ObjectToken* original) const;
+    const TokenPtr* Find(const ObjectToken* original) const;
 
     // In reservation order. The copies are made in that same order, so the next identity asked
     // for is almost always the one after the last (_next). The room is reused from one clone to

@@ -253,7 +253,7 @@ private:
     ComponentList _lists[kListCount];
     std::vector<Ref<Component>> _pendingStart;
     struct PendingDestroy {
-        std::shared_ptr<ObjectToken> token;
+        TokenPtr token;
         double dueAt;
     };
     std::vector<PendingDestroy> _destroyQueue;

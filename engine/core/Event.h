@@ -105,7 +105,7 @@ private:
     struct Slot {
         uint64_t id = 0;
         Handler handler;
-        std::shared_ptr<ObjectToken> owner;
+        TokenPtr owner;
         bool bound = false;
         bool used = false;  // holds a handler, live or waiting to be released (id 0)
     };
@@ -178,7 +178,7 @@ private:
         }
     };
 
-    Connection Add(Handler handler, std::shared_ptr<ObjectToken> owner) {
+    Connection Add(Handler handler, TokenPtr owner) {
         if (!_state) _state = std::allocate_shared<State>(PooledAllocator<State>());
         uint64_t id = _state->nextId++;
         bool bound = owner != nullptr;

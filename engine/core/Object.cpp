@@ -7,19 +7,12 @@
 
 namespace engine {
 
-namespace {
-// Every object and component has one, made and dropped with it: pooled.
-std::shared_ptr<ObjectToken> NewToken() {
-    return std::allocate_shared<ObjectToken>(PooledAllocator<ObjectToken>());
-}
-}  // namespace
-
-Object::Object() : _token(NewToken()) { _token->object = this; }
+Object::Object() : _token(TokenPtr::Make()) { _token->object = this; }
 
 Object::Object(const Object& other) {
     CloneContext* ctx = CloneContext::Current();
     if (ctx) _token = ctx->Reserved(other._token);
-    if (!_token) _token = NewToken();
+    if (!_token) _token = TokenPtr::Make();
     _token->object = this;
 }
 
@@ -53,12 +46,12 @@ CloneContext::~CloneContext() {
 
 CloneContext* CloneContext::Current() { return g_current; }
 
-void CloneContext::Reserve(const std::shared_ptr<ObjectToken>& original) {
-    _map.emplace_back(original.get(), NewToken());
+void CloneContext::Reserve(const TokenPtr& original) {
+    _map.emplace_back(original.get(), TokenPtr::Make());
     _byOriginal.clear();
 }
 
-const std::shared_ptr<ObjectToken>* CloneContext::Find(const ObjectToken* original) const {
+const TokenPtr* CloneContext::Find(const ObjectToken* original) const {
     if (_map.size() <= kScanned) {
         for (const Entry& e : _map)
             if (e.first == original) return &e.second;
@@ -75,15 +68,15 @@ const std::shared_ptr<ObjectToken>* CloneContext::Find(const ObjectToken* origin
     return it != _byOriginal.end() && _map[*it].first == original ? &_map[*it].second : nullptr;
 }
 
-const std::shared_ptr<ObjectToken>& CloneContext::Remap(const std::shared_ptr<ObjectToken>& original) const {
-    const std::shared_ptr<ObjectToken>* clone = Find(original.get());
+const TokenPtr& CloneContext::Remap(const TokenPtr& original) const {
+    const TokenPtr* clone = Find(original.get());
     return clone ? *clone : original;
 }
 
-std::shared_ptr<ObjectToken> CloneContext::Reserved(const std::shared_ptr<ObjectToken>& original) const {
+TokenPtr CloneContext::Reserved(const TokenPtr& original) const {
     // The copies follow the order of reservation.
     if (_next < _map.size() && _map[_next].first == original.get()) return _map[_next++].second;
-    const std::shared_ptr<ObjectToken>* clone = Find(original.get());
+    const TokenPtr* clone = Find(original.get());
     return clone ? *clone : nullptr;
 }
 

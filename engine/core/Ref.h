@@ -55,20 +55,20 @@ public:
         return Ref<U>(dynamic_cast<U*>(get()));
     }
 
-    const std::shared_ptr<ObjectToken>& token() const { return _token; }
+    const TokenPtr& token() const { return _token; }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.IsEmpty(); }
 
 private:
-    static std::shared_ptr<ObjectToken> Retarget(const std::shared_ptr<ObjectToken>& token) {
+    static TokenPtr Retarget(const TokenPtr& token) {
         if (!token) return token;
         if (CloneContext* ctx = CloneContext::Current()) return ctx->Remap(token);
         return token;
     }
 
-    std::shared_ptr<ObjectToken> _token;
+    TokenPtr _token;
 };
 
 }  // namespace engine

@@ -56,7 +56,7 @@ public:
 private:
     struct Entry {
         uint64_t id = 0;
-        std::shared_ptr<ObjectToken> ownerToken;
+        TokenPtr ownerToken;
         uint32_t ownerSerial = 0;
         bool stopsOnDeactivate = true;
         bool dead = false;

@@ -54,7 +54,7 @@ struct TweenRecord {
     double lastPos = -1.0;  // nested: last position on the parent's timeline, relative to its entry
 
     bool hasTarget = false;
-    std::shared_ptr<ObjectToken> target;
+    TokenPtr target;
     std::unique_ptr<TweenDriver> driver;
     std::function<void()> onStart;
     std::function<void()> onComplete;
