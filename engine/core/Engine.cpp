@@ -184,9 +184,28 @@ void Engine::EnterScene(GameObject& root) {
     for (const auto& child : root._children) EnterScene(*child);
     if (root._parent == nullptr || root._parent->_inScene) {
         root._activeInHierarchy = false;
-        if (root._activeSelf && (!root._parent || root._parent->_activeInHierarchy))
-            OnEnteredActiveHierarchy(root);
+        if (root._activeSelf && (!root._parent || root._parent->_activeInHierarchy)) {
+            if (_batchDepth > 0)
+                QueueFreshTree(root);
+            else
+                OnEnteredActiveHierarchy(root);
+        }
     }
+}
+
+void Engine::QueueFreshTree(GameObject& g) {
+    // What OnEnteredActiveHierarchy does for a tree none of whose components has woken, inside a
+    // creation batch: activation only queues the components, so no callback can change the tree on
+    // the way and it needs no snapshots.
+    g._activeInHierarchy = true;
+    for (const auto& c : g._components)
+        if (c.get() != g._transform) QueueForBatch(*c);
+    for (const auto& kid : g._children)
+        if (kid->_activeSelf) QueueFreshTree(*kid);
+}
+
+void Engine::QueueForBatch(Component& c) {
+    _batchAwake.push_back({Ref<Component>(&c), _executionOrder.Get(c)});
 }
 
 void Engine::Destroy(Object* object, float delay) {
@@ -324,15 +343,13 @@ void Engine::ComponentList::Compact() {
 
 void Engine::EndBatch() {
     if (--_batchDepth > 0) return;
-    std::vector<Ref<Component>> batch = std::move(_batchAwake);
+    std::vector<BatchEntry> batch = std::move(_batchAwake);
     _batchAwake.clear();
-    auto earlier = [this](const Ref<Component>& a, const Ref<Component>& b) {
-        return _executionOrder.Get(*a) < _executionOrder.Get(*b);
-    };
+    auto earlier = [](const BatchEntry& a, const BatchEntry& b) { return a.order < b.order; };
     // Most batches (a clone of a small template) are in order already; sorting would allocate.
     if (!std::is_sorted(batch.begin(), batch.end(), earlier)) std::stable_sort(batch.begin(), batch.end(), earlier);
-    for (const Ref<Component>& ref : batch)
-        if (Component* c = ref.get()) Activate(*c);
+    for (const BatchEntry& entry : batch)
+        if (Component* c = entry.component.get()) Activate(*c);
     // The room goes back for the next batch, unless a batch made during these steps took its place.
     batch.clear();
     if (_batchAwake.capacity() == 0) _batchAwake.swap(batch);
@@ -399,7 +416,7 @@ void Engine::Activate(Component& c) {
     if (c._gameObject->_transform == &c) return;
     if (!c._awoken) {
         if (_batchDepth > 0) {
-            _batchAwake.emplace_back(&c);
+            QueueForBatch(c);
             return;
         }
         if (!c._gameObject->activeInHierarchy()) return;
@@ -486,7 +503,8 @@ void Engine::ProcessDestroyQueue() {
 }
 
 void Engine::DestroyNow(Object& object) {
-    if (auto* g = dynamic_cast<GameObject*>(&object)) {
+    if (object.isGameObject()) {
+        auto* g = static_cast<GameObject*>(&object);
         if (!g->_inScene) {
             Log::Error("Destroy: " + g->name() + " is a template; its owner releases it");
             return;
@@ -496,8 +514,7 @@ void Engine::DestroyNow(Object& object) {
         std::unique_ptr<GameObject> owned = ReleaseFromOwner(*g);
         return;  // `owned` frees the tree here
     }
-    auto* c = dynamic_cast<Component*>(&object);
-    if (!c) return;
+    auto* c = static_cast<Component*>(&object);
     GameObject* g = c->_gameObject;
     if (c == g->_transform) {
         Log::Error("Destroy: the transform of " + g->name() + " cannot be removed");

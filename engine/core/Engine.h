@@ -216,6 +216,8 @@ private:
     GameObject* AdoptRoot(std::unique_ptr<GameObject> root);
     std::unique_ptr<GameObject> CloneTree(const GameObject& original, CloneContext& ctx);
     void EnterScene(GameObject& root);
+    void QueueFreshTree(GameObject& g);
+    void QueueForBatch(Component& c);
     std::unique_ptr<GameObject> ReleaseFromOwner(GameObject& object);
     static int IndexOfComponent(const Component& component);
 
@@ -258,9 +260,14 @@ private:
     };
     std::vector<PendingDestroy> _destroyQueue;
 
-    // Creation batches: Awake/OnEnable are held back until the outermost batch ends.
+    // Creation batches: Awake/OnEnable are held back until the outermost batch ends, then run by
+    // execution order (read when the component is queued).
     int _batchDepth = 0;
-    std::vector<Ref<Component>> _batchAwake;
+    struct BatchEntry {
+        Ref<Component> component;
+        int order;
+    };
+    std::vector<BatchEntry> _batchAwake;
 
     // Systems in the order they were made (destroyed in reverse).
     std::vector<std::unique_ptr<EngineSystem>> _systems;

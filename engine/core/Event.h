@@ -4,7 +4,8 @@
 // (those are first called by the next raise). Handlers bound to an owner object are skipped and
 // dropped once the owner is destroyed. Copying an event gives an empty one: subscriptions belong to
 // the original (cloned components start with no listeners). An event allocates nothing until its
-// first subscription: objects carry many events that nobody listens to.
+// first subscription: objects carry many events that nobody listens to. Like the objects they
+// belong to, events are used on one thread, so their state is counted without locking.
 #include <cstdint>
 #include <list>
 #include <functional>
@@ -17,9 +18,33 @@
 namespace engine {
 
 namespace detail {
+// Held by the event and by each raise in progress (`holders`), and watched by the connections
+// (`watchers`). When the last holder lets go the handlers are dropped; the state itself goes when
+// nobody watches it either.
 struct EventState {
     virtual ~EventState() = default;
     virtual void Remove(uint64_t id) = 0;
+    virtual void DropHandlers() = 0;
+
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { PoolFree(block, size); }
+
+    bool alive() const { return holders > 0; }
+    void Hold() { ++holders; }
+    void Release() {
+        if (--holders > 0) return;
+        // A handler may own the last connection: it must not free the state under this call.
+        ++watchers;
+        DropHandlers();
+        Unwatch();
+    }
+    void Watch() { ++watchers; }
+    void Unwatch() {
+        if (--watchers == 0 && holders == 0) delete this;
+    }
+
+    uint32_t holders = 0;
+    uint32_t watchers = 0;
 };
 }  // namespace detail
 
@@ -27,16 +52,45 @@ struct EventState {
 class Connection {
 public:
     Connection() = default;
-    Connection(std::weak_ptr<detail::EventState> state, uint64_t id) : _state(std::move(state)), _id(id) {}
+    Connection(detail::EventState* state, uint64_t id) : _state(state), _id(id) {
+        if (_state) _state->Watch();
+    }
+    Connection(const Connection& other) : Connection(other._state, other._id) {}
+    Connection(Connection&& other) noexcept
+        : _state(std::exchange(other._state, nullptr)), _id(std::exchange(other._id, 0)) {}
+    Connection& operator=(const Connection& other) {
+        Connection copy(other);
+        Swap(copy);
+        return *this;
+    }
+    Connection& operator=(Connection&& other) noexcept {
+        Connection moved(std::move(other));
+        Swap(moved);
+        return *this;
+    }
+    ~Connection() {
+        if (_state) _state->Unwatch();
+    }
     void Disconnect() {
-        if (auto s = _state.lock()) s->Remove(_id);
-        _state.reset();
+        if (detail::EventState* s = std::exchange(_state, nullptr)) {
+            if (s->alive()) {
+                // Held while removing, as a raise holds it: the removal may end the event's owner.
+                s->Hold();
+                s->Remove(_id);
+                s->Release();
+            }
+            s->Unwatch();
+        }
         _id = 0;
     }
-    bool connected() const { return _id != 0 && !_state.expired(); }
+    bool connected() const { return _id != 0 && _state && _state->alive(); }
 
 private:
-    std::weak_ptr<detail::EventState> _state;
+    void Swap(Connection& other) noexcept {
+        std::swap(_state, other._state);
+        std::swap(_id, other._id);
+    }
+    detail::EventState* _state = nullptr;
     uint64_t _id = 0;
 };
 
@@ -74,6 +128,9 @@ public:
     Event() = default;
     Event(const Event&) : Event() {}
     Event& operator=(const Event&) { return *this; }
+    ~Event() {
+        if (_state) _state->Release();
+    }
 
     Connection Subscribe(Handler handler) { return Add(std::move(handler), nullptr); }
     // The handler is dropped once `owner` is destroyed.
@@ -89,7 +146,8 @@ public:
     void Raise(Args... args) {
         if (!_state) return;
         // Keeps the state alive if a handler destroys the event's owner.
-        std::shared_ptr<State> state = _state;
+        State* state = _state;
+        state->Hold();
         state->depth++;
         // Only the subscriptions made before this raise are called.
         const bool callFirst = state->first.used;
@@ -98,6 +156,7 @@ public:
         auto it = state->more.begin();
         for (size_t i = 0; i < n; ++i, ++it) state->Call(*it, args...);
         if (--state->depth == 0) state->Compact();
+        state->Release();
     }
     void operator()(Args... args) { Raise(args...); }
 
@@ -150,6 +209,13 @@ private:
             ForEach([](Slot& s) { s.id = 0; });
             if (depth == 0) Compact();
         }
+        void DropHandlers() override {
+            // Moved out first: a handler's captures may reach this state while they go.
+            Slot oldest = std::move(first);
+            first = Slot{};
+            std::list<Slot> others = std::move(more);
+            more.clear();
+        }
         size_t LiveCount() const {
             size_t n = 0;
             ForEach([&n](const Slot& s) {
@@ -179,14 +245,17 @@ private:
     };
 
     Connection Add(Handler handler, TokenPtr owner) {
-        if (!_state) _state = std::allocate_shared<State>(PooledAllocator<State>());
+        if (!_state) {
+            _state = new State();
+            _state->Hold();
+        }
         uint64_t id = _state->nextId++;
         bool bound = owner != nullptr;
         _state->Push(Slot{id, std::move(handler), std::move(owner), bound, true});
         return Connection(_state, id);
     }
 
-    std::shared_ptr<State> _state;
+    State* _state = nullptr;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@ namespace engine {
 
 GameObject::GameObject(Engine* engine, std::string name, bool inScene)
     : _engine(engine), _name(std::move(name)), _inScene(inScene) {
+    _isGameObject = true;
     auto t = std::make_unique<Transform>();
     t->_cloner = [](const Component& c) -> std::unique_ptr<Component> {
         return std::make_unique<Transform>(static_cast<const Transform&>(c));
@@ -26,6 +27,7 @@ GameObject::GameObject(const GameObject& original, CloneContext& /*ctx: active w
       _layer(original._layer),
       _activeSelf(original._activeSelf),
       _inScene(false) {
+    _isGameObject = true;
     _components.reserve(original._components.size());
     for (const auto& c : original._components) {
         std::unique_ptr<Component> copy = c->_cloner(*c);

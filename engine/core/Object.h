@@ -100,6 +100,8 @@ public:
     const TokenPtr& token() const { return _token; }
     // True once destruction has been requested (the object still lives until the end of the frame).
     bool IsDestroying() const { return _destroying; }
+    // A scene object, rather than a component (the only two kinds of object).
+    bool isGameObject() const { return _isGameObject; }
 
 protected:
     friend class Engine;
@@ -108,6 +110,7 @@ protected:
     void Invalidate();
     bool _destroying = false;
     bool _tornDown = false;  // destruction steps have run
+    bool _isGameObject = false;
 
 private:
     TokenPtr _token;

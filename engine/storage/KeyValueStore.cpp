@@ -391,13 +391,22 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
           [value](sqlite3_stmt* statement, int index) { BindText(statement, index, value); });
 }
 
+namespace {
+void AssignText(sqlite3_stmt* statement, std::string& value) {
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, 1));
+    value.assign(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
+}
+}  // namespace
+
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) {
     std::string value(defaultValue);
-    Read(key, Kind::String, [&](sqlite3_stmt* statement) {
-        const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, 1));
-        value.assign(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
-    });
+    Read(key, Kind::String, [&](sqlite3_stmt* statement) { AssignText(statement, value); });
     return value;
+}
+
+bool KeyValueStore::ReadString(std::string_view key, std::string& value) {
+    value.clear();
+    return Read(key, Kind::String, [&](sqlite3_stmt* statement) { AssignText(statement, value); });
 }
 
 bool KeyValueStore::HasKey(std::string_view key) {

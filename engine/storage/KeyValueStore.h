@@ -48,6 +48,9 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.0f);
     void SetString(std::string_view key, std::string_view value);
     std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    // HasKey and GetString in one look-up: true when the key exists; `value` holds its text when the
+    // entry is a string, else it is empty.
+    bool ReadString(std::string_view key, std::string& value);
 
     bool HasKey(std::string_view key);
     // Every entry as a line "key kind value" in key order, to compare whole stores (replays, tests).

@@ -241,9 +241,8 @@ private:
 };
 
 Engine* EngineOf(const Object& target) {
-    if (const auto* c = dynamic_cast<const Component*>(&target)) return c->engine();
-    if (const auto* g = dynamic_cast<const GameObject*>(&target)) return g->engine();
-    return nullptr;
+    return target.isGameObject() ? static_cast<const GameObject&>(target).engine()
+                                 : static_cast<const Component&>(target).engine();
 }
 
 Tween Make(const Object& target, std::unique_ptr<TweenDriver> driver, float duration) {

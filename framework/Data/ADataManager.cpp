@@ -32,6 +32,9 @@ void ADataManager::SetFloat(const std::string& key, float value) { Store().SetFl
 std::string ADataManager::GetString(const std::string& key, const std::string& value) {
     return Store().GetString(GetKey(key), value);
 }
+bool ADataManager::ReadString(const std::string& key, std::string& value) {
+    return Store().ReadString(GetKey(key), value);
+}
 void ADataManager::SetString(const std::string& key, const std::string& value) {
     Store().SetString(GetKey(key), value);
 }

@@ -30,6 +30,8 @@ public:
     float GetFloat(const std::string& key, float defaultValue);
     void SetFloat(const std::string& key, float value);
     std::string GetString(const std::string& key, const std::string& value);
+    // HasKey and GetString (with an empty default) in one read of the store.
+    bool ReadString(const std::string& key, std::string& value);
     void SetString(const std::string& key, const std::string& value);
 
     // The record stored at key (or parsed from `value` when absent); empty when the text is not a

@@ -414,9 +414,7 @@ void MergeGrid::_ClearGridSlots() {
 
 bool MergeGrid::ReadStoredText(const std::string& key, std::string& text) {
     DataManager* store = DATAMANAGER.get();
-    if (!store || !store->HasKey(key)) return false;
-    text = store->GetString(key, "");
-    return true;
+    return store && store->ReadString(key, text);
 }
 
 std::optional<MergeGridSave> MergeGrid::_GetSave(const std::string& key) {

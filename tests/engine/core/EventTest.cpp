@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,4 +137,31 @@ TEST(Event, OrderHoldsWhenTheOldestSubscriptionLeaves) {
     solo.Subscribe([&] { order += 'w'; });
     solo.Raise();
     EXPECT_EQ(order, "xyzyzw");
+}
+
+TEST(Event, AnEventDeletedByItsHandlerFinishesTheRaiseAndItsConnectionsOutliveIt) {
+    auto ev = std::make_unique<Event<>>();
+    std::string seen;
+    Connection first = ev->Subscribe([&] {
+        seen += 'a';
+        ev.reset();
+    });
+    Connection copy = first;
+    ev->Subscribe([&] { seen += 'b'; });
+    ev->Raise();
+    EXPECT_EQ(seen, "ab") << "the raise in progress goes on";
+    EXPECT_FALSE(first.connected());
+    EXPECT_FALSE(copy.connected());
+    copy.Disconnect();  // the event is gone: harmless
+    first.Disconnect();
+
+    // A handler that owns the last connection to its own event goes with the event.
+    auto other = std::make_unique<Event<>>();
+    auto held = std::make_shared<ScopedConnection>();
+    *held = other->Subscribe([held] {});
+    std::weak_ptr<ScopedConnection> watch = held;
+    held.reset();
+    EXPECT_FALSE(watch.expired());
+    other.reset();
+    EXPECT_TRUE(watch.expired());
 }

@@ -72,6 +72,22 @@ TEST_F(KeyValueStoreTest, ReadingAnEntryAsAnotherTypeGivesTheDefault) {
     EXPECT_EQ(_store.GetString("I"), "now text");
 }
 
+// ReadString tells a missing key from one of another kind, and leaves nothing of an earlier read.
+TEST_F(KeyValueStoreTest, ReadStringFindsTheKeyOfAnyKindAndTheTextOfAString) {
+    _store.SetInt("I", 5);
+    _store.SetString("S", "text");
+    _store.SetString("E", "");
+    std::string value = "left over";
+    EXPECT_FALSE(_store.ReadString("MISSING", value));
+    EXPECT_EQ(value, "");
+    EXPECT_TRUE(_store.ReadString("S", value));
+    EXPECT_EQ(value, "text");
+    EXPECT_TRUE(_store.ReadString("I", value)) << "the key exists, as HasKey says";
+    EXPECT_EQ(value, "") << "but it holds no text";
+    EXPECT_TRUE(_store.ReadString("E", value));
+    EXPECT_EQ(value, "");
+}
+
 TEST_F(KeyValueStoreTest, KeysAndValuesAreTakenLiterally) {
     const std::string awkward[] = {
         "",    "'; DROP TABLE entries; --",    "\" OR 1=1 --",
