@@ -64,6 +64,8 @@ constexpr float kStickTurnDegrees = 8.0f;
 constexpr float kFightGiveUp = 300.0f;
 // Seconds an attack skill gets to land its hit.
 constexpr float kLandTime = 2.0f;
+// Attacks in a row that missed even from close by: something stands between the two.
+constexpr int kStuckMisses = 4;
 // Home checks with nothing to do and no play button before the bot gives up.
 constexpr int kIdleHomeChecks = 20;
 constexpr int kPlayTapsWithoutFight = 8;
@@ -476,6 +478,8 @@ void AutoplayBot::FightStep() {
         _attackAt = 0;
     }
     view.missing = _misses >= 2;
+    view.stuck = _misses >= kStuckMisses;
+    view.open = Flat(player->initialPosition());
     for (const auto& pattern : enemy->patterns()) {
         const engine::Transform* marker = pattern ? pattern->attackPreview.get() : nullptr;
         if (!marker || !marker->gameObject()->activeInHierarchy()) continue;

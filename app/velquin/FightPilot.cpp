@@ -32,6 +32,7 @@ FightAction FightPilot::Decide(const FightView& view) const {
     for (const Threat& threat : view.threats)
         if (Inside(threat, view.me)) return Escape(view, threat);
     if (!view.canAct) return {};
+    if (view.stuck && (view.open - view.me).magnitude() > kOpenRadius) return Steer(view.open - view.me);
     const float distance = (view.enemy - view.me).magnitude();
     if (view.attackReady && view.attackReach > 0.0f && distance <= view.attackReach) return {FightAction::Kind::FireAttack, {}};
     if (view.supportReady) return {FightAction::Kind::FireSupport, {}};

@@ -1,7 +1,8 @@
 #pragma once
 // The bot's choices in a fight, from a plain picture of it on the ground plane (x, z): keep out of
 // an attack whose marker shows, fire the attack skill when it is ready and the enemy in its reach,
-// fire the support skill when ready, otherwise close in. Kept apart from the scene so its choices
+// fire the support skill when ready, otherwise close in; when its attacks keep missing, walk back
+// into the open. Kept apart from the scene so its choices
 // can be checked on small cases.
 #include <vector>
 
@@ -27,6 +28,10 @@ struct FightView {
     // The last attacks did not land (a tree in the way, the enemy out of the cone): get close.
     bool missing = false;
     std::vector<Threat> threats;
+    // The attacks keep missing however close the bot stands (a trunk or a wall between the two):
+    // it walks back into the open middle of the arena, `open`, where the enemy comes to it.
+    bool stuck = false;
+    engine::Vector2 open{};
 };
 
 struct FightAction {
@@ -44,6 +49,8 @@ public:
     static constexpr float kApproachShare = 0.75f;
     // ... and this share when the attacks keep missing.
     static constexpr float kCloseShare = 0.3f;
+    // Near enough to the open middle when stuck.
+    static constexpr float kOpenRadius = 1.5f;
 
     FightAction Decide(const FightView& view) const;
 

@@ -31,7 +31,7 @@ TEST(FightPilot, ClosesInFiresWhenReadyAndKeepsOutOfMarkedAttacks) {
         FightView view;
         const char* expected;
     } cases[] = {
-        // me, enemy, reach, attack ready, support ready, can act, missing, threats
+        // me, enemy, reach, attack ready, support ready, can act, missing, threats, stuck, open
         {"far away: close in", {{0, 0}, {10, 0}, 3.0f, true, false, true, false, {}}, "steer 1.00 0.00"},
         {"in reach and ready: attack", {{0, 0}, {2.5f, 0}, 3.0f, true, true, true, false, {}}, "attack"},
         {"in reach, cooling down: support", {{0, 0}, {2.5f, 0}, 3.0f, false, true, true, false, {}}, "support"},
@@ -46,6 +46,13 @@ TEST(FightPilot, ClosesInFiresWhenReadyAndKeepsOutOfMarkedAttacks) {
          "steer -0.89 -0.45"},
         {"beside a marker: it does not matter", {{0, 0}, {9.0f, 0}, 3.0f, true, true, true, false, {{{9.0f, 0}, 3.0f}}},
          "support"},
+        // Missing however close it stands: back to the open middle, then the usual choices there.
+        {"stuck: to the open", {{0, 0}, {2.0f, 0}, 9.0f, true, true, true, true, {}, true, {0, -5.0f}}, "steer 0.00 -1.00"},
+        {"stuck in the open: attack", {{0, -4.5f}, {0, -2.0f}, 9.0f, true, true, true, true, {}, true, {0, -5.0f}},
+         "attack"},
+        {"stuck in a marker: out first", {{0, 0}, {2.0f, 0}, 3.0f, true, true, true, true, {{{2.0f, 0}, 3.0f}}, true, {0, -5.0f}},
+         "steer -0.89 -0.45"},
+        {"stuck and frozen: nothing", {{0, 0}, {2.0f, 0}, 9.0f, true, true, false, true, {}, true, {0, -5.0f}}, "idle"},
         {"frozen in a marker: still out", {{0, 1}, {0, 0}, 3.0f, true, true, false, false, {{{0, 0}, 2.0f}}},
          "steer -0.45 0.89"},
     };
