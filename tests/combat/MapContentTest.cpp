@@ -28,18 +28,20 @@ using Velquin::test::CombatTestWorld;
 
 namespace {
 
-constexpr int kMaps = 5;
+constexpr int kMaps = 30;
 
 // A map of the content built under the game, as the home screen builds it.
 class MapContent : public ::testing::Test {
 protected:
-    // A fresh world with the map of `index` built in it.
+    // A fresh world at the map's level with the map of `index` built in it.
     Map* Build(int index) {
         world = std::make_unique<CombatTestWorld>();
         // The game's first frame comes before the map is built by hand.
         world->Frames(1);
         // Feet on the ground, as the player's dinosaur stands.
         world->capsule->SetCenter({0.0f, 1.0f, 0.0f});
+        // Each map is the arena of its own level, and its enemy is tuned for that level.
+        world->SetLevel(index + 1);
         world->engine.GetSystem<engine::ResourceStore>().SetContentRoot(std::string(VQ_SOURCE_DIR) +
                                                                       "/content/Resources");
         auto prefab =
