@@ -64,8 +64,10 @@ constexpr float kStickTurnDegrees = 8.0f;
 constexpr float kFightGiveUp = 300.0f;
 // Seconds an attack skill gets to land its hit.
 constexpr float kLandTime = 2.0f;
-// Attacks in a row that missed even from close by: something stands between the two.
+// Attacks in a row that missed even from close by: something stands between the two. The walk
+// back into the open lasts this long at most, then the bot tries from where it stands.
 constexpr int kStuckMisses = 4;
+constexpr float kStuckWalk = 3.0f;
 // Home checks with nothing to do and no play button before the bot gives up.
 constexpr int kIdleHomeChecks = 20;
 constexpr int kPlayTapsWithoutFight = 8;
@@ -273,6 +275,7 @@ void AutoplayBot::AfterFrame() {
         if (_state == GameStates::Playing) {
             _playTaps = 0;
             _misses = 0;
+            _stuckSince = 0;
             _attackAt = 0;
         }
     }
@@ -478,6 +481,15 @@ void AutoplayBot::FightStep() {
         _attackAt = 0;
     }
     view.missing = _misses >= 2;
+    if (_misses < kStuckMisses) {
+        _stuckSince = 0;
+    } else if (_stuckSince == 0) {
+        _stuckSince = _engine.time().frameCount();
+    } else if (Seconds(static_cast<int>(_engine.time().frameCount() - _stuckSince)) > kStuckWalk) {
+        // A trunk or a stone between the bot and the open middle: the walk would never end.
+        _misses = 0;
+        _stuckSince = 0;
+    }
     view.stuck = _misses >= kStuckMisses;
     view.open = Flat(player->initialPosition());
     for (const auto& pattern : enemy->patterns()) {

@@ -116,6 +116,8 @@ private:
     int64_t _attackAt = 0;
     int _healthAtAttack = 0;
     int _misses = 0;
+    // When the misses made the bot walk back into the open (0: not walking).
+    int64_t _stuckSince = 0;
     // Where the last queued pointer event was, for a release.
     engine::Vector2 _lastPointer;
 };

@@ -10,8 +10,8 @@ using namespace velquin;
 namespace {
 
 // A board written as words, one per slot: "." empty, "A1" an item (A attack, D defense, R
-// resource) of tier 1, "b:A0" a bubble, "#" a locked slot; "H=", "E=" (head) and "U=" before a word
-// make it the hand slot, the head slot or the unlock slot. The pieces are scored by tier, attack
+// resource) of tier 1, "b:A0" a bubble, "#" a locked slot; "H=", "E=" (head), "L=" (leg) and "U="
+// before a word make it the hand slot, the head slot, a leg slot or the unlock slot. The pieces are scored by tier, attack
 // pieces twice; the hand's skill comes with attack and resource items, the head's with defense.
 BoardView Board(const std::string& text, int unlockTier = -1) {
     BoardView view;
@@ -21,6 +21,7 @@ BoardView Board(const std::string& text, int unlockTier = -1) {
         BoardCell c;
         if (w.starts_with("H=")) c.wornAs = static_cast<int>(Velquin::EquipmentType::Hand), w = w.substr(2);
         if (w.starts_with("E=")) c.wornAs = static_cast<int>(Velquin::EquipmentType::Head), w = w.substr(2);
+        if (w.starts_with("L=")) c.wornAs = static_cast<int>(Velquin::EquipmentType::Leg), w = w.substr(2);
         if (w.starts_with("U=")) c.unlockSlot = true, w = w.substr(2);
         if (w.starts_with("b:")) c.bubble = true, w = w.substr(2);
         if (w == "#") c.locked = true;
@@ -63,6 +64,11 @@ TEST(BoardPlanner, ChoosesWhatAPlayerWouldDoNext) {
         {"H=R0 A2 .", -1, "drag 0 2 (take off a weaker piece)"},            // room to swap
         {"H=R0 A2 A3", -1, "nothing"},                                      // no room
         {"H=A0 A0 .", -1, "drag 1 0 (merge twins)"},                        // the twin comes to it
+        // A stronger attack piece worn on a leg goes to the hand: the weaker one off first.
+        {"H=R0 L=A2 .", -1, "drag 0 2 (take off a weaker piece)"},
+        {"H=. L=A2 R0", -1, "drag 1 0 (wear the strongest piece)"},
+        {"H=A2 L=A1 .", -1, "nothing"},                                     // the hand has the better one
+        {"H=R0 E=D3 .", -1, "nothing"},                                     // no hand skill in it
         {"H=. A0 A0", -1, "drag 1 2 (merge twins)"},                        // merged before worn
         {"U=. R3 A1", 3, "drag 1 0 (unlock a dinosaur type)"},
         {"U=. R2 A1", 3, "nothing"},
