@@ -353,6 +353,8 @@ MergeGridObject* MergeGrid::Add(MergeGridObject* gridObject, MergeGridSlot* slot
         return nullptr;
     }
     slot->SetGridObject(gridObject, true, true);
+    // Items are made from the catalogue, which is loaded by now: the board keeps it from here on.
+    if (gridObject) HeldCatalogue();
     if (auto* mergeable = dynamic_cast<MergeGridObjectMergeable*>(gridObject)) {
         mergeable->onMergeReceive.Subscribe(
             *this,

@@ -358,34 +358,47 @@ TEST(MergeGridSaveWithoutCatalogue, BoardIsNotSavedOverWhileTheCatalogueFailsToL
 
 namespace {
 
-// The shipped catalogue stays loaded while a board uses it, through the release of unused assets at
-// every return home, and goes with the last board.
+// The shipped catalogue stays loaded while a board uses it (it saved, or an item made from the
+// catalogue went onto it, as at the first launch), through the release of unused assets at every
+// return home, and goes with the last board.
 TEST(MergeGridCatalogue, IsHeldByTheBoardThroughTheReleaseOfUnusedAssets) {
-    engine::LogCapture log;
-    engine::Engine engine;
-    auto& resources = engine.GetSystem<engine::ResourceStore>();
-    resources.SetContentRoot(std::string(VQ_SOURCE_DIR) + "/content/Resources");
-    MergeGrid* grid = nullptr;
-    engine.CreateInBatch([&] {
-        engine.CreateGameObject("DataManager")->AddComponent<DataManager>();
-        engine::GameObject* node = engine.CreateGameObject("Board");
-        grid = node->AddComponent<MergeGrid>();
-        grid->SetGridSize({2, 1});
-        grid->SetSaveKey("Player");
-        grid->SetGridParent(engine.CreateGameObject("Slots", node)->transform());
-    });
-    engine.Step(1.0f / 60.0f);
-    grid->Save();
-    const std::weak_ptr<SO_MergeDatas> seen = SO_MergeDatas::Instance(engine);
-    ASSERT_FALSE(seen.expired());
-    resources.UnloadUnused();
-    EXPECT_FALSE(seen.expired());
-    grid->Save();
-    EXPECT_EQ(SO_MergeDatas::Instance(engine), seen.lock()) << "not read again";
-    engine.DestroyImmediate(grid->gameObject());
-    resources.UnloadUnused();
-    EXPECT_TRUE(seen.expired());
-    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "MergeGrid"));
+    const struct {
+        const char* name;
+        void (*use)(engine::Engine&, MergeGrid&);
+    } cases[] = {
+        {"saved", [](engine::Engine&, MergeGrid& grid) { grid.Save(); }},
+        {"item added", [](engine::Engine& e, MergeGrid& grid) {
+             grid.Add(SO_MergeDatas::CreateGridObject(e, MergeFamily::Attack, 0));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        engine::Engine engine;
+        auto& resources = engine.GetSystem<engine::ResourceStore>();
+        resources.SetContentRoot(std::string(VQ_SOURCE_DIR) + "/content/Resources");
+        MergeGrid* grid = nullptr;
+        engine.CreateInBatch([&] {
+            engine.CreateGameObject("DataManager")->AddComponent<DataManager>();
+            engine::GameObject* node = engine.CreateGameObject("Board");
+            grid = node->AddComponent<MergeGrid>();
+            grid->SetGridSize({2, 1});
+            grid->SetSaveKey("Player");
+            grid->SetGridParent(engine.CreateGameObject("Slots", node)->transform());
+        });
+        engine.Step(1.0f / 60.0f);
+        c.use(engine, *grid);
+        const std::weak_ptr<SO_MergeDatas> seen = SO_MergeDatas::Instance(engine);
+        ASSERT_FALSE(seen.expired());
+        resources.UnloadUnused();
+        EXPECT_FALSE(seen.expired());
+        grid->Save();
+        EXPECT_EQ(SO_MergeDatas::Instance(engine), seen.lock()) << "not read again";
+        engine.DestroyImmediate(grid->gameObject());
+        resources.UnloadUnused();
+        EXPECT_TRUE(seen.expired());
+        EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "MergeGrid"));
+    }
 }
 
 }  // namespace
