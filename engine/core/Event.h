@@ -33,6 +33,11 @@ struct EventState {
     void Hold() { ++holders; }
     void Release() {
         if (--holders > 0) return;
+        // Unwatched, no handler can reach the state any more: it goes with its handlers.
+        if (watchers == 0) {
+            delete this;
+            return;
+        }
         // A handler may own the last connection: it must not free the state under this call.
         ++watchers;
         DropHandlers();
@@ -210,10 +215,9 @@ private:
             if (depth == 0) Compact();
         }
         void DropHandlers() override {
-            // Moved out first: a handler's captures may reach this state while they go.
-            Slot oldest = std::move(first);
+            // The state is no longer alive, so a connection going with a handler's captures leaves
+            // the slots alone.
             first = Slot{};
-            std::list<Slot> others = std::move(more);
             more.clear();
         }
         size_t LiveCount() const {

@@ -7,13 +7,59 @@
 #include <memory>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VQ_POOL_PLAIN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VQ_POOL_PLAIN 1
+#endif
+#endif
+
 namespace engine {
 
 namespace detail {
 // Blocks up to this size are pooled; larger ones are rare and go to the heap.
 constexpr std::size_t kLargestPooledBlock = 512;
-void* PoolAllocate(std::size_t size);
-void PoolFree(void* block, std::size_t size) noexcept;
+constexpr std::size_t kPoolGranule = alignof(std::max_align_t);
+constexpr std::size_t kPoolClasses = kLargestPooledBlock / kPoolGranule;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// One free list per size class and thread (inline here: every object, component and reference
+// token takes a block). Nothing to destroy, so blocks freed late (by statics at exit) still find
+// their list; a thread's spare blocks stay with it.
+extern constinit thread_local FreeBlock* tPoolFree[kPoolClasses + 1];
+
+inline void* PoolAllocate(std::size_t size) {
+#ifndef VQ_POOL_PLAIN
+    const std::size_t c = (size + kPoolGranule - 1) / kPoolGranule;
+    if (c <= kPoolClasses) {
+        FreeBlock*& head = tPoolFree[c];
+        if (FreeBlock* block = head) {
+            head = block->next;
+            return block;
+        }
+        return ::operator new(c * kPoolGranule);
+    }
+#endif
+    return ::operator new(size);
+}
+
+inline void PoolFree(void* block, std::size_t size) noexcept {
+#ifdef VQ_POOL_PLAIN
+    (void)size;
+#else
+    const std::size_t c = (size + kPoolGranule - 1) / kPoolGranule;
+    if (c <= kPoolClasses) {
+        FreeBlock*& head = tPoolFree[c];
+        head = new (block) FreeBlock{head};
+        return;
+    }
+#endif
+    ::operator delete(block);
+}
 }  // namespace detail
 
 // For std::allocate_shared and for containers that stay small (an object's components and children).

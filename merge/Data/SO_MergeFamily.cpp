@@ -66,7 +66,7 @@ MergeTemplate SO_MergeFamily::GetPrefabBaseObject() const {
 
 const SO_MergeFamily::ReadyObject* SO_MergeFamily::ReadyObjectOf(int tier) const {
     MergeTemplate base = GetPrefabBaseObject();
-    if (!base || !base->root().GetComponent<Velquin::MergeGridObject>()) return nullptr;
+    if (!base) return nullptr;
     engine::Engine& engine = *base->root().engine();
     // The visual comes from where a live object takes it: the catalogue's family of this type.
     std::shared_ptr<SO_MergeDatas> catalogue = Velquin::MergeGridObject::mergeDatas(engine);
@@ -78,8 +78,10 @@ const SO_MergeFamily::ReadyObject* SO_MergeFamily::ReadyObjectOf(int tier) const
     ReadyObject& ready = _readyObjects[static_cast<size_t>(tier)];
     if (ready.root && ready.base == base && ready.tier == visual) return &ready;
     ready = ReadyObject{};
+    if (!base->root().GetComponent<Velquin::MergeGridObject>()) return nullptr;
     std::shared_ptr<engine::GameObject> root = engine.CloneTemplate(base->root());
-    engine::Transform* holder = root->GetComponent<Velquin::MergeGridObject>()->visualTransform();
+    const Velquin::MergeGridObject* made = root->GetComponent<Velquin::MergeGridObject>();
+    engine::Transform* holder = made->visualTransform();
     // As CreateObjectVisual and SetObjectVisual do on a live object: a clone under the object,
     // moved under the holder keeping its place, then centred.
     engine::GameObject* clone = engine.CloneTemplate(visual->root(), *root);
@@ -90,13 +92,13 @@ const SO_MergeFamily::ReadyObject* SO_MergeFamily::ReadyObjectOf(int tier) const
     ready.base = std::move(base);
     ready.tier = std::move(visual);
     ready.root = std::move(root);
+    ready.made = made;
     ready.visualIndex = holder->childCount() - 1;
     return &ready;
 }
 
 Velquin::MergeGridObject* SO_MergeFamily::CreateFromReadyObject(const ReadyObject& ready, int tier) const {
-    const auto* made = ready.root->GetComponent<Velquin::MergeGridObject>();
-    Velquin::MergeGridObject* object = ready.root->engine()->Instantiate(*made, nullptr);
+    Velquin::MergeGridObject* object = ready.root->engine()->Instantiate(*ready.made, nullptr);
     if (!object) return nullptr;
     object->SetTier(tier);
     object->SetFamily(mergeFamilyType);

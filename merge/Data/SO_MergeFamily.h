@@ -73,6 +73,7 @@ private:
         Velquin::MergeTemplate base;
         Velquin::MergeTemplate tier;
         std::shared_ptr<engine::GameObject> root;
+        const Velquin::MergeGridObject* made = nullptr;  // the object's component in `root`
         int visualIndex = -1;  // the visual's place among the holder's children
     };
     const ReadyObject* ReadyObjectOf(int tier) const;
