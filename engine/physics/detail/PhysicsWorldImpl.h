@@ -155,6 +155,15 @@ struct PhysicsWorld::Impl {
         // The object's Transform::worldStamp when its pose and scale were last looked at: while it
         // holds, nothing about the collider's place can have changed.
         uint64_t stamp = 0;
+        // What `stamp` was last confirmed from, by parts: the parent, its world stamp and the
+        // object's own local values. While they hold, the collider is where it was, and the walk up
+        // every collider's parents each step is left to one walk per parent.
+        bool settled = false;
+        const Transform* settledParent = nullptr;
+        uint64_t settledParentStamp = 0;
+        Vector3 settledPosition;
+        Quaternion settledRotation;
+        Vector3 settledScale;
         GameObject* resolvedParent = nullptr;
         uint64_t resolvedEpoch = 0;
         std::unique_ptr<btCollisionShape> shape;
@@ -466,6 +475,7 @@ struct PhysicsWorld::Impl {
         c.builtScale = scale;
         c.builtCenter = collider.center();
         c.stamp = 0;
+        c.settled = false;
         c.geometry = collider.Geometry(scale);
         auto shape = MakeShape(c.geometry);
         shape->setUserPointer(this);
@@ -634,6 +644,12 @@ struct PhysicsWorld::Impl {
 
     // ------------------------------------------------------------ transforms
 
+    // Unchanged to the bit (the == of vectors and rotations allows a small error).
+    static bool Exactly(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+    static bool Exactly(const Quaternion& a, const Quaternion& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+    }
+
     void PushTransforms() {
         for (BodySlot& b : bodies) {
             if (!b.body || !b.rb) continue;
@@ -660,13 +676,38 @@ struct PhysicsWorld::Impl {
             b.rb->setWorldTransform(ToBt(pose));
             if (!travels) b.rb->setInterpolationWorldTransform(ToBt(pose));
         }
+        // Colliders of one parent (a board's slots) come one after another: its stamp is kept.
+        const Transform* lastParent = nullptr;
+        uint64_t lastParentStamp = 0;
         for (uint32_t i = 0; i < colliders.size(); ++i) {
             ColliderSlot& c = colliders[i];
             if (!c.collider) continue;
             const Transform& t = *c.collider->transform();
+            const Transform* parent = t.parent();
+            if (parent && parent != lastParent) {
+                lastParent = parent;
+                lastParentStamp = parent->worldStamp();
+            }
+            const uint64_t parentStamp = parent ? lastParentStamp : 0;
+            const bool centred = c.collider->center() == c.builtCenter;
+            // Most colliders (trees, rocks, the ground, the slots) never move.
+            if (c.settled && centred && parent == c.settledParent && parentStamp == c.settledParentStamp &&
+                Exactly(t.localPosition(), c.settledPosition) && Exactly(t.localRotation(), c.settledRotation) &&
+                Exactly(t.localScale(), c.settledScale))
+                continue;
             const uint64_t stamp = t.worldStamp();
-            // Most colliders (trees, rocks, the ground) never move: one walk up their parents says so.
-            if (stamp == c.stamp && c.collider->center() == c.builtCenter) continue;
+            const auto settle = [&] {
+                c.settled = true;
+                c.settledParent = parent;
+                c.settledParentStamp = parentStamp;
+                c.settledPosition = t.localPosition();
+                c.settledRotation = t.localRotation();
+                c.settledScale = t.localScale();
+            };
+            if (stamp == c.stamp && centred) {
+                settle();
+                continue;
+            }
             if (!(AbsScale(t) == c.builtScale) || !(c.collider->center() == c.builtCenter)) {
                 c.dirty = true;
                 anyDirty = true;
@@ -686,6 +727,7 @@ struct PhysicsWorld::Impl {
                 }
             }
             c.stamp = stamp;
+            settle();
         }
         Refresh();
     }

@@ -200,3 +200,46 @@ TEST_F(RaycastTest, ANewColliderAndANewRadiusAreSeenAtOnce) {
 
 }  // namespace
 }  // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+// Fixed colliders that share a parent, as a board's slots do: once they have rested for some steps,
+// a move of the parent, of one of them, or a change of parent still reaches the queries.
+TEST_F(RaycastTest, RestingCollidersOfOneParentFollowTheParentAndTheirOwnMoves) {
+    engine::GameObject* board = Object("Board", {-10.0f, 0.0f, 0.0f});
+    engine::GameObject* slots[3];
+    for (int i = 0; i < 3; ++i) {
+        slots[i] = Object("Slot" + std::to_string(i), {-10.0f + 2.0f * static_cast<float>(i), 0.0f, 0.0f}, board);
+        AddBox(slots[i], {1.0f, 1.0f, 1.0f});
+    }
+    auto heightUnder = [&](float x) {
+        engine::RaycastHit hit;
+        if (!world().Raycast(Ray({x, 10.0f, 0.0f}, {0, -1, 0}), hit, 100.0f)) return -100.0f;
+        return 10.0f - hit.distance;
+    };
+    Step(5);
+    EXPECT_FLOAT_EQ(heightUnder(-8.0f), 0.5f);
+    board->transform()->SetPosition({-10.0f, 3.0f, 0.0f});
+    Step();
+    EXPECT_FLOAT_EQ(heightUnder(-8.0f), 3.5f) << "the parent moved";
+    EXPECT_FLOAT_EQ(heightUnder(-6.0f), 3.5f);
+    Step(3);
+    slots[1]->transform()->SetLocalPosition({2.0f, 1.0f, 0.0f});
+    Step();
+    EXPECT_FLOAT_EQ(heightUnder(-8.0f), 4.5f) << "one slot moved";
+    EXPECT_FLOAT_EQ(heightUnder(-6.0f), 3.5f);
+    Step(3);
+    board->transform()->SetLocalScale({1.0f, 2.0f, 1.0f});
+    Step();
+    EXPECT_FLOAT_EQ(heightUnder(-10.0f), 4.0f) << "the parent grew";
+    Step(3);
+    slots[2]->transform()->SetParent(nullptr, true);
+    board->transform()->SetPosition({-10.0f, 0.0f, 0.0f});
+    Step();
+    EXPECT_FLOAT_EQ(heightUnder(-10.0f), 1.0f);
+    EXPECT_FLOAT_EQ(heightUnder(-6.0f), 4.0f) << "left the board where it was";
+}
+
+}  // namespace
+}  // namespace physicstest
