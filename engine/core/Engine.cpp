@@ -459,14 +459,23 @@ void Engine::RunStarts() {
     }
 }
 
+void Engine::CallHook(EngineSystem& system, SystemHook hook) {
+    switch (hook) {
+        case kOnInput: return system.OnInput();
+        case kOnFixedStep: return system.OnFixedStep();
+        case kOnAfterRoutines: return system.OnAfterRoutines();
+        case kOnAfterLateUpdate: return system.OnAfterLateUpdate();
+        case kOnRender: return system.OnRender();
+        case kOnSceneUnload: return system.OnSceneUnload();
+        case kHookCount: return;
+    }
+}
+
 void Engine::ForEachSystem(SystemHook hook) {
-    static constexpr void (EngineSystem::*kCalls[kHookCount])() = {
-        &EngineSystem::OnInput,           &EngineSystem::OnFixedStep, &EngineSystem::OnAfterRoutines,
-        &EngineSystem::OnAfterLateUpdate, &EngineSystem::OnRender,    &EngineSystem::OnSceneUnload};
     // By index: a hook may make another system (it joins the walk at the end).
     ++_systemWalks;
     const std::vector<EngineSystem*>& run = _hookRun[hook];
-    for (size_t i = 0; i < run.size(); ++i) (run[i]->*kCalls[hook])();
+    for (size_t i = 0; i < run.size(); ++i) CallHook(*run[i], hook);
     if (--_systemWalks == 0 && _systemRunUnsorted) SortSystemRun();
 }
 

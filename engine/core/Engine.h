@@ -233,6 +233,7 @@ private:
     // one removed during it is not visited from then on.
     template <class Fn>
     void ForEachComponent(ComponentListId list, Fn&& fn);
+    static void CallHook(EngineSystem& system, SystemHook hook);
     void ForEachSystem(SystemHook hook);
     void SortSystemRun();
     void EndBatch();
