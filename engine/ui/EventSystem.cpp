@@ -60,18 +60,22 @@ EventSystem::Kind EventSystem::KindOf(const Component& component) const {
     return it->second;
 }
 
+LayoutFrame EventSystem::FrameIn(const LayoutFrame& parentFrame, const GameObject& object) const {
+    const RectLayout* layout = nullptr;
+    for (const auto& component : object.components())
+        if (KindOf(*component) & kLayout) {
+            layout = static_cast<const RectLayout*>(component.get());
+            break;
+        }
+    return RectLayout::ChildFrame(parentFrame, object, layout);
+}
+
 void EventSystem::Collect(const GameObject& object, const LayoutFrame& parentFrame, Vector2 point,
                           int sortingOrder, int& depth, std::vector<RaycastResult>& hits) const {
     if (!object.activeInHierarchy()) return;
     // Walked for every pointer every frame: the components are looked at in place, with no list made.
     const auto& components = object.components();
-    const RectLayout* layout = nullptr;
-    for (const auto& component : components)
-        if (KindOf(*component) & kLayout) {
-            layout = static_cast<const RectLayout*>(component.get());
-            break;
-        }
-    const LayoutFrame frame = RectLayout::ChildFrame(parentFrame, object, layout);
+    const LayoutFrame frame = FrameIn(parentFrame, object);
     for (const auto& component : components) {
         if (!(KindOf(*component) & kGraphic)) continue;
         Graphic* graphic = static_cast<Graphic*>(component.get());
@@ -146,13 +150,7 @@ bool EventSystem::IsHit(const Component& component, const LayoutFrame& frame, Ve
 GameObject* EventSystem::FrontMostIn(const GameObject& object, const LayoutFrame& parentFrame, Vector2 point) const {
     if (!object.activeInHierarchy()) return nullptr;
     const auto& components = object.components();
-    const RectLayout* layout = nullptr;
-    for (const auto& component : components)
-        if (KindOf(*component) & kLayout) {
-            layout = static_cast<const RectLayout*>(component.get());
-            break;
-        }
-    const LayoutFrame frame = RectLayout::ChildFrame(parentFrame, object, layout);
+    const LayoutFrame frame = FrameIn(parentFrame, object);
     // Later children draw over earlier ones, and all of them over the object's own graphics.
     const auto& children = object.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)

@@ -61,6 +61,8 @@ private:
     // dynamic type, since the ray cast asks them of every component under every canvas every frame.
     enum Kind : unsigned char { kOther = 0, kGraphic = 1, kLayout = 2, kCanvas = 4 };
     Kind KindOf(const Component& component) const;
+    // The object's frame inside its parent's, by its own layout when it has one.
+    LayoutFrame FrameIn(const LayoutFrame& parentFrame, const GameObject& object) const;
     // No parent of the canvas's object holds a canvas.
     bool IsRootCanvas(const Canvas& canvas) const;
     // Overlay root canvases that take the pointer, back to front.

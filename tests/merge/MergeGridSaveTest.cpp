@@ -295,6 +295,20 @@ TEST_F(MergeGridSave, OccupiedSlotIsEmptiedBeforeItsCellIsRestored) {
     EXPECT_TRUE(old->gameObject()->IsDestroying());
 }
 
+// A 2 by 1 board saved under "Player", with the game store, made and created in one batch.
+MergeGrid* MakePlayerBoard(engine::Engine& engine) {
+    MergeGrid* grid = nullptr;
+    engine.CreateInBatch([&] {
+        engine.CreateGameObject("DataManager")->AddComponent<DataManager>();
+        engine::GameObject* node = engine.CreateGameObject("Board");
+        grid = node->AddComponent<MergeGrid>();
+        grid->SetGridSize({2, 1});
+        grid->SetSaveKey("Player");
+        grid->SetGridParent(engine.CreateGameObject("Slots", node)->transform());
+    });
+    return grid;
+}
+
 // The shipped catalogue with one of its files broken by an overlay.
 TEST(MergeGridSaveWithoutCatalogue, BoardIsNotSavedOverWhileTheCatalogueFailsToLoad) {
     const struct {
@@ -321,15 +335,7 @@ TEST(MergeGridSaveWithoutCatalogue, BoardIsNotSavedOverWhileTheCatalogueFailsToL
         resources.AddOverlay(overlay.Path());
         engine::KeyValueStore& store = engine.GetSystem<engine::PersistentStore>().store();
         store.SetString("Player1", text);
-        MergeGrid* grid = nullptr;
-        engine.CreateInBatch([&] {
-            engine.CreateGameObject("DataManager")->AddComponent<DataManager>();
-            engine::GameObject* node = engine.CreateGameObject("Board");
-            grid = node->AddComponent<MergeGrid>();
-            grid->SetGridSize({2, 1});
-            grid->SetSaveKey("Player");
-            grid->SetGridParent(engine.CreateGameObject("Slots", node)->transform());
-        });
+        MergeGrid* grid = MakePlayerBoard(engine);
         engine.Step(1.0f / 60.0f);
         grid->Save();
         grid->GetSlot(1, 0, true)->SetDirty(true);
@@ -377,15 +383,7 @@ TEST(MergeGridCatalogue, IsHeldByTheBoardThroughTheReleaseOfUnusedAssets) {
         engine::Engine engine;
         auto& resources = engine.GetSystem<engine::ResourceStore>();
         resources.SetContentRoot(std::string(VQ_SOURCE_DIR) + "/content/Resources");
-        MergeGrid* grid = nullptr;
-        engine.CreateInBatch([&] {
-            engine.CreateGameObject("DataManager")->AddComponent<DataManager>();
-            engine::GameObject* node = engine.CreateGameObject("Board");
-            grid = node->AddComponent<MergeGrid>();
-            grid->SetGridSize({2, 1});
-            grid->SetSaveKey("Player");
-            grid->SetGridParent(engine.CreateGameObject("Slots", node)->transform());
-        });
+        MergeGrid* grid = MakePlayerBoard(engine);
         engine.Step(1.0f / 60.0f);
         c.use(engine, *grid);
         const std::weak_ptr<SO_MergeDatas> seen = SO_MergeDatas::Instance(engine);
