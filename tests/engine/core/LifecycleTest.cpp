@@ -112,8 +112,10 @@ TEST_F(LifecycleTest, DisabledComponentStillAwakensButStartsWhenEnabled) {
 TEST_F(LifecycleTest, ObjectsMadeDuringUpdateStartNextFrame) {
     Recorder* a = Make("a");
     engine.Step(kDt);
-    a->onUpdate = [this](Recorder& self) {
-        self.onUpdate = nullptr;
+    // Made once; the callback is not cleared from inside itself, which would destroy it mid-call.
+    a->onUpdate = [this, made = false](Recorder&) mutable {
+        if (made) return;
+        made = true;
         Make("b");
     };
     engine.Step(kDt);
