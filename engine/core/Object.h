@@ -93,8 +93,9 @@ public:
     static void* operator new(std::size_t size, std::align_val_t alignment) {
         return ::operator new(size, alignment);
     }
-    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
-        ::operator delete(block, size, alignment);
+    static void operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept {
+        // The unsized form: clang offers the sized global one only with -fsized-deallocation.
+        ::operator delete(block, alignment);
     }
 
     const TokenPtr& token() const { return _token; }
