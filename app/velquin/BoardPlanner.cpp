@@ -64,9 +64,9 @@ std::optional<BoardMove> BoardPlanner::Wear(const BoardView& view) const {
                 const BoardCell& c = cells[static_cast<size_t>(i)];
                 // The hand may also take a piece worn elsewhere: its skill opens the fight, and a
                 // strong attack piece first worn on a leg would otherwise never reach it.
-                const bool wornElsewhere = c.wornAs >= 0 && c.wornAs != static_cast<int>(type);
-                if (!Movable(c) || c.unlockSlot || (c.wornAs >= 0 && !(wornElsewhere && type == Velquin::EquipmentType::Hand)))
-                    continue;
+                const bool fromElsewhere = type == Velquin::EquipmentType::Hand && c.wornAs >= 0 &&
+                                           c.wornAs != static_cast<int>(type);
+                if (!Movable(c) || c.unlockSlot || (c.wornAs >= 0 && !fromElsewhere)) continue;
                 if (type == Velquin::EquipmentType::Hand && !c.givesSkill[kind]) continue;
                 const bool better = c.wearScore[kind] > best || (c.givesSkill[kind] && !bestGivesSkill);
                 if (!better || !Allowed({BoardMove::Kind::Drag, i, s, ""})) continue;

@@ -32,9 +32,11 @@ struct FreeBlock {
 // their list; a thread's spare blocks stay with it.
 extern constinit thread_local FreeBlock* tPoolFree[kPoolClasses + 1];
 
+constexpr std::size_t PoolClassOf(std::size_t size) { return (size + kPoolGranule - 1) / kPoolGranule; }
+
 inline void* PoolAllocate(std::size_t size) {
 #ifndef VQ_POOL_PLAIN
-    const std::size_t c = (size + kPoolGranule - 1) / kPoolGranule;
+    const std::size_t c = PoolClassOf(size);
     if (c <= kPoolClasses) {
         FreeBlock*& head = tPoolFree[c];
         if (FreeBlock* block = head) {
@@ -51,7 +53,7 @@ inline void PoolFree(void* block, std::size_t size) noexcept {
 #ifdef VQ_POOL_PLAIN
     (void)size;
 #else
-    const std::size_t c = (size + kPoolGranule - 1) / kPoolGranule;
+    const std::size_t c = PoolClassOf(size);
     if (c <= kPoolClasses) {
         FreeBlock*& head = tPoolFree[c];
         head = new (block) FreeBlock{head};

@@ -147,31 +147,26 @@ bool EventSystem::IsHit(const Component& component, const LayoutFrame& frame, Ve
     return graphic.raycastTarget && graphic.isActiveAndEnabled() && frame.ScreenRect().Contains(point);
 }
 
-GameObject* EventSystem::FrontMostIn(const GameObject& object, const LayoutFrame& parentFrame, Vector2 point) const {
-    if (!object.activeInHierarchy()) return nullptr;
-    const auto& components = object.components();
-    const LayoutFrame frame = FrameIn(parentFrame, object);
+GameObject* EventSystem::FrontMostWithin(const GameObject& object, const LayoutFrame& frame, Vector2 point) const {
     // Later children draw over earlier ones, and all of them over the object's own graphics.
     const auto& children = object.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (GameObject* hit = FrontMostIn(**it, frame, point)) return hit;
+    const auto& components = object.components();
     for (auto it = components.rbegin(); it != components.rend(); ++it)
         if (IsHit(**it, frame, point)) return (*it)->gameObject();
     return nullptr;
 }
 
+GameObject* EventSystem::FrontMostIn(const GameObject& object, const LayoutFrame& parentFrame, Vector2 point) const {
+    if (!object.activeInHierarchy()) return nullptr;
+    return FrontMostWithin(object, FrameIn(parentFrame, object), point);
+}
+
 GameObject* EventSystem::FrontMostAt(Vector2 point) const {
     const std::vector<const Canvas*> canvases = CanvasesInDrawOrder();
-    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        GameObject* root = (*c)->gameObject();
-        const LayoutFrame frame = (*c)->RootFrame();
-        const auto& children = root->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (GameObject* hit = FrontMostIn(**it, frame, point)) return hit;
-        const auto& components = root->components();
-        for (auto it = components.rbegin(); it != components.rend(); ++it)
-            if (IsHit(**it, frame, point)) return root;
-    }
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c)
+        if (GameObject* hit = FrontMostWithin(*(*c)->gameObject(), (*c)->RootFrame(), point)) return hit;
     return nullptr;
 }
 

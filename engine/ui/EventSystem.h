@@ -70,6 +70,8 @@ private:
     // The object of the front-most hit under the point (what RaycastAll would list first), or none.
     GameObject* FrontMostAt(Vector2 point) const;
     GameObject* FrontMostIn(const GameObject& object, const LayoutFrame& parentFrame, Vector2 point) const;
+    // The same below an object whose own frame is known (a canvas's root frame).
+    GameObject* FrontMostWithin(const GameObject& object, const LayoutFrame& frame, Vector2 point) const;
     bool IsHit(const Component& component, const LayoutFrame& frame, Vector2 point) const;
     Selectable* HandlerAt(Vector2 screenPoint) const;
     void HandlePointerEvent(const InputEvent& e);

@@ -3,15 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Mathf.h"
+#include "tests/support/VectorNear.h"
 
 namespace engine {
 namespace {
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // Same rotation: q and -q both count.
 void ExpectSameRotation(Quaternion a, Quaternion b, float toleranceDegrees = 0.01f) {
