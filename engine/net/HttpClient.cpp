@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,31 @@ bool IsSafeHeader(const HttpHeader& header) {
 // Generation 0 is the null handle, so it is skipped when the counter wraps.
 uint32_t NextGeneration(uint32_t generation) {
     return generation + 1 == 0 ? 1 : generation + 1;
+}
+
+bool Connected(CURL* easy) {
+    curl_off_t connectTime = 0;
+    return curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
+}
+
+HttpNetworkSign NetworkSign(CURL* easy, CURLcode code, long status) {
+    if (status > 0 || Connected(easy)) return HttpNetworkSign::Reached;
+    if (code == CURLE_OPERATION_TIMEDOUT) return HttpNetworkSign::Unreachable;
+    if (code != CURLE_COULDNT_CONNECT) return HttpNetworkSign::Unknown;
+    long osError = 0;
+    curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osError);
+    switch (osError) {
+        case ECONNREFUSED:
+            return HttpNetworkSign::Reached;
+        case ENETUNREACH:
+        case EHOSTUNREACH:
+        case ENETDOWN:
+        case EHOSTDOWN:
+        case ETIMEDOUT:
+            return HttpNetworkSign::Unreachable;
+        default:
+            return HttpNetworkSign::Unknown;
+    }
 }
 
 }  // namespace
@@ -153,6 +179,7 @@ bool HttpClient::StartTransfer(Slot& slot, uint32_t index, HttpRequest& request,
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    if (request.method == HttpMethod::Head) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     if (request.method == HttpMethod::Post) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
@@ -205,6 +232,7 @@ void HttpClient::Finish(uint32_t index, int curlCode) {
     result.done = true;
     result.body = std::move(transfer.responseBody);
     const auto code = static_cast<CURLcode>(curlCode);
+    result.network = NetworkSign(transfer.easy, code, result.status);
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         result.error = "answer larger than " + std::to_string(transfer.maxBodyBytes) + " bytes";
         result.body.clear();
@@ -218,6 +246,7 @@ void HttpClient::Finish(uint32_t index, int curlCode) {
         result.success = true;
     }
     StopTransfer(slot);
+    if (_finishObserver) _finishObserver(result);
 }
 
 void HttpClient::Deliver(HttpRequestHandle handle) {

@@ -22,6 +22,8 @@ public:
     // Runs from Poll() on the main thread. The request's slot is already released when it runs, so the
     // handle reads as invalid inside; the result is handed over here instead.
     using Callback = std::function<void(HttpRequestHandle, HttpResult&)>;
+    // Sees the result of every transfer that ends, released ones included, as it ends.
+    using FinishObserver = std::function<void(const HttpResult&)>;
 
     explicit HttpClient(HttpLimits limits = {});
     ~HttpClient();
@@ -52,6 +54,9 @@ public:
     bool Cancel(HttpRequestHandle handle);
 
     size_t RunningCount() const;
+
+    // The reachability check reads the network sign of every request through this.
+    void SetFinishObserver(FinishObserver observer) { _finishObserver = std::move(observer); }
 
     // Applies to requests started afterwards.
     void SetLimits(const HttpLimits& limits) { _limits = limits; }
@@ -86,6 +91,7 @@ private:
     std::vector<uint32_t> _freeSlots;
     std::vector<HttpRequestHandle> _failedAtStart;
     bool _polling = false;
+    FinishObserver _finishObserver;
 };
 
 }  // namespace engine

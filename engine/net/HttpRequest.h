@@ -5,7 +5,8 @@
 
 namespace engine {
 
-enum class HttpMethod { Get, Post };
+// Head asks for the status and headers only (a probe).
+enum class HttpMethod { Get, Post, Head };
 
 struct HttpHeader {
     std::string name;
@@ -16,7 +17,7 @@ struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url;
     std::vector<HttpHeader> headers;
-    std::string body;  // sent as is for a POST, ignored for a GET
+    std::string body;  // sent as is for a POST, ignored otherwise
 };
 
 }  // namespace engine

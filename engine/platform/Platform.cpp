@@ -39,6 +39,7 @@ SystemLanguage Platform::systemLanguage() {
 
 void Platform::OnInput() {
     _browser.ReapFinished();
+    _reachability.Update(engine().time().unscaledDeltaTime());
     _advertising.Update(engine().time().unscaledDeltaTime());
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/log/Log.h"
+#include "engine/net/Reachability.h"
 #include "engine/net/UrlEncode.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
@@ -175,6 +176,11 @@ bool RequestManager::RequestLogsOn() const {
 void RequestManager::Awake() {
     BaseManager::Awake();
     LoadSettings(engine()->GetSystem<engine::ResourceStore>());
+    // The games host is the one whose reachability the no-connection card follows; every request's
+    // outcome tells it something, the probe fills in while nothing is sent.
+    Platform().reachability().SetProbeTarget(GetUrlEmpty(""));
+    _client->SetFinishObserver(
+        [this](const engine::HttpResult& result) { Platform().reachability().Report(result); });
 }
 
 void RequestManager::Start() {

@@ -21,11 +21,10 @@ inline std::filesystem::path LoopbackOverlay() {
     return std::filesystem::path(VQ_SOURCE_DIR) / "tests/app/data/LoopbackOverlay";
 }
 
-// The exit code (-1 when it did not exit normally); `output` gets stdout and stderr together. The
-// loopback overlay comes first, so an overlay in `args` still wins over it.
-inline int RunVelquin(const std::string& args, std::string* output = nullptr) {
-    std::string cmd = std::string(VQ_BINARY_DIR) + "/app/velquin --overlay " + LoopbackOverlay().string() +
-                      " " + args + " 2>&1";
+// The exit code of a shell command line (-1 when it did not exit normally); `output` gets stdout and
+// stderr together.
+inline int RunCommand(const std::string& command, std::string* output = nullptr) {
+    const std::string cmd = command + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[4096];
@@ -34,6 +33,17 @@ inline int RunVelquin(const std::string& args, std::string* output = nullptr) {
     int status = pclose(p);
     if (output) *output = out;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The velquin command line that runs with `args`: the loopback overlay comes first, so an overlay in
+// `args` still wins over it.
+inline std::string VelquinCommand(const std::string& args) {
+    return std::string(VQ_BINARY_DIR) + "/app/velquin --overlay " + LoopbackOverlay().string() + " " + args;
+}
+
+// RunCommand of VelquinCommand(args).
+inline int RunVelquin(const std::string& args, std::string* output = nullptr) {
+    return RunCommand(VelquinCommand(args), output);
 }
 
 // Loads the shipped main scene into `engine` as the executable does, with the loopback overlay;

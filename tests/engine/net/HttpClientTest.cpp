@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/QueryString.h"
+#include "tests/engine/net/LocalPort.h"
 #include "tests/engine/net/SelfSignedCertificate.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -15,39 +13,10 @@ namespace engine {
 namespace {
 
 using test::LocalHttpServer;
+using test::LocalPort;
 using test::ReceivedRequest;
 
 constexpr size_t kMiB = 1024 * 1024;
-
-// A TCP port on 127.0.0.1 that either refuses connections (bound, not listening) or queues them
-// without ever answering, so a test can tell whether anything connected.
-class LocalPort {
-public:
-    explicit LocalPort(bool listening) {
-        _socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (::bind(_socket, reinterpret_cast<sockaddr*>(&address), length) != 0) return;
-        if (listening && ::listen(_socket, 8) != 0) return;
-        if (::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
-        _port = ntohs(address.sin_port);
-    }
-    ~LocalPort() { ::close(_socket); }
-    int Port() const { return _port; }
-
-    bool SomeoneConnected() {
-        const int accepted = ::accept(_socket, nullptr, nullptr);
-        if (accepted < 0) return false;
-        ::close(accepted);
-        return true;
-    }
-
-private:
-    int _socket = -1;
-    int _port = 0;
-};
 
 // Polls until the condition holds. The deadline only keeps a broken client from hanging the suite.
 template <class Condition>

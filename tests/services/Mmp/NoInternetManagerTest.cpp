@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "tests/services/Hub/ManagerScene.h"
 
@@ -16,6 +17,7 @@ protected:
               manager = s.Add<NoInternetManager>("NoInternet");
               popup = s.engine.CreateGameObject("Popup", manager->gameObject());
               manager->canvas = popup;
+              manager->bRetry = s.engine.CreateGameObject("Retry", popup)->AddComponent<engine::Button>();
           }) {}
     engine::Reachability& network() { return scene.engine.GetSystem<engine::Platform>().reachability(); }
 
@@ -44,4 +46,25 @@ TEST_F(NoInternetTest, ThePopupStartsHiddenAndFollowsTheNetworkAtEachCheck) {
     EXPECT_TRUE(popup->activeSelf());
     manager->CheckInternet();
     EXPECT_FALSE(popup->activeSelf()) << "gone on the first check after the network returns";
+}
+
+TEST_F(NoInternetTest, RetryReadsTheNetworkAgainAndHidesThePopupOnlyOnceItIsBack) {
+    engine::LogCapture log;
+    bool interfaceUp = false;
+    network().SetInterfaceSource([&] { return interfaceUp; });
+    manager->CheckInternet();
+    ASSERT_TRUE(manager->IsShown());
+    EXPECT_TRUE(popup->activeSelf());
+
+    manager->bRetry->onClick.Raise();
+    EXPECT_TRUE(popup->activeSelf()) << "still no network";
+
+    interfaceUp = true;
+    manager->bRetry->onClick.Raise();
+    EXPECT_FALSE(popup->activeSelf()) << "hidden by the retry itself, not a frame later";
+    manager->CheckInternet();
+    EXPECT_EQ(log.Count(engine::LogLevel::Info), 4u) << "network lost, card shown, network back, card hidden";
+    EXPECT_TRUE(log.Contains("[GameUtils] No internet: the no-connection card is shown"));
+    EXPECT_TRUE(log.Contains("[GameUtils] No internet: the no-connection card is hidden"));
+    network().SetInterfaceSource({});
 }
