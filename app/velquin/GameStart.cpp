@@ -56,6 +56,10 @@ bool SetUpContent(engine::Engine& engine, const Options& options) {
 bool PlayScript(engine::Engine& engine, const Options& options) {
     if (options.scriptFile.empty()) return true;
     engine::InputScriptParseResult parsed = engine::InputScript::LoadFile(options.scriptFile);
+    if (!parsed.failure.empty()) {
+        engine::Log::Error("velquin: " + parsed.failure);
+        return false;
+    }
     for (const std::string& error : parsed.errors)
         engine::Log::Error("velquin: " + options.scriptFile + ": " + error);
     if (!parsed.ok() && parsed.script.events().empty()) return false;

@@ -47,15 +47,6 @@ std::string Hex(uint64_t value) {
     return text;
 }
 
-bool ReadText(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream out;
-    out << file.rdbuf();
-    text = out.str();
-    return true;
-}
-
 // The options a replay of the run needs to say what it was, for the record's header.
 std::string DescribeOptions(const Options& o) {
     std::string out;
@@ -70,19 +61,25 @@ std::string DescribeOptions(const Options& o) {
     return out;
 }
 
-// Takes the seed, frame time, length and kind of save from the script's header where the command
-// line left them open.
+// Reads the script and takes the seed, frame time, length and kind of save from its header where
+// the command line left them open. False, logged, when the script cannot be replayed: unreadable,
+// too long, without a single event, or with a header line refused (it would not be the recorded
+// run).
 bool PrepareReplay(Options& o, engine::InputScript& script) {
-    std::string text;
-    if (!ReadText(o.scriptFile, text)) {
-        engine::Log::Error("velquin: cannot read input script " + o.scriptFile);
+    RecordHeader header;
+    engine::InputScriptParseResult parsed = engine::InputScript::LoadFile(o.scriptFile, header.Reader());
+    if (!parsed.failure.empty()) {
+        engine::Log::Error("velquin: " + parsed.failure);
         return false;
     }
-    engine::InputScriptParseResult parsed = engine::InputScript::Parse(text);
     for (const std::string& error : parsed.errors) engine::Log::Error("velquin: " + o.scriptFile + ": " + error);
+    if (header.refused()) {
+        engine::Log::Error("velquin: " + o.scriptFile +
+                           ": the record's header is refused, so it is not replayed");
+        return false;
+    }
     if (!parsed.ok() && parsed.script.events().empty()) return false;
     script = std::move(parsed.script);
-    const RecordHeader header = RecordHeader::Read(text);
     if (header.seed && !o.seedGiven) {
         o.seed = *header.seed;
         o.seedGiven = true;
@@ -90,7 +87,7 @@ bool PrepareReplay(Options& o, engine::InputScript& script) {
     if (header.dt && !o.dtGiven) o.dt = *header.dt;
     if (!o.framesGiven) {
         const int64_t last = script.events().empty() ? 1 : script.events().back().frame;
-        o.frames = header.frames ? *header.frames : static_cast<int>(std::min<int64_t>(last, INT32_MAX));
+        o.frames = header.frames ? *header.frames : last;
     }
     if (header.freshSave && o.dataDir.empty()) o.memoryStore = true;
     return true;
@@ -112,7 +109,10 @@ HeadlessOutcome RunHeadlessOnce(const Options& given, int runIndex) {
     HeadlessOutcome outcome;
     Options o = given;
     engine::InputScript script;
-    if (!o.scriptFile.empty() && !PrepareReplay(o, script)) return outcome;
+    if (!o.scriptFile.empty() && !PrepareReplay(o, script)) {
+        outcome.badInput = true;
+        return outcome;
+    }
     if (o.autoplay && o.dataDir.empty()) o.memoryStore = true;
     // The front end plays the script, so that an ad on screen takes its presses as it took the
     // recorded run's.
@@ -144,7 +144,7 @@ HeadlessOutcome RunHeadlessOnce(const Options& given, int runIndex) {
         bot = std::make_unique<AutoplayBot>(engine, frontEnd, log, settings);
     }
     int64_t limit = o.frames;
-    if (o.autoplay && !o.framesGiven) limit = static_cast<int64_t>(kSecondsPerLevelCap * o.levels / o.dt);
+    if (o.autoplay && !o.framesGiven) limit = FramesFor(kSecondsPerLevelCap * o.levels, o.dt);
     int64_t frame = 0;
     while (frame < limit && !engine.hasQuit() && !(bot && bot->done())) {
         frontEnd.BeforeFrame();
@@ -172,10 +172,10 @@ HeadlessOutcome RunHeadlessOnce(const Options& given, int runIndex) {
         RecordHeader header;
         header.seed = o.seed;
         header.dt = o.dt;
-        header.frames = static_cast<int>(frame);
+        header.frames = frame;
         header.freshSave = o.memoryStore;
         header.options = DescribeOptions(o);
-        WriteRecord(o.recordFile, header, frontEnd.recordedLines());
+        outcome.recordWritten = WriteRecord(o.recordFile, header, frontEnd.recordedLines());
     }
     return outcome;
 }
@@ -195,13 +195,15 @@ void PrintOutcome(const HeadlessOutcome& r) {
 int RunHeadless(const Options& options) {
     if (!options.autoplay) {
         const HeadlessOutcome r = RunHeadlessOnce(options);
+        if (r.badInput) return 2;
         if (!r.started) return 1;
         engine::Log::Info("velquin: ran " + std::to_string(r.frames) + " frames headless");
         std::printf("velquin: store hash %s, fight log hash %s\n", Hex(r.storeHash).c_str(), Hex(r.fightHash).c_str());
-        return 0;
+        return r.recordWritten ? 0 : 1;
     }
     AutoplayReport report;
     report.adPolicy = options.adPolicy == Options::AdPolicy::Watch ? "watch" : "skip";
+    bool recordWritten = true;
     const uint64_t firstSeed = options.seedGiven ? options.seed : engine::Random::EntropySeed();
     for (int run = 1; run <= options.runs; ++run) {
         Options o = options;
@@ -209,6 +211,7 @@ int RunHeadless(const Options& options) {
         o.seedGiven = true;
         HeadlessOutcome r = RunHeadlessOnce(o, run);
         if (!r.started) return 1;
+        recordWritten = recordWritten && r.recordWritten;
         r.run.seed = o.seed;
         PrintOutcome(r);
         report.runs.push_back(r.run);
@@ -216,7 +219,7 @@ int RunHeadless(const Options& options) {
     }
     std::fputs(report.ToTable().c_str(), stdout);
     if (!options.reportFile.empty() && !report.Write(options.reportFile)) return 1;
-    return 0;
+    return recordWritten ? 0 : 1;
 }
 
 }  // namespace velquin

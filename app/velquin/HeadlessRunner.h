@@ -15,6 +15,10 @@ namespace velquin {
 // The end of one headless run, to report it and to tell two runs apart.
 struct HeadlessOutcome {
     bool started = false;
+    // The --script file or its header could not be used (a bad option, as the command line's).
+    bool badInput = false;
+    // False when the --record file could not be written.
+    bool recordWritten = true;
     uint64_t seed = 0;
     int64_t frames = 0;
     // The store after the run (less the entries that vary between runs of one input) and the log

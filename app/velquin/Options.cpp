@@ -40,6 +40,13 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 
 }  // namespace
 
+int64_t FramesFor(double seconds, float dt) {
+    constexpr double kMaxFrames = 0x1p62;
+    const double frames = std::ceil(seconds / static_cast<double>(dt));
+    if (!(frames >= 0.0)) return 0;
+    return frames < kMaxFrames ? static_cast<int64_t>(frames) : static_cast<int64_t>(kMaxFrames);
+}
+
 std::string UsageText() {
     return "Usage: velquin [options]\n"
            "\n"
@@ -48,7 +55,7 @@ std::string UsageText() {
            "Options:\n"
            "  --headless         run without a window (for tests and tools)\n"
            "  --frames N         run N frames, then quit (headless: required, N >= 1)\n"
-           "  --dt S             frame time in seconds for headless frames (0 < S <= 1, default 1/60)\n"
+           "  --dt S             frame time in seconds of headless frames (0.001 to 1, default 1/60)\n"
            "  --seed K           seed of the engine's random generator (unsigned integer;\n"
            "                     default: drawn from the system's entropy, logged for replays)\n"
            "  --data-dir DIR     folder of the saved game (default: $XDG_DATA_HOME/velquin,\n"
@@ -93,8 +100,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.framesGiven = true;
         } else if (a == "--dt") {
             if (!value(v)) return {std::nullopt, "--dt needs a frame time in seconds"};
-            if (!ParseFloat(v, o.dt) || o.dt <= 0.0f || o.dt > 1.0f)
-                return {std::nullopt, "--dt expects seconds above 0 and at most 1, got '" + v + "'"};
+            if (!ParseFloat(v, o.dt) || !IsFrameTime(o.dt))
+                return {std::nullopt, "--dt expects seconds from 0.001 to 1, got '" + v + "'"};
             o.dtGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return {std::nullopt, "--seed needs a number"};

@@ -7,10 +7,20 @@
 
 namespace velquin {
 
+// The frame times a run may step by: from a thousand frames a second to one frame a second.
+constexpr float kMinFrameTime = 0.001f;
+constexpr float kMaxFrameTime = 1.0f;
+inline bool IsFrameTime(float seconds) {
+    return seconds >= kMinFrameTime && seconds <= kMaxFrameTime;
+}
+// The frames that cover `seconds` of game time at `dt`, bounded so that a frame count never
+// overflows, however long or fine the asked run.
+int64_t FramesFor(double seconds, float dt);
+
 struct Options {
     bool headless = false;
     bool help = false;
-    int frames = -1;  // -1: until quit (headless needs a count)
+    int64_t frames = -1;  // -1: until quit (headless needs a count)
     float dt = 1.0f / 60.0f;
     uint64_t seed = 0;
     bool seedGiven = false;

@@ -5,6 +5,7 @@
 #include "app/velquin/DesktopLoader.h"
 #include "app/velquin/HeadlessRunner.h"
 #include "app/velquin/Options.h"
+#include "app/velquin/RunFiles.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         std::fputs(velquin::UsageText().c_str(), stdout);
         return 0;
     }
+    if (const int code = velquin::CheckRunFiles(options); code != 0) return code;
     if (!options.headless) return velquin::RunDesktopModule(options);
     return velquin::RunHeadless(options);
 }

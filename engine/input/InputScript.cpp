@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <istream>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "engine/input/Input.h"
@@ -22,10 +23,14 @@ struct LineParse {
     std::string error;
 };
 
+// The longest line form is six words ("<frame> pointer down <x> <y>" and one too many); words past
+// those are never looked at, so they are not split off either.
+constexpr size_t kMaxWords = 6;
+
 std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
     size_t i = 0;
-    while (i < line.size()) {
+    while (i < line.size() && words.size() < kMaxWords) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
         size_t start = i;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
@@ -109,23 +114,101 @@ InputScript::InputScript(std::vector<ScriptedInputEvent> events) : _events(std::
         [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.frame < b.frame; });
 }
 
-InputScriptParseResult InputScript::Parse(std::string_view text) {
-    std::vector<ScriptedInputEvent> events;
-    std::vector<std::string> errors;
-    int lineNumber = 0;
-    while (!text.empty() || lineNumber == 0) {
-        ++lineNumber;
-        const size_t newline = text.find('\n');
-        std::string_view line = text.substr(0, newline);
-        text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
-        LineParse parsed = ParseLine(line);
-        if (!parsed.error.empty()) {
-            errors.push_back("line " + std::to_string(lineNumber) + ": " + parsed.error);
-            continue;
+namespace {
+
+// Takes the text in pieces of any size and reads it line by line, keeping at most one line.
+class ScriptReader {
+public:
+    explicit ScriptReader(const InputScript::HeaderReader& header) : _header(header) {}
+
+    // False once the script is refused as a whole, when the rest need not be read.
+    bool Feed(std::string_view text) {
+        while (!text.empty() && _failure.empty()) {
+            const size_t newline = text.find('\n');
+            const std::string_view part = text.substr(0, newline);
+            if (!_tooLong && _line.size() + part.size() > InputScript::kMaxLineLength) {
+                _tooLong = true;
+                _line.clear();
+            }
+            if (!_tooLong) _line.append(part);
+            _pending = true;
+            if (newline == std::string_view::npos) break;
+            EndLine();
+            text.remove_prefix(newline + 1);
         }
-        for (auto& e : parsed.events) events.push_back(std::move(e));
+        return _failure.empty();
     }
-    return {InputScript(std::move(events)), std::move(errors)};
+
+    InputScriptParseResult Finish(std::string failure = {}) {
+        if (_failure.empty() && (_pending || _lineNumber == 0)) EndLine();
+        if (failure.empty()) failure = std::move(_failure);
+        if (!failure.empty()) _events.clear();
+        const int64_t unlisted = _badLines - static_cast<int64_t>(_errors.size());
+        if (unlisted > 0)
+            _errors.push_back(std::to_string(unlisted) + " more bad line" + (unlisted == 1 ? "" : "s") +
+                              ", the last at line " + std::to_string(_lastBadLine));
+        InputScriptParseResult result{InputScript(std::move(_events)), std::move(_errors), _badLines,
+                                      std::move(failure)};
+        return result;
+    }
+
+private:
+    void EndLine() {
+        ++_lineNumber;
+        std::string_view line = _line;
+        if (_tooLong) {
+            Refuse("longer than " + std::to_string(InputScript::kMaxLineLength) + " characters");
+        } else if (_header && line.starts_with("#!")) {
+            if (line.ends_with('\r')) line.remove_suffix(1);
+            if (std::string error = _header(line); !error.empty()) Refuse(error);
+        } else {
+            LineParse parsed = ParseLine(line);
+            if (!parsed.error.empty()) Refuse(parsed.error);
+            for (auto& e : parsed.events) _events.push_back(std::move(e));
+            if (_events.size() > InputScript::kMaxEvents)
+                _failure = "more than " + std::to_string(InputScript::kMaxEvents) + " events";
+        }
+        _line.clear();
+        _tooLong = false;
+        _pending = false;
+    }
+
+    void Refuse(const std::string& error) {
+        ++_badLines;
+        _lastBadLine = _lineNumber;
+        if (_errors.size() < InputScript::kMaxListedErrors)
+            _errors.push_back("line " + std::to_string(_lineNumber) + ": " + error);
+    }
+
+    const InputScript::HeaderReader& _header;
+    std::string _line;
+    bool _tooLong = false;
+    bool _pending = false;
+    int64_t _lineNumber = 0;
+    std::vector<ScriptedInputEvent> _events;
+    std::vector<std::string> _errors;
+    int64_t _badLines = 0;
+    int64_t _lastBadLine = 0;
+    std::string _failure;
+};
+
+}  // namespace
+
+InputScriptParseResult InputScript::Parse(std::string_view text, const HeaderReader& header) {
+    ScriptReader reader(header);
+    reader.Feed(text);
+    return reader.Finish();
+}
+
+InputScriptParseResult InputScript::Read(std::istream& in, const HeaderReader& header) {
+    ScriptReader reader(header);
+    std::string buffer(64 * 1024, '\0');
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const auto got = static_cast<size_t>(in.gcount());
+        if (got == 0 || !reader.Feed(std::string_view(buffer.data(), got))) break;
+    }
+    return reader.Finish(in.bad() ? "read error" : "");
 }
 
 namespace {
@@ -152,12 +235,15 @@ std::string InputScript::FormatLine(int64_t frame, const InputEvent& event) {
     }
 }
 
-InputScriptParseResult InputScript::LoadFile(const std::string& path) {
+InputScriptParseResult InputScript::LoadFile(const std::string& path, const HeaderReader& header) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return {{}, {}, 0, "input script " + path + " is a folder"};
     std::ifstream file(path, std::ios::binary);
-    if (!file) return {{}, {"cannot read input script " + path}};
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str());
+    if (!file) return {{}, {}, 0, "cannot read input script " + path};
+    InputScriptParseResult result = Read(file, header);
+    if (!result.failure.empty()) result.failure = "input script " + path + ": " + result.failure;
+    return result;
 }
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/velquin/AutoplayReport.h"
-#include "app/velquin/RecordHeader.h"
 #include "tests/support/TempDirectory.h"
 
 using namespace velquin;
@@ -126,24 +125,6 @@ TEST(AutoplayReport, WritesTheJsonAndTheChartBesideIt) {
     EXPECT_EQ(AutoplayReport::ChartPath("out/report"), "out/report.svg");
     EXPECT_EQ(AutoplayReport::ChartPath("chart.svg"), "chart.svg.svg") << "the report is not overwritten";
     EXPECT_FALSE(TwoRuns().Write((folder.Path() / "missing" / "r.json").string()));
-}
-
-TEST(RecordHeader, ReadsBackWhatItWroteAndIgnoresTheRest) {
-    RecordHeader h;
-    h.seed = 18446744073709551615ull;
-    h.dt = 1.0f / 60.0f;
-    h.frames = 5400;
-    h.freshSave = true;
-    h.options = "--autoplay --levels 3 --ads skip";
-    const std::string text = h.Format() + "12 pointer down 1 2\n# a comment\n#! frames -4\n#! dt nan\n#! bogus 1\n";
-    const RecordHeader back = RecordHeader::Read(text);
-    EXPECT_EQ(back.seed, h.seed);
-    EXPECT_EQ(back.dt, h.dt);
-    EXPECT_EQ(back.frames, 5400) << "a bad later line does not replace a good one";
-    EXPECT_TRUE(back.freshSave);
-    EXPECT_EQ(back.options, h.options);
-    const RecordHeader none = RecordHeader::Read("1 pointer down 3 4\n# seed 9\n");
-    EXPECT_FALSE(none.seed || none.dt || none.frames || none.freshSave);
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ TEST(Options, BadOptionsAreRefusedWithAClearMessage) {
         {{"--headless", "--frames", "12x"}, "whole number"},
         {{"--headless", "--frames", "5", "--dt", "-1"}, "--dt expects"},
         {{"--headless", "--frames", "5", "--dt", "nan"}, "--dt expects"},
+        {{"--headless", "--frames", "5", "--dt", "1e-30"},
+         "--dt expects seconds from 0.001 to 1, got '1e-30'"},
+        {{"--headless", "--frames", "5", "--dt", "0.0009"}, "--dt expects"},
+        {{"--headless", "--frames", "5", "--dt", "1e-50"}, "--dt expects"},
+        {{"--headless", "--frames", "5", "--dt", "1.001"}, "--dt expects"},
+        {{"--headless", "--frames", "5", "--dt", "inf"}, "--dt expects"},
         {{"--headless", "--frames", "5", "--seed", "-3"}, "--seed expects"},
         {{"--headless"}, "--headless needs --frames"},
         {{"--data-dir"}, "--data-dir needs"},
@@ -47,6 +53,31 @@ TEST(Options, BadOptionsAreRefusedWithAClearMessage) {
         EXPECT_FALSE(r.options) << c.message;
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
     }
+}
+
+TEST(Options, FrameTimesAtTheBoundsAreTakenAndFrameCountsNeverOverflow) {
+    for (const char* dt : {"0.001", "1", "0.0166667"}) {
+        ParseResult r = ParseOptions({"--headless", "--frames", "5", "--dt", dt});
+        ASSERT_TRUE(r.options) << dt << ": " << r.error;
+        EXPECT_FLOAT_EQ(r.options->dt, std::stof(dt));
+    }
+    ParseResult longRun = ParseOptions({"--headless", "--frames", "5000000000"});
+    ASSERT_TRUE(longRun.options) << longRun.error;
+    EXPECT_EQ(longRun.options->frames, 5'000'000'000);
+
+    struct Case {
+        double seconds;
+        float dt;
+        int64_t frames;
+    } cases[] = {
+        {3600.0, 1.0f / 60.0f, 216000},
+        {3600.0 * 1000, 0x1p-10f, 3'686'400'000},  // past what an int holds
+        {1e300, 1e-30f, int64_t{1} << 62},         // capped, not wrapped
+        {1e300, 0.0f, int64_t{1} << 62},
+        {0.0, 0.0f, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FramesFor(c.seconds, c.dt), c.frames) << c.seconds << " s at " << c.dt;
 }
 
 TEST(Executable, HeadlessRunExitsZeroHelpListsOptionsBadOptionExitsTwo) {
@@ -62,6 +93,8 @@ TEST(Executable, HeadlessRunExitsZeroHelpListsOptionsBadOptionExitsTwo) {
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
     EXPECT_EQ(apptest::RunVelquin("--frames", &out), 2);
     EXPECT_NE(out.find("Try 'velquin --help'"), std::string::npos);
+    EXPECT_EQ(apptest::RunVelquin("--headless --autoplay --dt 1e-30", &out), 2);
+    EXPECT_NE(out.find("--dt expects seconds from 0.001 to 1, got '1e-30'"), std::string::npos) << out;
 }
 
 TEST(Options, ScreenshotAndWindowSize) {

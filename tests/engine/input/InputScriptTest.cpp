@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -87,11 +92,176 @@ TEST(InputScript, RefusesBadLinesWithTheirLineNumbers) {
 TEST(InputScript, ReportsEveryBadLine) {
     InputScriptParseResult r = InputScript::Parse("1 key down\n2 key up a\n3 joystick up 1 1\n");
     ASSERT_EQ(r.errors.size(), 2u);
+    EXPECT_EQ(r.badLines, 2);
     EXPECT_EQ(r.errors[0].rfind("line 1:", 0), 0u);
     EXPECT_EQ(r.errors[1].rfind("line 3:", 0), 0u);
 }
 
-TEST(InputScript, LoadsAFileAndNamesAMissingOne) {
+TEST(InputScript, AFloodOfBadLinesListsTheFirstAndCountsTheRest) {
+    struct Case {
+        int bad;
+        std::vector<std::string> tail;  // the messages after the twentieth
+    } cases[] = {
+        {20, {}},
+        {21, {"1 more bad line, the last at line 22"}},
+        {100000, {"99980 more bad lines, the last at line 100001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bad);
+        std::string text = "1 key down a\n";
+        for (int i = 0; i < c.bad; ++i) text += "2 joystick up 1 1\n";
+        text += "3 key up a";
+        InputScriptParseResult r = InputScript::Parse(text);
+        EXPECT_EQ(r.badLines, c.bad);
+        ASSERT_EQ(r.errors.size(), InputScript::kMaxListedErrors + c.tail.size());
+        EXPECT_EQ(r.errors[0], "line 2: unknown device 'joystick' (pointer or key)");
+        EXPECT_EQ(r.errors[InputScript::kMaxListedErrors - 1].rfind("line 21: ", 0), 0u);
+        for (size_t i = 0; i < c.tail.size(); ++i)
+            EXPECT_EQ(r.errors[InputScript::kMaxListedErrors + i], c.tail[i]);
+        EXPECT_EQ(r.script.events().size(), 2u) << "the good lines around them are kept";
+    }
+}
+
+TEST(InputScript, ALineLongerThanTheBoundIsRefusedUnread) {
+    const std::string limit(InputScript::kMaxLineLength - 2, 'x');
+    struct Case {
+        std::string line;
+        bool refused;
+    } cases[] = {
+        {"# " + limit, false},  // exactly at the bound: a comment like any other
+        {"#!" + limit, false},
+        {"# " + limit + "x", true},
+        {"5 key press " + std::string(InputScript::kMaxLineLength, 'a'), true},
+        {"5 pointer down 1 2" + std::string(InputScript::kMaxLineLength, ' '), true},
+        {std::string(3 * InputScript::kMaxLineLength, '\r'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.size());
+        InputScriptParseResult r = InputScript::Parse("1 key down a\n" + c.line + "\n3 key up a\n");
+        EXPECT_EQ(r.script.events().size(), 2u);
+        if (!c.refused) {
+            EXPECT_TRUE(r.ok()) << r.errors.front();
+            continue;
+        }
+        ASSERT_EQ(r.errors.size(), 1u);
+        EXPECT_EQ(r.errors[0], "line 2: longer than 8192 characters");
+    }
+}
+
+namespace {
+
+// A stream of `size` bytes of `pattern` repeated, made as it is read, so a test can read a huge
+// script without holding or writing it.
+class RepeatingBuffer : public std::streambuf {
+public:
+    RepeatingBuffer(std::string pattern, size_t size, std::string end = {})
+        : _pattern(std::move(pattern)), _left(size), _end(std::move(end)) {
+        while (_chunk.size() < 64 * 1024) _chunk += _pattern;
+    }
+
+protected:
+    int_type underflow() override {
+        if (_left == 0 && _end.empty()) return traits_type::eof();
+        if (_left == 0) {
+            _chunk = std::move(_end);
+            _end.clear();
+            setg(_chunk.data(), _chunk.data(), _chunk.data() + _chunk.size());
+            return traits_type::to_int_type(_chunk[0]);
+        }
+        const size_t n = std::min(_left, _chunk.size());
+        _left -= n;
+        setg(_chunk.data(), _chunk.data(), _chunk.data() + n);
+        return traits_type::to_int_type(_chunk[0]);
+    }
+
+private:
+    std::string _pattern;
+    size_t _left;
+    std::string _end;
+    std::string _chunk;
+};
+
+long PeakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+TEST(InputScript, AHugeLineIsReadAsAStreamInBoundedMemory) {
+    // 256 MB of short words on one line, then one good line: the reader holds one bounded line, so
+    // its peak memory stays far below the line's size.
+    const long before = PeakResidentKilobytes();
+    RepeatingBuffer huge("1 key down a ", size_t{256} << 20, "\n4 key press b\n");
+    std::istream in(&huge);
+    InputScriptParseResult r = InputScript::Read(in);
+    const long grown = PeakResidentKilobytes() - before;
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0], "line 1: longer than 8192 characters");
+    EXPECT_TRUE(r.failure.empty()) << r.failure;
+    ASSERT_EQ(r.script.events().size(), 2u);
+    EXPECT_EQ(r.script.events()[0].frame, 4);
+    EXPECT_LT(grown, 64 * 1024) << "kilobytes";
+}
+
+TEST(InputScript, AScriptOfTooManyEventsIsRefusedAsAWhole) {
+    // Each press is two events.
+    const size_t presses = InputScript::kMaxEvents / 2 + 1;
+    RepeatingBuffer many("7 key press a\n", presses * 14);
+    std::istream in(&many);
+    InputScriptParseResult r = InputScript::Read(in);
+    EXPECT_EQ(r.failure, "more than 1000000 events");
+    EXPECT_TRUE(r.script.events().empty());
+    EXPECT_FALSE(r.ok());
+
+    RepeatingBuffer enough("7 key press a\n", (presses - 1) * 14);
+    std::istream fits(&enough);
+    InputScriptParseResult full = InputScript::Read(fits);
+    EXPECT_TRUE(full.ok()) << full.failure;
+    EXPECT_EQ(full.script.events().size(), InputScript::kMaxEvents);
+}
+
+TEST(InputScript, AStreamReadsAsTheSameTextInOnePiece) {
+    // Over several read buffers, so lines straddle their ends.
+    std::string text;
+    for (int i = 1; i <= 20000; ++i) {
+        text += std::to_string(i) + (i % 3 ? " pointer move " : " key press ") +
+                (i % 3 ? std::to_string(i % 1248) + " 17.5" : std::string("space"));
+        text += i % 7 ? "\n" : "\r\n";
+        if (i % 1000 == 0) text += "12 pointer sideways 1 1\n";
+    }
+    std::istringstream in(text);
+    const InputScriptParseResult streamed = InputScript::Read(in);
+    const InputScriptParseResult whole = InputScript::Parse(text);
+    ASSERT_GT(text.size(), 4u * 64 * 1024);
+    EXPECT_EQ(streamed.errors, whole.errors);
+    EXPECT_EQ(streamed.badLines, 20);
+    ASSERT_EQ(streamed.script.events().size(), whole.script.events().size());
+    EXPECT_EQ(whole.script.events().size(), 20000u + 6666u);
+    for (size_t i = 0; i < whole.script.events().size(); ++i) {
+        const ScriptedInputEvent& a = streamed.script.events()[i];
+        const ScriptedInputEvent& b = whole.script.events()[i];
+        ASSERT_TRUE(a.frame == b.frame && a.event.kind == b.event.kind &&
+                    a.event.position == b.event.position && a.event.key == b.event.key)
+            << i;
+    }
+}
+
+TEST(InputScript, HeaderLinesGoToTheCallersReaderWhoseRefusalsAreBadLines) {
+    const std::string text = "#! seed 5\n1 key down a\n#! bad\r\n# plain comment\n#!\n2 key up a\n";
+    std::vector<std::string> read;
+    InputScriptParseResult r = InputScript::Parse(text, [&](std::string_view line) {
+        read.emplace_back(line);
+        return line == "#! bad" ? std::string("bad header") : std::string();
+    });
+    EXPECT_EQ(read, (std::vector<std::string>{"#! seed 5", "#! bad", "#!"}));
+    EXPECT_EQ(r.errors, (std::vector<std::string>{"line 3: bad header"}));
+    EXPECT_EQ(r.script.events().size(), 2u);
+    EXPECT_TRUE(InputScript::Parse(text).ok()) << "without a reader they are comments";
+}
+
+TEST(InputScript, LoadsAFileAndNamesAMissingOneOrAFolder) {
     const std::string path = std::string(VQ_BINARY_DIR) + "/input_script_test.txt";
     {
         std::ofstream out(path);
@@ -103,8 +273,13 @@ TEST(InputScript, LoadsAFileAndNamesAMissingOne) {
     EXPECT_EQ(r.script.events().size(), 1u);
 
     InputScriptParseResult missing = InputScript::LoadFile(path);
-    ASSERT_EQ(missing.errors.size(), 1u);
-    EXPECT_EQ(missing.errors[0], "cannot read input script " + path);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.failure, "cannot read input script " + path);
+    EXPECT_TRUE(missing.errors.empty());
+
+    InputScriptParseResult folder = InputScript::LoadFile(VQ_BINARY_DIR);
+    EXPECT_FALSE(folder.ok());
+    EXPECT_EQ(folder.failure, std::string("input script ") + VQ_BINARY_DIR + " is a folder");
 }
 
 TEST(InputScript, PlaysEventsAtTheirFrames) {
