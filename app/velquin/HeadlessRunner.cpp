@@ -11,6 +11,7 @@
 #include "app/velquin/AutoplayBot.h"
 #include "app/velquin/FightLog.h"
 #include "app/velquin/HeadlessFrontEnd.h"
+#include "app/velquin/InvariantMonitor.h"
 #include "app/velquin/RecordHeader.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
@@ -120,63 +121,80 @@ HeadlessOutcome RunHeadlessOnce(const Options& given, int runIndex) {
     start.scriptFile.clear();
 
     const auto wallStart = std::chrono::steady_clock::now();
-    engine::Engine engine;
-    if (!o.seedGiven) {
-        o.seed = engine::Random::EntropySeed();
-        o.seedGiven = true;
-        start.seed = o.seed;
-        start.seedGiven = true;
-    }
-    if (!StartGame(engine, start)) return outcome;
-    outcome.started = true;
-    outcome.seed = o.seed;
+    std::vector<RelaunchPoint> relaunches;
+    // The run's engine and everything watching it go before the relaunches start engines of their own.
+    {
+        engine::Engine engine;
+        if (!o.seedGiven) {
+            o.seed = engine::Random::EntropySeed();
+            o.seedGiven = true;
+            start.seed = o.seed;
+            start.seedGiven = true;
+        }
+        if (!StartGame(engine, start)) return outcome;
+        outcome.started = true;
+        outcome.seed = o.seed;
 
-    HeadlessFrontEnd frontEnd(engine);
-    frontEnd.PlayScript(std::move(script));
-    if (!o.recordFile.empty()) frontEnd.StartRecording();
-    FightLog log(engine, runIndex);
-    log.Attach();
-    std::unique_ptr<AutoplayBot> bot;
-    if (o.autoplay) {
-        AutoplayBot::Settings settings;
-        settings.levels = o.levels;
-        settings.watchRewarded = o.adPolicy == Options::AdPolicy::Watch;
-        bot = std::make_unique<AutoplayBot>(engine, frontEnd, log, settings);
+        HeadlessFrontEnd frontEnd(engine);
+        frontEnd.PlayScript(std::move(script));
+        if (!o.recordFile.empty()) frontEnd.StartRecording();
+        FightLog log(engine, runIndex);
+        log.Attach();
+        std::unique_ptr<InvariantMonitor> monitor;
+        if (o.autoplay || o.check) {
+            monitor = std::make_unique<InvariantMonitor>(engine, runIndex, o.seed);
+            monitor->Attach();
+        }
+        std::unique_ptr<AutoplayBot> bot;
+        if (o.autoplay) {
+            AutoplayBot::Settings settings;
+            settings.levels = o.levels;
+            settings.watchRewarded = o.adPolicy == Options::AdPolicy::Watch;
+            bot = std::make_unique<AutoplayBot>(engine, frontEnd, log, settings);
+        }
+        int64_t limit = o.frames;
+        if (o.autoplay && !o.framesGiven) limit = FramesFor(kSecondsPerLevelCap * o.levels, o.dt);
+        int64_t frame = 0;
+        while (frame < limit && !engine.hasQuit() && !(bot && bot->done())) {
+            frontEnd.BeforeFrame();
+            if (bot) bot->BeforeFrame();
+            engine.Step(o.dt);
+            ++frame;
+            if (monitor) monitor->AfterFrame();
+            if (bot) bot->AfterFrame();
+        }
+        outcome.frames = frame;
+        outcome.run.run = runIndex;
+        outcome.run.seed = o.seed;
+        outcome.run.frames = frame;
+        outcome.run.gameSeconds = engine.time().time();
+        outcome.run.levelsWon = log.levelsWon();
+        outcome.run.stop = bot ? (bot->done() ? bot->stopReason() : "frame limit") : "frames played";
+        outcome.fights = log.fights();
+        if (monitor) {
+            outcome.checked = true;
+            outcome.violations = monitor->violations();
+            relaunches = monitor->TakeRelaunchPoints();
+        }
+        engine.Quit();
+        outcome.store = ComparableStore(engine.GetSystem<engine::PersistentStore>().store().DescribeEntries());
+        outcome.fightEvents = log.events();
+        outcome.storeHash = FightLog::Hash(outcome.store);
+        outcome.fightHash = FightLog::Hash(outcome.fightEvents);
+
+        if (!o.recordFile.empty()) {
+            RecordHeader header;
+            header.seed = o.seed;
+            header.dt = o.dt;
+            header.frames = frame;
+            header.freshSave = o.memoryStore;
+            header.options = DescribeOptions(o);
+            outcome.recordWritten = WriteRecord(o.recordFile, header, frontEnd.recordedLines());
+        }
     }
-    int64_t limit = o.frames;
-    if (o.autoplay && !o.framesGiven) limit = FramesFor(kSecondsPerLevelCap * o.levels, o.dt);
-    int64_t frame = 0;
-    while (frame < limit && !engine.hasQuit() && !(bot && bot->done())) {
-        frontEnd.BeforeFrame();
-        if (bot) bot->BeforeFrame();
-        engine.Step(o.dt);
-        ++frame;
-        if (bot) bot->AfterFrame();
-    }
-    outcome.frames = frame;
-    outcome.run.run = runIndex;
-    outcome.run.seed = o.seed;
-    outcome.run.frames = frame;
-    outcome.run.gameSeconds = engine.time().time();
-    outcome.run.levelsWon = log.levelsWon();
-    outcome.run.stop = bot ? (bot->done() ? bot->stopReason() : "frame limit") : "frames played";
-    outcome.fights = log.fights();
-    engine.Quit();
+    for (Violation& v : InvariantMonitor::CheckRelaunches(relaunches, start, runIndex, o.seed))
+        outcome.violations.push_back(std::move(v));
     outcome.run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    outcome.store = ComparableStore(engine.GetSystem<engine::PersistentStore>().store().DescribeEntries());
-    outcome.fightEvents = log.events();
-    outcome.storeHash = FightLog::Hash(outcome.store);
-    outcome.fightHash = FightLog::Hash(outcome.fightEvents);
-
-    if (!o.recordFile.empty()) {
-        RecordHeader header;
-        header.seed = o.seed;
-        header.dt = o.dt;
-        header.frames = frame;
-        header.freshSave = o.memoryStore;
-        header.options = DescribeOptions(o);
-        outcome.recordWritten = WriteRecord(o.recordFile, header, frontEnd.recordedLines());
-    }
     return outcome;
 }
 
@@ -190,6 +208,13 @@ void PrintOutcome(const HeadlessOutcome& r) {
     std::printf("velquin: store hash %s, fight log hash %s\n", Hex(r.storeHash).c_str(), Hex(r.fightHash).c_str());
 }
 
+// One line per breach, in the form scripts/soak gathers.
+void PrintViolations(const HeadlessOutcome& r) {
+    for (const Violation& v : r.violations) std::printf("velquin: violation: %s\n", v.Line().c_str());
+}
+
+void PrintViolationTotal(size_t total) { std::printf("velquin: %zu violation(s)\n", total); }
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
@@ -199,12 +224,17 @@ int RunHeadless(const Options& options) {
         if (!r.started) return 1;
         engine::Log::Info("velquin: ran " + std::to_string(r.frames) + " frames headless");
         std::printf("velquin: store hash %s, fight log hash %s\n", Hex(r.storeHash).c_str(), Hex(r.fightHash).c_str());
+        if (r.checked) {
+            PrintViolations(r);
+            PrintViolationTotal(r.violations.size());
+        }
         return r.recordWritten ? 0 : 1;
     }
     AutoplayReport report;
     report.adPolicy = options.adPolicy == Options::AdPolicy::Watch ? "watch" : "skip";
     bool recordWritten = true;
     const uint64_t firstSeed = options.seedGiven ? options.seed : engine::Random::EntropySeed();
+    size_t violations = 0;
     for (int run = 1; run <= options.runs; ++run) {
         Options o = options;
         o.seed = firstSeed + static_cast<uint64_t>(run - 1);
@@ -214,10 +244,13 @@ int RunHeadless(const Options& options) {
         recordWritten = recordWritten && r.recordWritten;
         r.run.seed = o.seed;
         PrintOutcome(r);
+        PrintViolations(r);
+        violations += r.violations.size();
         report.runs.push_back(r.run);
         report.fights.insert(report.fights.end(), r.fights.begin(), r.fights.end());
     }
     std::fputs(report.ToTable().c_str(), stdout);
+    PrintViolationTotal(violations);
     if (!options.reportFile.empty() && !report.Write(options.reportFile)) return 1;
     return recordWritten ? 0 : 1;
 }

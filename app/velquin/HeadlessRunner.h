@@ -8,6 +8,7 @@
 
 #include "app/velquin/AutoplayReport.h"
 #include "app/velquin/GameStart.h"
+#include "app/velquin/InvariantMonitor.h"
 #include "app/velquin/Options.h"
 
 namespace velquin {
@@ -29,6 +30,9 @@ struct HeadlessOutcome {
     uint64_t fightHash = 0;
     RunRecord run;
     std::vector<FightRecord> fights;
+    // Whether the invariant monitor watched the run, and what it found.
+    bool checked = false;
+    std::vector<Violation> violations;
 };
 
 // One run with the options as given (autoplay or not); `runIndex` numbers it in a report.

@@ -73,6 +73,9 @@ std::string UsageText() {
            "  --runs R           runs of the bot, seeded K, K+1, ... (R >= 1, default 1)\n"
            "  --report FILE      the bot's JSON report, with its SVG chart beside it (FILE.svg)\n"
            "  --ads watch|skip   whether the bot watches rewarded ads or skips them (default watch)\n"
+           "  --check            headless: report every breach of the game's invariants (a fight\n"
+           "                     that never ends, a fighter out of its arena, a lost effect or\n"
+           "                     reward, growing objects, a relaunch that loses what was left)\n"
            "  --record FILE      write the run's input as a --script file, with the seed and\n"
            "                     options in its header, to replay the run\n"
            "  --help             show this text\n";
@@ -151,6 +154,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             else
                 return {std::nullopt, "--ads expects watch or skip, got '" + v + "'"};
             adsGiven = true;
+        } else if (a == "--check") {
+            o.check = true;
         } else if (a == "--record") {
             if (!value(o.recordFile) || o.recordFile.empty()) return {std::nullopt, "--record needs a file"};
         } else {
@@ -164,6 +169,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (o.autoplay && !o.scriptFile.empty())
         return {std::nullopt, "--autoplay plays by itself: leave out --script"};
     if (!o.recordFile.empty() && !o.headless) return {std::nullopt, "--record needs --headless"};
+    if (o.check && !o.headless) return {std::nullopt, "--check needs --headless"};
     if (!o.recordFile.empty() && o.runs > 1) return {std::nullopt, "--record records one run: leave out --runs"};
     if (o.autoplay && o.runs > 1 && !o.dataDir.empty())
         return {std::nullopt, "--runs starts every run from a fresh save: leave out --data-dir"};

@@ -47,6 +47,8 @@ struct Options {
     enum class AdPolicy { Watch, Skip };
     // Whether the bot watches the rewarded ads it is offered or skips them.
     AdPolicy adPolicy = AdPolicy::Watch;
+    // Watches the run's invariants and reports each breach (always on with --autoplay).
+    bool check = false;
     // Records the run's input as a script, with the seed and options in its header.
     std::string recordFile;
     // Set when --frames was given (autoplay and replays take their length from elsewhere otherwise).

@@ -1,0 +1,367 @@
+#include "app/velquin/InvariantMonitor.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "app/velquin/Relaunch.h"
+#include "app/velquin/SkillEffectProbe.h"
+#include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Player/Player.h"
+#include "combat/Skills/SkillAnimatorEvent.h"
+#include "combat/Skills/SkillBase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "framework/Data/DataManager.h"
+#include "framework/Resources/Map.h"
+#include "game/Game.h"
+#include "game/Menus/MenuGame.h"
+#include "game/Menus/SkillButton.h"
+#include "game/Results/ResultsScreen.h"
+#include "merge/Grid/MergeGrid.h"
+#include "merge/Grid/MergeGridSlot.h"
+#include "merge/Objects/BaseBubble.h"
+#include "merge/Unlock/UnlockTypeMergeSlot.h"
+#include "sdk/LocalSdks.h"
+#include "sdk/SdkHost.h"
+
+namespace velquin {
+namespace {
+
+using Velquin::Game;
+using Velquin::GameStates;
+using Velquin::VQBehaviour;
+
+constexpr int kWinRewards = 3;
+constexpr int kLoseRewards = 1;
+// Bits of a fighter's breaches, each reported once a fight.
+constexpr int kBelowGround = 1;
+constexpr int kOutsideArena = 2;
+
+std::string Fixed(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+Velquin::EnemyBehaviour* CurrentEnemy() {
+    Game* game = VQBehaviour::GAME.get();
+    Velquin::Map* map = game ? game->map() : nullptr;
+    return map ? map->enemy.get() : nullptr;
+}
+
+// "Shield of HeadDefense0": the skill by its icon's name, and the piece that gives it.
+std::string SkillName(const Velquin::SkillBase& skill) {
+    std::string name = skill.gameObject()->name();
+    if (skill.skillIcon) {
+        const std::string& icon = skill.skillIcon->path();
+        const size_t at = icon.rfind("/Skill");
+        if (at != std::string::npos) name = icon.substr(at + 6);
+    }
+    const engine::GameObject* piece = skill.gameObject()->parent();
+    if (!piece) return name;
+    std::string owner = piece->name();
+    if (const size_t clone = owner.find("(Clone)"); clone != std::string::npos) owner.erase(clone);
+    return name + " of " + owner;
+}
+
+Velquin::SkillButton* Button(const engine::Ref<Velquin::SkillButton>& button) {
+    return button.get();
+}
+
+const engine::GameObject* FindNamed(const engine::Transform& root, const std::string& name) {
+    if (root.gameObject()->name() == name) return root.gameObject();
+    for (int i = 0; i < root.childCount(); ++i)
+        if (const engine::GameObject* found = FindNamed(*root.GetChild(i), name)) return found;
+    return nullptr;
+}
+
+// The arena of the current map: the ground's box, whose top the fighters stand on and whose
+// half-side bounds where they may be.
+struct Arena {
+    engine::Vector3 centre;
+    float top = 0.0f;
+    float radius = 0.0f;
+};
+
+std::optional<Arena> CurrentArena() {
+    Game* game = VQBehaviour::GAME.get();
+    Velquin::Map* map = game ? game->map() : nullptr;
+    const engine::GameObject* ground = map ? FindNamed(*map->transform(), "Ground") : nullptr;
+    const auto* box = ground ? ground->GetComponent<engine::BoxCollider>() : nullptr;
+    if (!box) return std::nullopt;
+    const engine::Vector3 size = box->size();
+    Arena a;
+    a.centre = ground->transform()->position();
+    a.top = a.centre.y + size.y * 0.5f;
+    a.radius = std::min(size.x, size.z) * 0.5f;
+    return a;
+}
+
+}  // namespace
+
+std::string Violation::Line() const {
+    return "run " + std::to_string(run) + " seed " + std::to_string(seed) + " level " +
+           std::to_string(level) + " frame " + std::to_string(frame) + ": " + what;
+}
+
+InvariantMonitor::InvariantMonitor(engine::Engine& engine, int run, uint64_t seed, Settings settings)
+    : _engine(engine), _run(run), _seed(seed), _settings(settings) {}
+
+void InvariantMonitor::Report(const std::string& what) {
+    _violations.push_back({_run, _seed, Level(), _engine.time().frameCount(), what});
+}
+
+int InvariantMonitor::Level() const {
+    Velquin::DataManager* data = VQBehaviour::DATAMANAGER.get();
+    return data ? data->GetLevel() : 0;
+}
+
+void InvariantMonitor::Attach() {
+    Game* game = VQBehaviour::GAME.get();
+    if (!game) return;
+    _state = game->state();
+    _connections.emplace_back(game->onStateChange.Subscribe([this](GameStates s) { OnState(s); }));
+    if (Velquin::MergeGrid* board = game->mainMergeGrid.get())
+        _connections.emplace_back(
+            board->onAddObject.Subscribe([this](Velquin::MergeGrid*, Velquin::MergeGridObject*) {
+                if (_inResults) ++_placed;
+            }));
+    WatchSkills();
+    sdk::SdkHost* host = _engine.FindSystem<sdk::SdkHost>();
+    sdk::AdMediation* ads = host ? host->adMediation() : nullptr;
+    if (!ads) return;
+    // The results screen's bonus is announced on its caption; a watched ad owes it.
+    _connections.emplace_back(ads->rewarded.onReceivedReward.Subscribe(
+        [this](const std::string&, const sdk::AdReward&, const sdk::AdInfo&) {
+            Game* g = VQBehaviour::GAME.get();
+            Velquin::ResultsScreen* results = g ? g->resultsScreen.get() : nullptr;
+            if (_inResults && results) _announced += results->rewardedBonusNumber();
+        }));
+}
+
+void InvariantMonitor::WatchSkills() {
+    Game* game = VQBehaviour::GAME.get();
+    Velquin::MenuGame* menu = game ? game->menuGame.get() : nullptr;
+    if (menu)
+        for (bool attack : {true, false}) {
+            Velquin::SkillButton* skill = Button(attack ? menu->bAttackSkill : menu->bSupportSkill);
+            engine::Button* button = skill ? skill->gameObject()->GetComponent<engine::Button>() : nullptr;
+            if (button)
+                _connections.emplace_back(
+                    button->onClick.Subscribe([this, attack] { OnSkillFired(attack); }));
+        }
+    Velquin::Player* player = VQBehaviour::PLAYER.get();
+    Velquin::SkillAnimatorEvent* receiver = player ? player->skillAnimatorEvent() : nullptr;
+    if (!receiver) return;
+    auto* probe = receiver->gameObject()->AddComponent<SkillEffectProbe>();
+    probe->onSkillEffect = [this] { OnSkillEffect(); };
+}
+
+void InvariantMonitor::OnSkillFired(bool attack) {
+    Game* game = VQBehaviour::GAME.get();
+    Velquin::MenuGame* menu = game ? game->menuGame.get() : nullptr;
+    Velquin::SkillButton* button = menu ? Button(attack ? menu->bAttackSkill : menu->bSupportSkill) : nullptr;
+    const Velquin::SkillBase* skill = button ? button->currentSkill.get() : nullptr;
+    if (!skill || _state != GameStates::Playing) return;
+    _fired.push_back({SkillName(*skill), skill, _engine.time().time(), _engine.time().frameCount()});
+}
+
+void InvariantMonitor::OnSkillEffect() {
+    if (_fired.empty()) return;
+    Velquin::Player* player = VQBehaviour::PLAYER.get();
+    Velquin::SkillAnimatorEvent* receiver = player ? player->skillAnimatorEvent() : nullptr;
+    const void* current = receiver ? receiver->currentSkillUsed.get() : nullptr;
+    // The effect belongs to the skill the model plays; an unknown one settles the oldest.
+    auto it = std::find_if(_fired.begin(), _fired.end(),
+                           [current](const FiredSkill& f) { return f.skill == current; });
+    _fired.erase(it != _fired.end() ? it : _fired.begin());
+}
+
+void InvariantMonitor::OnState(GameStates state) {
+    if (state != GameStates::Playing) _fired.clear();
+    switch (state) {
+        case GameStates::Playing:
+            ++_fightsSeen;
+            _fightTooLong = false;
+            _playerOut = _enemyOut = 0;
+            break;
+        case GameStates::Win:
+        case GameStates::Lose:
+            // The free rewards come right after this announcement, inside the same change.
+            _inResults = true;
+            _announced = state == GameStates::Win ? kWinRewards : kLoseRewards;
+            _placed = 0;
+            break;
+        case GameStates::Home:
+            if (_inResults && _placed < _announced)
+                Report("rewards: " + std::to_string(_announced) + " announced, " + std::to_string(_placed) +
+                       " reached the main board");
+            _inResults = false;
+            _homeSince = _engine.time().unscaledTime();
+            _homeRead = false;
+            break;
+        case GameStates::None:
+            break;
+    }
+    _state = state;
+    _stateTime = _engine.time().time();
+    _stateFrame = _engine.time().frameCount();
+}
+
+void InvariantMonitor::AfterFrame() {
+    if (_state == GameStates::Playing) CheckFight();
+    if (_state == GameStates::Home) CheckHome();
+    CheckAds();
+}
+
+void InvariantMonitor::CheckFight() {
+    const double seconds = _engine.time().time() - _stateTime;
+    if (!_fightTooLong && seconds > _settings.fightLimit) {
+        _fightTooLong = true;
+        Report("the fight is still on after " + Fixed(seconds) + " game seconds (since frame " +
+               std::to_string(_stateFrame) + ")");
+    }
+    CheckFighter("player", VQBehaviour::PLAYER.get(), _playerOut);
+    CheckFighter("enemy", CurrentEnemy(), _enemyOut);
+    CheckSkills();
+}
+
+void InvariantMonitor::CheckFighter(const char* who, const Velquin::EntityDamageable* entity, int& reported) {
+    if (!entity) return;
+    const std::optional<Arena> arena = CurrentArena();
+    if (!arena) return;
+    const engine::Vector3 p = entity->transform()->position();
+    const float away = std::hypot(p.x - arena->centre.x, p.z - arena->centre.z);
+    const std::string where = " at (" + Fixed(p.x) + ", " + Fixed(p.y) + ", " + Fixed(p.z) + ")";
+    if (!(reported & kBelowGround) && p.y < arena->top - _settings.groundTolerance) {
+        reported |= kBelowGround;
+        Report(std::string(who) + " below the ground" + where);
+    }
+    if (!(reported & kOutsideArena) && away > arena->radius) {
+        reported |= kOutsideArena;
+        Report(std::string(who) + " outside its arena, " + Fixed(away) + " units from its centre (arena " +
+               Fixed(arena->radius) + ")" + where);
+    }
+}
+
+void InvariantMonitor::CheckSkills() {
+    Velquin::Player* player = VQBehaviour::PLAYER.get();
+    Velquin::EnemyBehaviour* enemy = CurrentEnemy();
+    // A fallen fighter ends the fight: what its skills were doing is cut short.
+    if (!player || !enemy || player->currentHealthPoint() <= 0 || enemy->currentHealthPoint() <= 0) {
+        _fired.clear();
+        return;
+    }
+    const double now = _engine.time().time();
+    for (auto it = _fired.begin(); it != _fired.end();) {
+        if (now - it->time <= _settings.skillEffectWait) {
+            ++it;
+            continue;
+        }
+        Report("skill " + it->name + " fired at frame " + std::to_string(it->frame) +
+               ": its effect never came");
+        it = _fired.erase(it);
+    }
+}
+
+void InvariantMonitor::CheckHome() {
+    if (_homeRead || _engine.time().unscaledTime() - _homeSince < _settings.homeSettle) return;
+    _homeRead = true;
+    SampleGrowth();
+    if (!_settings.relaunch) return;
+    _relaunches.push_back(
+        {Level(), _engine.time().frameCount(), Relaunch::CaptureStore(_engine), GameSnapshot::Read()});
+}
+
+void InvariantMonitor::CheckAds() {
+    sdk::LocalSdks* sdks = _engine.FindSystem<sdk::LocalSdks>();
+    if (!sdks || !sdks->localAdMediation().ShownAd()) {
+        _tweensAtAd = -1;
+        return;
+    }
+    const int tweens = engine::TweenManager::Of(_engine).activeCount();
+    if (_tweensAtAd < 0) _tweensAtAd = tweens;
+    if (_adPileReported || tweens <= _tweensAtAd + _settings.tweenSlack) return;
+    _adPileReported = true;
+    Report("tweens pile up while a full-screen ad is up: " + std::to_string(_tweensAtAd) + " when it came, " +
+           std::to_string(tweens) + " now");
+}
+
+void InvariantMonitor::SampleGrowth() {
+    Game* game = VQBehaviour::GAME.get();
+    Velquin::MergeGrid* board = game ? game->mainMergeGrid.get() : nullptr;
+    // The first launch's tutorial runs until the first fight: figures count from the first return.
+    if (!board || _fightsSeen == 0) return;
+    const int objects = CountLiveObjects();
+    bool bubble = false;
+    const engine::Vector2Int size = board->gridSize();
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const Velquin::MergeGridSlot* slot = board->GetSlot(x, y, true);
+            bubble = bubble || (slot && dynamic_cast<const Velquin::BaseBubble*>(slot->gridObject()));
+        }
+    if (_baseObjects < 0) {
+        _baseObjects = objects;
+    } else if (!_objectsReported && objects > _baseObjects + _settings.objectSlack) {
+        _objectsReported = true;
+        Report("live objects outside the boards and the map grew from " + std::to_string(_baseObjects) +
+               " to " + std::to_string(objects));
+    }
+    // A bubble runs tweens of its own for as long as it lives.
+    if (bubble) return;
+    const int tweens = engine::TweenManager::Of(_engine).activeCount();
+    if (_baseTweens < 0) {
+        _baseTweens = tweens;
+    } else if (!_tweensReported && tweens > _baseTweens + _settings.tweenSlack) {
+        _tweensReported = true;
+        Report("live tweens grew from " + std::to_string(_baseTweens) + " to " + std::to_string(tweens));
+    }
+}
+
+int InvariantMonitor::CountLiveObjects() const {
+    Game* game = VQBehaviour::GAME.get();
+    std::vector<const engine::Transform*> skipped;
+    if (game) {
+        for (Velquin::MergeGrid* board : {game->mainMergeGrid.get(), game->equipmentMergeGrid.get()})
+            if (board) skipped.push_back(board->transform());
+        if (Velquin::UnlockTypeMergeSlot* unlock = game->unlockTypeMergeSlot.get())
+            skipped.push_back(unlock->transform());
+        if (Velquin::Map* map = game->map()) skipped.push_back(map->transform());
+    }
+    int count = 0;
+    std::vector<const engine::Transform*> open;
+    for (engine::GameObject* root : _engine.Roots()) open.push_back(root->transform());
+    while (!open.empty()) {
+        const engine::Transform* t = open.back();
+        open.pop_back();
+        if (t->gameObject()->IsDestroying() || std::find(skipped.begin(), skipped.end(), t) != skipped.end())
+            continue;
+        ++count;
+        for (int i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
+    }
+    return count;
+}
+
+std::vector<Violation> InvariantMonitor::CheckRelaunches(const std::vector<RelaunchPoint>& points,
+                                                         const Options& options, int run, uint64_t seed) {
+    std::vector<Violation> found;
+    for (const RelaunchPoint& point : points) {
+        const std::optional<GameSnapshot> relaunched = Relaunch::Reload(point.store, options);
+        std::string what;
+        if (!relaunched)
+            what = "a relaunch from home here does not start";
+        else if (std::string diff = point.left.Differences(*relaunched); !diff.empty())
+            what = "a relaunch from home here finds what was left changed: " + diff;
+        if (!what.empty()) found.push_back({run, seed, point.level, point.frame, what});
+    }
+    return found;
+}
+
+}  // namespace velquin
