@@ -26,6 +26,8 @@
 #include "game/Tutorial/Tutorial.h"
 #include "merge/Data/SO_MergeDatas.h"
 #include "merge/Grid/MergeGrid.h"
+#include "merge/Grid/MergeGridSlot.h"
+#include "merge/Objects/BaseBubble.h"
 #include "merge/Objects/MergeGridObject.h"
 #include "merge/Unlock/UnlockTypeMergeSlot.h"
 #include "services/ABTesting/ABTestingManager.h"
@@ -59,6 +61,7 @@ void Game::Awake() {
 void Game::SetState(States value) {
     if (value == _state) return;
     _state = value;
+    if (value == States::Playing) ++_fightNumber;
     // Listeners (camera rig, enemy, running skills) see the new state before anything else moves.
     onStateChange.Raise(value);
     switch (value) {
@@ -80,6 +83,16 @@ void Game::Lose() {
     if (g && g->_state == States::Playing) g->SetState(States::Lose);
 }
 
+void Game::Win(int fight) {
+    Game* g = GAME.get();
+    if (g && g->_fightNumber == fight) g->Win();
+}
+
+void Game::Lose(int fight) {
+    Game* g = GAME.get();
+    if (g && g->_fightNumber == fight) g->Lose();
+}
+
 namespace {
 template <class C>
 void SetObjectActive(const engine::Ref<C>& component, bool active) {
@@ -93,6 +106,8 @@ void Game::SetPlayInteractable(bool interactable) {
 }
 
 void Game::ShowUnlockedHomeUI(bool show) {
+    // The player's type set-up calls this once the type's stats are applied.
+    if (DinosaurStatsUI* stats = show ? dinoStatsUI.get() : nullptr) stats->UpdateTextStats();
     if (MenuHome* home = menuHome.get()) SetObjectActive(home->bPlay, show);
     SetObjectActive(iUnlockTypeMergeSlot, !show);
     SetObjectActive(unlockTypeMergeSlot, !show);
@@ -132,10 +147,42 @@ void Game::HideAllMenus() {
 
 void Game::Start() {
     VQBehaviour::Start();
+    _rewardsWaiting.Load();
     Game* g = GAME.get();
     if (g) g->SetState(States::Home);
     GameUtils::VQManager* hub = VQMANAGER.get();
-    if (hub && hub->IsFirstTimeAppLaunched()) StartFirstLaunch();
+    // Not only the first launch: a save whose item was lost (a stop before the first save, an item
+    // consumed by an unlock) would otherwise leave nothing to do, for good.
+    if ((hub && hub->IsFirstTimeAppLaunched()) || OwnsNothing()) StartFirstLaunch();
+}
+
+void Game::Update() {
+    VQBehaviour::Update();
+    if (_state != States::Home || _rewardsWaiting.Count() == 0) return;
+    if (MergeGrid* board = mainMergeGrid.get(); board && board->HasFreeSpace())
+        _rewardsWaiting.Deliver(*engine(), *board);
+}
+
+namespace {
+// Ordinary items only: a bubble is an offer, not something owned.
+bool HoldsAnItem(const MergeGrid* board) {
+    if (!board || !board->list2DSlots()) return false;
+    for (const auto& row : board->list2DSlots()->listArrays)
+        for (const auto& slot : row.listCells) {
+            const MergeGridObject* o = slot ? slot->gridObject() : nullptr;
+            if (o && !dynamic_cast<const BaseBubble*>(o)) return true;
+        }
+    return false;
+}
+}  // namespace
+
+bool Game::OwnsNothing() const {
+    return !HoldsAnItem(mainMergeGrid.get()) && !HoldsAnItem(equipmentMergeGrid.get()) &&
+           _rewardsWaiting.Count() == 0;
+}
+
+void Game::GrantFirstItemIfNothingOwned() {
+    if (OwnsNothing()) StartFirstLaunch();
 }
 
 void Game::StartFirstLaunch() {
@@ -162,6 +209,8 @@ void Game::OnHome() {
             board->transform()->SetLocalScale(engine::Vector3::one());
         }
     SetPlayerCameraPriority(kPlayerCameraHome);
+    if (MergeGrid* board = mainMergeGrid.get()) _rewardsWaiting.Deliver(*engine(), *board);
+    if (DinosaurStatsUI* stats = dinoStatsUI.get()) stats->UpdateTextStats();
     AddRandomBubble();
     GameSounds::PlayHomeMusic();
 }

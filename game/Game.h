@@ -10,6 +10,7 @@
 #include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 #include "game/GameFlow/GameStateEvents.h"
+#include "game/Results/RewardWaitingList.h"
 
 namespace engine {
 class Image;
@@ -63,12 +64,25 @@ public:
     // Only while playing; a late death changes nothing.
     void Win();
     void Lose();
+    // The fights opened so far; a death's delayed end is tied to the fight it happened in.
+    int fightNumber() const { return _fightNumber; }
+    // Only while fight `fight` is on: an end scheduled in a fight the game has left (back, then
+    // play again within the delay) does not end the next one.
+    void Win(int fight);
+    void Lose(int fight);
     // The home menu's play button: usable once a hand piece with a skill is worn.
     void SetPlayInteractable(bool interactable);
     // The home screen's unlocked layout (play button, equipment board) or the unlock slot instead.
     void ShowUnlockedHomeUI(bool show);
     // Replaces the map instance by a new one of the level's map and resets the player.
     void Reset();
+    // Rewards the full main board could not take, placed as cells come free at home.
+    RewardWaitingList& rewardsWaiting() { return _rewardsWaiting; }
+    const RewardWaitingList& rewardsWaiting() const { return _rewardsWaiting; }
+    // No item on either board, none worn and none waiting: the player would have no way forward.
+    bool OwnsNothing() const;
+    // The first-launch item and its hint, whenever the player owns nothing.
+    void GrantFirstItemIfNothingOwned();
     // Whether the player is in the A/B sample "ResourceFamilies".
     bool ABResourceFamilies() const;
     bool ABDinosaurType() const { return !ABResourceFamilies(); }
@@ -76,6 +90,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     VQ_REGISTRATION_ACCESS(Game)
@@ -89,6 +104,8 @@ private:
     void StartFirstLaunch();
 
     States _state = States::None;
+    int _fightNumber = 0;
+    RewardWaitingList _rewardsWaiting;
     engine::Ref<Map> _map;
 };
 

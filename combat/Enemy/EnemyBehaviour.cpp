@@ -150,8 +150,10 @@ void EnemyBehaviour::SetAttackAnimation(int n) {
 
 void EnemyBehaviour::Die() {
     EntityDamageable::Die();
-    InvokeCallback(kWinDelay, [] {
-        if (Game* g = GAME.get()) g->Win();
+    Game* g = GAME.get();
+    const int fight = g ? g->fightNumber() : 0;
+    InvokeCallback(kWinDelay, [fight] {
+        if (Game* current = GAME.get()) current->Win(fight);
     }, false);
 }
 

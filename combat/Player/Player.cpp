@@ -194,8 +194,9 @@ void Player::Die() {
     if (engine::GameObject* stick = g ? g->joystick.get() : nullptr) stick->SetActive(false);
     canMove = false;
     FreezePlayer();
-    InvokeCallback(kLoseDelay, [] {
-        if (Game* current = GAME.get()) current->Lose();
+    const int fight = g ? g->fightNumber() : 0;
+    InvokeCallback(kLoseDelay, [fight] {
+        if (Game* current = GAME.get()) current->Lose(fight);
     }, false);
 }
 

@@ -33,7 +33,6 @@ constexpr int kLoseRewards = 1;
 constexpr int kWinBonus = 3;
 constexpr int kLoseBonus = 2;
 constexpr float kBodyPopTime = 1.0f;
-constexpr float kItemPopTime = 0.5f;
 constexpr float kIconPopTime = 0.5f;
 constexpr float kIconFirstDelay = 0.5f;
 constexpr float kIconStagger = 0.25f;
@@ -148,15 +147,8 @@ MergeGridObject* ResultsScreen::GenerateReward(MergeFamily family, int tier) {
         DebugLogError("ResultsScreen : no main board for the reward", this);
         return nullptr;
     }
-    MergeGridObject* item = SO_MergeDatas::CreateGridObject(*engine(), family, tier);
-    if (!item) return nullptr;
-    if (!board->Add(item)) {
-        // A full board: the item would lie outside any slot for good.
-        engine()->Destroy(item->gameObject());
-        return nullptr;
-    }
-    engine::Tweens::Scale(*item->transform(), 1.0f, kItemPopTime).SetEase(engine::Ease::OutBack);
-    return item;
+    // A full board keeps the reward waiting for room; the screens say so.
+    return g->rewardsWaiting().Grant(*engine(), *board, family, tier);
 }
 
 void ResultsScreen::RewardUIAnimation(MergeFamily family, int tier, int index) {

@@ -49,9 +49,10 @@ public:
     void OpenResultsScreen(bool isWin);
     // The free rewards: 3 after a win, else 1; with their icons when `withUIAnimation`.
     void GenerateRewards(bool isWin, bool withUIAnimation);
-    // One free reward of a random allowed family, tier 0; null when the board had no room.
+    // One free reward of a random allowed family, tier 0; null when it waits for room.
     MergeGridObject* GenerateRandomReward();
-    // An item of `family` and `tier` on the main board's first empty slot, popping to full size.
+    // An item of `family` and `tier` on the main board's first empty slot, popping to full size;
+    // on a full board it waits in the game's list for room (null then).
     MergeGridObject* GenerateReward(MergeFamily family, int tier);
     // Picks the bonus family and fills its icon and caption.
     void SetupRewardedResource();

@@ -216,7 +216,8 @@ void MergeGridCursor::Drop(MergeGridObject& held, engine::Vector2Int cell) {
     MergeGridSlot* slot = grid.GetSlot(cell.x, cell.y, true);
     if (!slot || slot->isLocked) return;
     if (slot->IsEmpty()) {
-        slot->SetGridObject(&held, true, true);
+        // A refused object stays in its own slot and snaps back there on release.
+        if (slot->Accepts(held)) slot->SetGridObject(&held, true, true);
         return;
     }
     MergeGridObject* target = slot->gridObject();

@@ -173,7 +173,8 @@ void MergeGridCursor_SlotCollision::Drop(MergeGridObject& held) {
     // A bubble only opens with a tap or merges; it never wanders to an empty slot.
     const bool isBubble = dynamic_cast<BaseBubble*>(&held) != nullptr;
     if (slot->IsEmpty() && !isBubble) {
-        slot->SetGridObject(&held, true, true);
+        // A refused object stays in its own slot and snaps back there on release.
+        if (slot->Accepts(held)) slot->SetGridObject(&held, true, true);
         return;
     }
     if (MergeGridObject* target = slot->gridObject()) _TryMerge(held, *target);

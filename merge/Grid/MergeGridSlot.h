@@ -1,5 +1,7 @@
 #pragma once
 // One cell of a merge grid: holds at most one grid object and tells its grid when that changes.
+#include <functional>
+
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -39,6 +41,10 @@ public:
     void SetVisualSelf(engine::Transform* visual) { _visualSelf = visual; }
 
     bool IsEmpty() const;
+    // Whether a drop of the cursors may put `object` in: any object, unless a component beside the
+    // slot narrows it (the type-unlock slot takes only the tier it asks for).
+    bool Accepts(const MergeGridObject& object) const { return !_accepts || _accepts(object); }
+    void SetAcceptFilter(std::function<bool(const MergeGridObject&)> accepts) { _accepts = std::move(accepts); }
     // Puts the object in (taking it out of any other slot); an empty object empties the slot.
     void SetGridObject(MergeGridObject* gridObject, bool shoulTeleport, bool shouldParent);
     // Takes the object out, destroying it at the end of the frame when asked.
@@ -62,6 +68,7 @@ private:
     engine::Ref<MergeGridObject> _gridObject;
     bool _isDirty = false;
     bool _selfSubscribed = false;
+    std::function<bool(const MergeGridObject&)> _accepts;
 };
 
 }  // namespace Velquin

@@ -37,8 +37,18 @@ UnlockTypeMergeSlot::UnlockTypeMergeSlot(const UnlockTypeMergeSlot& other)
 void UnlockTypeMergeSlot::Awake() {
     VQBehaviour::Awake();
     _mergeGridSlot = gameObject()->GetComponent<MergeGridSlot>();
-    if (MergeGridSlot* slot = _mergeGridSlot.get())
-        _onSet = slot->onSetObject.Subscribe(*this, [this] { CheckResource(); });
+    MergeGridSlot* slot = _mergeGridSlot.get();
+    if (!slot) return;
+    _onSet = slot->onSetObject.Subscribe(*this, [this] { CheckResource(); });
+    engine::Ref<UnlockTypeMergeSlot> self(this);
+    slot->SetAcceptFilter([self](const MergeGridObject& object) {
+        const UnlockTypeMergeSlot* live = self.get();
+        return live && live->Accepts(object);
+    });
+}
+
+bool UnlockTypeMergeSlot::Accepts(const MergeGridObject& object) const {
+    return !_isConsuming && object.tier() == resTierNeeded;
 }
 
 void UnlockTypeMergeSlot::SetupSlot(PlayerDinosaurType type, int tier) {
@@ -50,6 +60,7 @@ void UnlockTypeMergeSlot::SetupSlot(PlayerDinosaurType type, int tier) {
     dinoType = type;
     gameObject()->SetActive(true);
     resTierNeeded = tier;
+    _isConsuming = false;
     engine::Image* icon = iTypeIcon.get();
     IconResourceManager* icons = IconResourceManager::Instance.get();
     if (!icon || !icons) return;
@@ -63,8 +74,17 @@ void UnlockTypeMergeSlot::SetupSlot(PlayerDinosaurType type, int tier) {
 void UnlockTypeMergeSlot::CheckResource() {
     MergeGridSlot* slot = _mergeGridSlot.get();
     MergeGridObject* item = slot ? slot->gridObject() : nullptr;
-    if (!item || item->tier() != resTierNeeded) return;
+    if (!item) return;
     Game* g = GAME.get();
+    if (!Accepts(*item)) {
+        // Put here by other means than a drop: back to the main board, as this board is not saved.
+        MergeGrid* board = g ? g->mainMergeGrid.get() : nullptr;
+        if (board && board->HasFreeSpace()) board->Add(item);
+        return;
+    }
+    _isConsuming = true;
+    // Out of play at once: it stays under the slot's holder and shrinks away with the slot.
+    slot->UnsetGridObject(false);
     engine::Ref<MergeGridObject> consumed(item);
     engine::Ref<Game> game(g);
     auto unlockLayout = [game, consumed] {
@@ -83,6 +103,8 @@ void UnlockTypeMergeSlot::CheckResource() {
     });
     if (MergeGrid* board = g ? g->equipmentMergeGrid.get() : nullptr) board->gameObject()->SetActive(true);
     if (DataManager* data = DATAMANAGER.get()) data->SetDinosaurTypeUnlocked(dinoType);
+    // The consumed item may have been the last thing the player owned.
+    if (g) g->GrantFirstItemIfNothingOwned();
 }
 
 }  // namespace Velquin

@@ -13,6 +13,7 @@ class Image;
 
 namespace Velquin {
 
+class MergeGridObject;
 class MergeGridSlot;
 
 class UnlockTypeMergeSlot : public VQBehaviour {
@@ -27,8 +28,13 @@ public:
 
     // Shows the slot at full size for `type`, asking for an object of `tier` (with its icon).
     void SetupSlot(PlayerDinosaurType type, int tier);
-    // Unlocks the type when the object in the slot has the needed tier (whatever its family).
+    // Unlocks the type when the object in the slot has the needed tier (whatever its family). The
+    // object leaves play at once: it is out of the slot, so nothing can grab or merge it while it
+    // shrinks away with the slot.
     void CheckResource();
+    // What a drop may put in: only an object of the needed tier, and nothing while one is consumed.
+    // The slot's board is not saved, so anything else would be lost at the next launch.
+    bool Accepts(const MergeGridObject& object) const;
 
 protected:
     void Awake() override;
@@ -38,6 +44,7 @@ private:
 
     engine::Ref<MergeGridSlot> _mergeGridSlot;
     engine::ScopedConnection _onSet;
+    bool _isConsuming = false;
 };
 
 }  // namespace Velquin

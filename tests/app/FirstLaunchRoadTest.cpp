@@ -60,9 +60,9 @@ public:
 };
 
 // What a second launch on the road's save finds: the next level's map, both boards as they were
-// left (the hand piece worn, the rewards on the main board) and no tutorial.
-// `launchesBefore` later launches came first: a bubble each may have offered is saved as an item.
-void ExpectTheNextLevelWithTheBoardsAsLeft(const fs::path& data, int launchesBefore) {
+// left (the hand piece worn, the three rewards on the main board) and no tutorial. A bubble an
+// earlier launch offered is not saved: it never comes back as an item.
+void ExpectTheNextLevelWithTheBoardsAsLeft(const fs::path& data) {
     LaterLaunch later(data);
     Game* game = later.game;
     ASSERT_NE(game, nullptr);
@@ -71,9 +71,7 @@ void ExpectTheNextLevelWithTheBoardsAsLeft(const fs::path& data, int launchesBef
     ASSERT_NE(game->map(), nullptr);
     EXPECT_EQ(game->map()->gameObject()->name().rfind("Map1", 0), 0u) << "the second level's map";
     EXPECT_FALSE(game->handSlot->mergeGridSlot()->IsEmpty()) << "the first item stays worn";
-    const int items = ItemsOn(*game->mainMergeGrid);
-    EXPECT_GE(items, 3) << "the three rewards of the win";
-    EXPECT_LE(items, 3 + launchesBefore);
+    EXPECT_EQ(ItemsOn(*game->mainMergeGrid), 3) << "the three rewards of the win";
     EXPECT_FALSE(Tutorial::Instance->finger->gameObject()->activeSelf());
 }
 
@@ -102,7 +100,7 @@ TEST(FirstLaunchRoad, InProcessTheScriptPlaysFromTheTutorialThroughAWonFightBack
     EXPECT_NE(events.find("ad interstitial"), std::string::npos) << "the decline's interstitial was due";
     EXPECT_TRUE(playing < won && won < home) << events;
     EXPECT_EQ(events.find("state 3"), std::string::npos);
-    ExpectTheNextLevelWithTheBoardsAsLeft(data.Path(), 0);
+    ExpectTheNextLevelWithTheBoardsAsLeft(data.Path());
 }
 
 TEST(FirstLaunchRoad, TheExecutablePlaysItAndASecondRunContinuesAtTheNextLevel) {
@@ -121,5 +119,5 @@ TEST(FirstLaunchRoad, TheExecutablePlaysItAndASecondRunContinuesAtTheNextLevel) 
     }
     ASSERT_EQ(apptest::RunVelquin("--headless --frames 60 --data-dir " + data.Path().string(), &out), 0) << out;
     EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
-    ExpectTheNextLevelWithTheBoardsAsLeft(data.Path(), 1);
+    ExpectTheNextLevelWithTheBoardsAsLeft(data.Path());
 }

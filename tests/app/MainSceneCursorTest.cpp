@@ -140,10 +140,12 @@ TEST_F(MainSceneCursor, AnItemOfTheNeededTierDraggedIntoTheUnlockSlotUnlocksTheT
     auto* slot = unlock->gameObject()->GetComponent<MergeGridSlot>();
     MergeGridObject* item = MainBoard().Add(MergeFamily::Attack, unlock->resTierNeeded);
     ASSERT_NE(item, nullptr);
+    engine::Ref<MergeGridObject> consumed(item);
     Drag(item->gridSlot(), slot);
-    EXPECT_EQ(slot->gridObject(), item);
+    EXPECT_TRUE(slot->IsEmpty()) << "the item is consumed at once";
+    EXPECT_EQ(item->gridSlot(), nullptr);
     EXPECT_TRUE(VQBehaviour::DATAMANAGER->GetDinosaurTypeUnlocked(PlayerDinosaurType::Attack));
     Frames(50);
     EXPECT_FALSE(unlock->gameObject()->activeSelf());
-    EXPECT_TRUE(slot->IsEmpty()) << "the item is consumed";
+    EXPECT_FALSE(consumed) << "and gone once it has shrunk away";
 }

@@ -91,14 +91,16 @@ TEST_F(MainSceneHome, ALockedTypeShowsTheUnlockSlotInPlaceOfTheEquipmentBoard) {
     EXPECT_EQ(game->unlockTypeMergeSlot->dinoType, PlayerDinosaurType::Attack);
 }
 
-TEST_F(MainSceneHome, AnItemOfAnotherTierDroppedIntoTheUnlockSlotStaysThereAndUnlocksNothing) {
+TEST_F(MainSceneHome, AnItemOfAnotherTierDroppedIntoTheUnlockSlotGoesBackAndUnlocksNothing) {
     SwitchToTheNextType();
     MergeGridObject* item = PutItem(MergeFamily::Resource, 2);
     ASSERT_NE(item, nullptr);
+    MergeGridSlot* home = item->gridSlot();
     Drag(OnScreen(*item->transform()), OnScreen(*game->unlockTypeMergeSlot->transform()));
     Frames(30);
     MergeGridSlot* unlockSlot = game->unlockTypeMergeSlot->gameObject()->GetComponent<MergeGridSlot>();
-    EXPECT_EQ(item->gridSlot(), unlockSlot);
+    EXPECT_TRUE(unlockSlot->IsEmpty()) << "its board is not saved: the item would be lost";
+    EXPECT_EQ(item->gridSlot(), home);
     EXPECT_FALSE(VQBehaviour::DATAMANAGER->GetDinosaurTypeUnlocked(PlayerDinosaurType::Attack));
     EXPECT_TRUE(Active(game->unlockTypeMergeSlot.get()));
 }

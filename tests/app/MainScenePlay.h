@@ -1,13 +1,17 @@
 #pragma once
 // The shipped main scene loaded in-process as a first launch finds it, one frame in, with a finger:
 // pointer presses, drags and taps in screen pixels, reaching the widgets as in the executable.
+// MainSceneLaunch is one launch, on the save of a data folder when given, for tests that relaunch.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/storage/PersistentStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectLayout.h"
 #include "game/Camera/Cam.h"
@@ -16,11 +20,13 @@
 
 namespace apptest {
 
-class MainScenePlay : public ::testing::Test {
-protected:
+class MainSceneLaunch {
+public:
     static constexpr float kFrame = 0.02f;
 
-    MainScenePlay() {
+    // On the store of `data` (as the executable's --data-dir) when given, else on an empty store.
+    explicit MainSceneLaunch(const std::filesystem::path& data = {}) {
+        if (!data.empty()) engine.GetSystem<engine::PersistentStore>().Open(data / "store.sqlite3");
         engine.GetSystem<engine::Input>();
         engine.GetSystem<engine::EventSystem>();
         if (!LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
@@ -59,13 +65,21 @@ protected:
         input.QueuePointerUp(at);
         Frames(1);
     }
+
+    engine::Engine engine;
+    Velquin::Game* game = nullptr;
+};
+
+// The log is captured before the launch starts.
+struct CapturedLog {
+    engine::LogCapture log;
+};
+
+class MainScenePlay : public ::testing::Test, protected CapturedLog, public MainSceneLaunch {
+protected:
     void ExpectNoError() const {
         for (const auto& e : log.entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
     }
-
-    engine::LogCapture log;
-    engine::Engine engine;
-    Velquin::Game* game = nullptr;
 };
 
 }  // namespace apptest

@@ -27,7 +27,9 @@ GameFlowScene::GameFlowScene(GameFlowSetup setup) : services(WithABTesting(setup
     world.AddFamily(MergeFamily::Resource, 4);
     world.AddFamily(MergeFamily::Attack, 2);
     world.AddFamily(MergeFamily::Defense, 2);
-    board = world.MakeGrid("MainBoard", {4, 2}, "ResultsBoard", [](MergeGrid& g) { g.SetAutoLoad(false); });
+    const bool loadMainBoard = setup.loadMainBoard;
+    board = world.MakeGrid("MainBoard", {4, 2}, "ResultsBoard",
+                           [loadMainBoard](MergeGrid& g) { g.SetAutoLoad(loadMainBoard); });
     MergeGrid* handBoard = setup.withTutorial ? world.MakeGrid("Equipment", {1, 1}, "TutorialHandBoard", [](MergeGrid& g) {
         g.SetAutoLoad(false);
     }) : nullptr;

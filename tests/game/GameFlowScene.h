@@ -24,6 +24,8 @@ struct GameFlowSetup {
     bool resourceFamiliesSample = false;
     // The first launch puts its item on the board; tests of other things start from an empty board.
     bool keepFirstLaunchItem = false;
+    // The main board loads what an earlier scene on the same store saved.
+    bool loadMainBoard = false;
     // The home, fight, win and lose menus, and the map loader over the content's maps.
     bool withMenusAndMaps = false;
     // The first launch's hand, pointing at the hand slot of a one-slot equipment board.

@@ -132,6 +132,20 @@ TEST_F(GameStateTest, PlayGoesThroughTheInterstitialFlow) {
     EXPECT_EQ(scene.board->transform()->localScale().x, 1.0f) << "and is back at once at home";
 }
 
+TEST_F(GameStateTest, AnEndScheduledInAFightTheGameHasLeftDoesNotEndTheNextOne) {
+    game().SetState(Game::States::Playing);
+    const int left = game().fightNumber();
+    game().SetState(Game::States::Home);
+    game().SetState(Game::States::Playing);
+    ASSERT_NE(game().fightNumber(), left);
+    game().Lose(left);
+    game().Win(left);
+    EXPECT_EQ(game().state(), Game::States::Playing);
+    EXPECT_EQ(Played(), 0);
+    game().Win(game().fightNumber());
+    EXPECT_EQ(game().state(), Game::States::Win) << "the fight that is on ends";
+}
+
 TEST_F(GameStateTest, WinAndLoseOutsideAFightAreIgnored) {
     game().Win();
     game().Lose();
@@ -185,10 +199,29 @@ TEST(LaterLaunch, NeverShowsTheHandNorAddsTheFirstItem) {
     setup.withMenusAndMaps = true;
     setup.withTutorial = true;
     setup.keepFirstLaunchItem = true;
+    setup.loadMainBoard = true;
     setup.services.storeFile = folder.Path() / "store.db";
-    { GameFlowScene first(setup); }
+    {
+        GameFlowScene first(setup);
+        first.Run(0.1f);  // the board saves its first item after the frame
+    }
     GameFlowScene second(setup);
     ASSERT_NE(second.tutorial, nullptr);
     EXPECT_FALSE(second.tutorial->finger->gameObject()->activeSelf());
     EXPECT_FALSE(second.tutorial->isRunning());
+    EXPECT_EQ(second.Items().size(), 1u) << "the saved item only";
+}
+
+TEST(LaterLaunch, ThatFindsNothingOwnedGetsTheFirstItemAndTheHandAgain) {
+    engine::test::TempDirectory folder;
+    GameFlowSetup setup;
+    setup.withMenusAndMaps = true;
+    setup.withTutorial = true;
+    setup.keepFirstLaunchItem = true;
+    setup.services.storeFile = folder.Path() / "store.db";
+    { GameFlowScene stoppedBeforeItsFirstFrameEnded(setup); }
+    GameFlowScene second(setup);
+    ASSERT_EQ(second.Items().size(), 1u);
+    ASSERT_NE(second.tutorial, nullptr);
+    EXPECT_TRUE(second.tutorial->isRunning());
 }

@@ -1,0 +1,39 @@
+#pragma once
+// Tells the player that rewards wait for room on a full main board: shows its text while the
+// game's waiting list holds any, with the translated caption and the count.
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/resources/RegistrationAccess.h"
+#include "framework/Core/VQBehaviour.h"
+
+namespace engine {
+class Text;
+}
+
+namespace Velquin {
+
+class RewardsWaitingLabel : public VQBehaviour {
+public:
+    // On a child node, which is shown only while rewards wait.
+    engine::Ref<engine::Text> tWaiting;
+
+    RewardsWaitingLabel() = default;
+    RewardsWaitingLabel(const RewardsWaitingLabel& other) : VQBehaviour(other), tWaiting(other.tWaiting) {}
+
+    // Shows or hides the text for the list as it is now.
+    void Refresh();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    VQ_REGISTRATION_ACCESS(RewardsWaitingLabel)
+
+    // The count last written; -1 forces a rewrite (shown again, or another language).
+    int _shown = -1;
+    engine::ScopedConnection _languageChange;
+};
+
+}  // namespace Velquin
