@@ -37,7 +37,7 @@ void RewardsWaitingLabel::Refresh() {
     const int count = g->rewardsWaiting().Count();
     if (count == _shown) return;
     _shown = count;
-    text->gameObject()->SetActive(count > 0);
+    for (const auto& child : gameObject()->children()) child->SetActive(count > 0);
     if (count > 0) text->text = g->rewardsWaiting().Caption();
 }
 

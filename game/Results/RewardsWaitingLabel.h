@@ -1,6 +1,7 @@
 #pragma once
-// Tells the player that rewards wait for room on a full main board: shows its text while the
-// game's waiting list holds any, with the translated caption and the count.
+// Tells the player that rewards wait for room on a full main board: shows its child objects (a
+// backdrop and the text) while the game's waiting list holds any, the text with the translated
+// caption and the count.
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/RegistrationAccess.h"
@@ -14,7 +15,7 @@ namespace Velquin {
 
 class RewardsWaitingLabel : public VQBehaviour {
 public:
-    // On a child node, which is shown only while rewards wait.
+    // Under a child object; the children are shown only while rewards wait.
     engine::Ref<engine::Text> tWaiting;
 
     RewardsWaitingLabel() = default;
