@@ -118,6 +118,11 @@ void InvariantMonitor::Report(const std::string& what) {
     _violations.push_back({_run, _seed, Level(), _engine.time().frameCount(), what});
 }
 
+int InvariantMonitor::WaitingRewards() {
+    Game* game = VQBehaviour::GAME.get();
+    return game ? game->rewardsWaiting().Count() : 0;
+}
+
 int InvariantMonitor::Level() const {
     Velquin::DataManager* data = VQBehaviour::DATAMANAGER.get();
     return data ? data->GetLevel() : 0;
@@ -198,11 +203,13 @@ void InvariantMonitor::OnState(GameStates state) {
             _inResults = true;
             _announced = state == GameStates::Win ? kWinRewards : kLoseRewards;
             _placed = 0;
+            _waitingAtResults = WaitingRewards();
             break;
         case GameStates::Home:
-            if (_inResults && _placed < _announced)
+            if (_inResults && _placed + WaitingRewards() - _waitingAtResults < _announced)
                 Report("rewards: " + std::to_string(_announced) + " announced, " + std::to_string(_placed) +
-                       " reached the main board");
+                       " reached the main board, " + std::to_string(WaitingRewards() - _waitingAtResults) +
+                       " its waiting list");
             _inResults = false;
             _homeSince = _engine.time().unscaledTime();
             _homeRead = false;

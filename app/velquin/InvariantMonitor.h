@@ -4,7 +4,7 @@
 //   - a fight ends within `fightLimit` game seconds;
 //   - both fighters stay above the ground and within their arena;
 //   - a skill fired from its button reaches its effect event;
-//   - the rewards the results screen announces reach the main board;
+//   - the rewards the results screen announces reach the main board or its waiting list;
 //   - live objects and tweens (outside the boards and the map) do not grow from level to level,
 //     nor pile up while a full-screen ad is up;
 //   - what the player left at home comes back after a relaunch: each home visit's store is kept,
@@ -90,6 +90,7 @@ private:
 
     void Report(const std::string& what);
     int Level() const;
+    static int WaitingRewards();
     void OnState(Velquin::GameStates state);
     void WatchSkills();
     void OnSkillFired(bool attack);
@@ -125,6 +126,8 @@ private:
     bool _inResults = false;
     int _announced = 0;
     int _placed = 0;
+    // The game's waiting list when the results opened: a full board keeps rewards there.
+    int _waitingAtResults = 0;
     // Growth: the first sampled level's figures, and whether each was reported.
     int _baseObjects = -1;
     int _baseTweens = -1;

@@ -174,8 +174,17 @@ TEST_F(MonitoredGame, RewardsAnnouncedThatDoNotReachTheBoardAreReported) {
     while (board.Add(MergeFamily::Defense, 5)) {
     }
     game->Win();
+    EXPECT_EQ(game->rewardsWaiting().Count(), 3) << "a full board keeps them waiting";
     game->SetState(GameStates::Home);
-    EXPECT_EQ(Reported("rewards: 3 announced, 0 reached the main board"), 1) << All();
+    EXPECT_EQ(Reported("rewards"), 0) << "rewards waiting for room are kept: " << All();
+
+    game->SetState(GameStates::Playing);
+    game->Win();
+    // The waiting list emptied behind the game's back: those rewards went nowhere.
+    VQBehaviour::DATAMANAGER->DeleteKey(RewardWaitingList::REWARDS_WAITING);
+    game->rewardsWaiting().Load();
+    game->SetState(GameStates::Home);
+    EXPECT_EQ(Reported("rewards: 3 announced, 0 reached the main board, -3 its waiting list"), 1) << All();
 }
 
 // Leaks outside the boards and the map: objects left at the top of the scene, and endless tweens.
@@ -228,7 +237,12 @@ TEST(InvariantMonitorRelaunch, ReportsWhatARelaunchFromHomeFindsChanged) {
         return store;
     };
     std::vector<velquin::RelaunchPoint> broken = {points[0], points[0], points[0]};
-    broken[1].store = without(broken[1].store, "MergeGridMain1");
+    // The first item one tier up: a board other than the one left (an empty one would get the
+    // first item again).
+    const std::string item = R"("isEmpty":false,"objectSave":{"tier":0)";
+    const size_t at = broken[1].store.find(item, broken[1].store.find("MergeGridMain1 "));
+    ASSERT_NE(at, std::string::npos);
+    broken[1].store.replace(at + item.size() - 1, 1, "1");
     broken[2].store = without(broken[2].store, "LEVEL1") + "LEVEL1 1 5\n";
 
     velquin::Options options;
