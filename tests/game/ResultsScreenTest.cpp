@@ -164,14 +164,33 @@ TEST_F(ResultsTest, ClaimingAndWatchingAddsTheBonusAndGoesHome) {
     EXPECT_EQ(scene.game->state(), Game::States::Home);
 }
 
-TEST_F(ResultsTest, RewardsForAFullBoardAreDroppedNotLeftOutsideIt) {
+TEST_F(ResultsTest, RewardsAndTheBonusForAFullBoardWaitInTheGamesListNotOutsideIt) {
     scene.FillBoard();
     const size_t live = scene.world.LiveObjects().size();
     engine::LogCapture log;
-    Open(true);
+    Open(false);
     Step(0.02f);
-    EXPECT_EQ(scene.world.LiveObjects().size(), live);
+    EXPECT_EQ(scene.world.LiveObjects().size(), live) << "no item lies outside the board";
     EXPECT_TRUE(IsOpen()) << "the screen opens all the same";
+    EXPECT_EQ(scene.game->rewardsWaiting().Count(), 1);
+    scene.results->bClaim->onClick.Raise();
+    ASSERT_TRUE(scene.RunUntilAdShown());
+    scene.RunUntilAdClosed();
+    EXPECT_EQ(scene.game->state(), Game::States::Home);
+    EXPECT_EQ(scene.game->rewardsWaiting().Count(), 3) << "1 free and 2 bonus items wait";
+    EXPECT_FALSE(log.Contains("No empty slot available"));
+
+    // Two cells come free: the two oldest rewards take them at the next frame, the third waits.
+    scene.board->GetSlot(0, 0, true)->UnsetGridObject(true);
+    scene.board->GetSlot(1, 0, true)->UnsetGridObject(true);
+    Step(0.02f);
+    Step(0.02f);
+    EXPECT_EQ(scene.game->rewardsWaiting().Count(), 1);
+    for (int x : {0, 1}) {
+        MergeGridObject* item = scene.board->GetSlot(x, 0, true)->gridObject();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->tier(), 0) << "a reward, not the board's tier-3 filler";
+    }
 }
 
 TEST_F(ResultsInSampleTest, RewardsAreAttackOrDefenseWithTheirIcons) {
