@@ -1,23 +1,10 @@
 #include "engine/net/Reachability.h"
 
 #include "engine/log/Log.h"
+#include "engine/net/HttpAddress.h"
 #include "engine/net/NetworkInterfaces.h"
 
 namespace engine {
-
-namespace {
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 // Short, so a retry answers while the player still looks at the card; no redirect is followed, as
 // any answer is enough.
@@ -48,17 +35,10 @@ std::string Reachability::reason() const {
 }
 
 std::string Reachability::ProbeUrlFor(std::string_view url) {
-    size_t rest = 0;
-    if (StartsWithNoCase(url, "https://"))
-        rest = 8;
-    else if (StartsWithNoCase(url, "http://"))
-        rest = 7;
-    else
-        return "";
-    const std::string_view authority = url.substr(rest, url.find_first_of("/?#", rest) - rest);
+    const std::optional<HttpAddress> address = HttpAddress::Parse(url);
     // User names and passwords have no place in a probe.
-    if (authority.empty() || authority.find('@') != std::string_view::npos) return "";
-    return std::string(url.substr(0, rest)) + std::string(authority) + "/";
+    if (!address || !address->HasHost() || address->authority.find('@') != std::string_view::npos) return "";
+    return std::string(address->scheme) + std::string(address->authority) + "/";
 }
 
 void Reachability::SetProbeTarget(std::string_view url) {

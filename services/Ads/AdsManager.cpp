@@ -5,6 +5,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
+#include "engine/resources/ResourceStore.h"
 #include "sdk/SdkHost.h"
 #include "services/Analytics/AnalyticsManager.h"
 #include "services/Analytics/RequestManager.h"
@@ -382,13 +383,35 @@ void AdsManager::AddRevenue(sdk::AdFormat format, const std::string& adUnit, con
 
 // ---------------------------------------------------------------- consent
 
-void AdsManager::OpenPrivacyPage() {
-    engine()->GetSystem<engine::Platform>().browser().Open(DATA_PRIVACY_URL());
+// The content folders in the resource store's order of precedence: the last overlay first, the root last.
+std::vector<std::filesystem::path> AdsManager::ContentFolders() const {
+    const engine::ResourceStore& store = engine()->GetSystem<engine::ResourceStore>();
+    std::vector<std::filesystem::path> folders(store.overlays().rbegin(), store.overlays().rend());
+    if (!store.contentRoot().empty()) folders.push_back(store.contentRoot());
+    return folders;
 }
 
-void AdsManager::DisplayGDPR() {
+void AdsManager::OpenPrivacyPage(OnPrivacyPageFailed onFailed) {
+    const std::string address = DATA_PRIVACY_URL();
+    engine::BrowserOpener& browser = engine()->GetSystem<engine::Platform>().browser();
+    const auto failed = [onFailed = std::move(onFailed)](std::string whereToRead) {
+        return [onFailed, whereToRead = std::move(whereToRead)] {
+            if (onFailed) onFailed(whereToRead);
+        };
+    };
+    // A content path names the page shipped with the game; anything else is a web address.
+    if (address.empty() || address.find(':') != std::string::npos) {
+        browser.Open(address, failed(engine::BrowserOpener::IsAllowedUrl(address) ? address : ""));
+        return;
+    }
+    const std::vector<std::filesystem::path> folders = ContentFolders();
+    const std::optional<std::filesystem::path> file = engine::BrowserOpener::PageFile(address, folders);
+    browser.OpenPage(address, folders, failed(file ? file->string() : ""));
+}
+
+void AdsManager::DisplayGDPR(OnPrivacyPageFailed onFailed) {
     if (!_hasDataPrivacy) {
-        OpenPrivacyPage();
+        OpenPrivacyPage(std::move(onFailed));
         return;
     }
     const bool bannerWasShown = _isEnableBanner && !_bannerHide;

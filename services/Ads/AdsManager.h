@@ -3,9 +3,11 @@
 // freezes game time and pauses the music while a full-screen ad is up, reports shows, clicks and
 // revenue to analytics and the settings store, starts the attribution SDKs and passes the stored ad
 // consent to the SDK. Also the entry point of the consent screen from the settings panel.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
@@ -58,8 +60,11 @@ public:
     bool IsRewardBasedVideo();
     bool IsInterstitialOrRewardedVisible() const { return _rewarded.visible || _interstitial.visible; }
     void HideBanner(bool hide);
+    // Gets what to show the player when the privacy page could not be opened: where to read it ("" when
+    // there is nowhere).
+    using OnPrivacyPageFailed = std::function<void(const std::string& whereToRead)>;
     // The settings panel's privacy button: the consent screen where the rules apply, else the privacy page.
-    void DisplayGDPR();
+    void DisplayGDPR(OnPrivacyPageFailed onFailed = {});
     std::string GetAppTrackingStatus() const { return ""; }
 
     // The revenue record of one paid impression.
@@ -86,7 +91,8 @@ private:
     void StartSdk();
     void OnSdkInitialized(const sdk::SdkConfiguration& configuration);
     void InitConsent();
-    void OpenPrivacyPage();
+    void OpenPrivacyPage(OnPrivacyPageFailed onFailed);
+    std::vector<std::filesystem::path> ContentFolders() const;
     void InitAds();
     void InitBanner();
     void InitInterstitial();

@@ -41,7 +41,9 @@ public:
     std::string AndroidInterstitial;
     std::string AndroidRewarded;
     std::string AndroidBanner;
-    // Settings of the ads manager: the ad-mediation SDK key and the privacy-policy page.
+    // Settings of the ads manager: the ad-mediation SDK key and the privacy-policy page, either an
+    // http or https address or the content path of a page shipped with the game
+    // ("GameUtils/Privacy/PrivacyPolicy.html").
     std::string AdsSdkKey;
     std::string DataPrivacyUrl;
 

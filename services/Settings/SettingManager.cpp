@@ -20,6 +20,28 @@
 
 namespace Velquin::GameUtils {
 
+namespace {
+
+// A path or address has no spaces to wrap at: it is broken after a '/' so its lines fit the panel.
+std::string BreakLongAddress(const std::string& address) {
+    constexpr size_t kLineLength = 40;
+    std::string out;
+    size_t lineStart = 0;
+    size_t lastSlash = std::string::npos;
+    for (const char c : address) {
+        out += c;
+        if (c == '/') lastSlash = out.size();
+        if (out.size() - lineStart <= kLineLength || lastSlash == std::string::npos || lastSlash <= lineStart)
+            continue;
+        out.insert(lastSlash, "\n");
+        lineStart = lastSlash + 1;
+        lastSlash = std::string::npos;
+    }
+    return out;
+}
+
+}  // namespace
+
 VQ_REGISTER_COMPONENT(SettingManager, field(&SettingManager::bClose, "bClose"),
                       field(&SettingManager::bDataPrivacy, "bDataPrivacy"),
                       field(&SettingManager::bSoundEffect, "bSoundEffect"),
@@ -28,7 +50,8 @@ VQ_REGISTER_COMPONENT(SettingManager, field(&SettingManager::bClose, "bClose"),
                       field(&SettingManager::panelBts, "panelBts"),
                       field(&SettingManager::content, "content"), field(&SettingManager::bLang, "bLang"),
                       field(&SettingManager::tVersion, "tVersion"),
-                      field(&SettingManager::bVersion, "bVersion"))
+                      field(&SettingManager::bVersion, "bVersion"),
+                      field(&SettingManager::tPrivacyMessage, "tPrivacyMessage"))
 
 void SettingManager::Show() {
     gameObject()->SetActive(true);
@@ -56,6 +79,7 @@ void SettingManager::Awake() {
     SetShown(bSoundMusic, config && config->SoundMusic);
     SetShown(bVibration, config && config->Vibration);
     SetShown(bLang, false);
+    HidePrivacyMessage();
     if (tVersion) tVersion->text = VersionText();
     if (bVersion) bVersion->onClick.Subscribe(*this, [this] { OnVersionTap(); });
 }
@@ -113,11 +137,12 @@ void SettingManager::RefreshFlag() {
 }
 
 void SettingManager::WireButtons() {
-    if (bClose) bClose->onClick.Subscribe(*this, [this] { gameObject()->SetActive(false); });
-    if (bDataPrivacy)
-        bDataPrivacy->onClick.Subscribe(*this, [this] {
-            if (AdsManager* ads = Manager<AdsManager>()) ads->DisplayGDPR();
+    if (bClose)
+        bClose->onClick.Subscribe(*this, [this] {
+            HidePrivacyMessage();
+            gameObject()->SetActive(false);
         });
+    if (bDataPrivacy) bDataPrivacy->onClick.Subscribe(*this, [this] { OnPrivacyTap(); });
     if (bSoundEffect)
         bSoundEffect->onClick.Subscribe(*this, [this] {
             if (VQDataManager* data = Manager<VQDataManager>()) data->ToggleSoundEffect();
@@ -135,6 +160,35 @@ void SettingManager::WireButtons() {
             if (VibrationManager* vibration = Manager<VibrationManager>()) vibration->LightImpact();
             RefreshTints();
         });
+}
+
+void SettingManager::OnPrivacyTap() {
+    HidePrivacyMessage();
+    AdsManager* ads = Manager<AdsManager>();
+    if (!ads) return;
+    // The opener may give up frames later, after the panel has gone.
+    engine::Ref<SettingManager> self(this);
+    ads->DisplayGDPR([self](const std::string& whereToRead) {
+        if (self) self->ShowPrivacyMessage(whereToRead);
+    });
+}
+
+void SettingManager::ShowPrivacyMessage(const std::string& whereToRead) {
+    if (!tPrivacyMessage) return;
+    std::string message = Translate("PRIVACY_NOT_OPENED");
+    if (!whereToRead.empty())
+        message += "\n" + Translate("PRIVACY_READ_IT_AT") + "\n" + BreakLongAddress(whereToRead);
+    tPrivacyMessage->text = message;
+    tPrivacyMessage->gameObject()->SetActive(true);
+}
+
+void SettingManager::HidePrivacyMessage() {
+    if (tPrivacyMessage) tPrivacyMessage->gameObject()->SetActive(false);
+}
+
+std::string SettingManager::Translate(const std::string& key) {
+    I18nManager* i18n = Manager<I18nManager>();
+    return i18n ? i18n->GetString(key) : key;
 }
 
 void SettingManager::RefreshTints() {

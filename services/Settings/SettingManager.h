@@ -36,6 +36,8 @@ public:
     engine::Ref<engine::Button> bLang;
     engine::Ref<engine::Text> tVersion;
     engine::Ref<engine::Button> bVersion;
+    // Says so, and where the policy can be read, when the privacy page could not be opened.
+    engine::Ref<engine::Text> tPrivacyMessage;
 
     // Opens the panel.
     void Show();
@@ -52,6 +54,10 @@ private:
     void RefreshFlag();
     void WireButtons();
     void RefreshTints();
+    void OnPrivacyTap();
+    void ShowPrivacyMessage(const std::string& whereToRead);
+    void HidePrivacyMessage();
+    std::string Translate(const std::string& key);
     void Tint(const engine::Ref<engine::Button>& button, bool offered, bool on);
     static engine::Image* ImageOf(const engine::Button& button);
     static void SetShown(const engine::Ref<engine::Button>& button, bool shown);

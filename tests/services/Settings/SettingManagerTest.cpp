@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Image.h"
 #include "sdk/haptics/LocalHaptics.h"
 #include "services/ABTesting/ABTestingManager.h"
@@ -62,6 +66,7 @@ public:
                    *vibration = nullptr, *lang = nullptr, *version = nullptr;
     engine::GameObject* group = nullptr;
     engine::Text* versionText = nullptr;
+    engine::Text* privacyMessage = nullptr;
     SoundManager* sound = nullptr;
     I18nManager* i18n = nullptr;
     std::vector<std::string> opened;
@@ -107,6 +112,8 @@ private:
         settings->panelBts = group;
         settings->tVersion = versionText;
         settings->bVersion = version;
+        privacyMessage = s.engine.CreateGameObject("PrivacyMessage", panel)->AddComponent<engine::Text>();
+        settings->tPrivacyMessage = privacyMessage;
     }
 };
 
@@ -120,6 +127,13 @@ std::filesystem::path EnglishOnlyContent() {
     std::filesystem::create_directories(root / "I18n");
     std::ofstream(root / "I18n" / "EN.json") << R"({"PLAY": "Play"})";
     return root;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 class SettingTest : public ::testing::Test, public PanelRig {
@@ -270,6 +284,78 @@ TEST_F(SettingTest, ThePrivacyButtonOpensThePrivacyPageWithoutConsentRules) {
     Open();
     Tap(privacy);
     EXPECT_EQ(opened, std::vector<std::string>{"https://privacy.test/policy"});
+}
+
+TEST_F(SettingTest, ThePrivacyButtonOpensThePageShippedWithTheGameAsAFileAddress) {
+    scene.config->DataPrivacyUrl = "GameUtils/Privacy/PrivacyPolicy.html";
+    Open();
+    EXPECT_FALSE(Shown(privacyMessage));
+    Tap(privacy);
+    const std::filesystem::path page =
+        std::filesystem::canonical(ShippedContent() / "GameUtils" / "Privacy" / "PrivacyPolicy.html");
+    EXPECT_EQ(opened, std::vector<std::string>{"file://" + page.string()});
+    EXPECT_FALSE(Shown(privacyMessage));
+}
+
+TEST_F(SettingTest, WhenNothingCanBeOpenedThePanelSaysSoAndWhereThePolicyCanBeRead) {
+    struct Case {
+        const char* address;
+        bool opener;           // whether an opener program is found
+        const char* readItAt;  // "" when the message names no place
+    };
+    const std::string page =
+        std::filesystem::canonical(ShippedContent() / "GameUtils" / "Privacy" / "PrivacyPolicy.html")
+            .string();
+    for (const Case& c : {
+             Case{"GameUtils/Privacy/PrivacyPolicy.html", false, page.c_str()},
+             Case{"https://privacy.test/policy", false, "https://privacy.test/policy"},
+             Case{"GameUtils/Privacy/Missing.html", true, ""},
+             Case{"../VQConfigData.html", true, ""},
+             Case{"javascript:alert(1)", true, ""},
+             Case{"", true, ""},
+         }) {
+        scene.config->DataPrivacyUrl = c.address;
+        engine::BrowserOpener& browser = scene.engine.GetSystem<engine::Platform>().browser();
+        browser.SetLauncher({});
+        browser.SetOpenerProgram(c.opener ? "true" : "/nonexistent/velquin-opener");
+        Open();
+        Tap(privacy);
+        ASSERT_TRUE(Shown(privacyMessage)) << c.address;
+        const std::vector<std::string> lines = Lines(privacyMessage->text);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "The privacy policy could not be opened.") << c.address;
+        if (*c.readItAt) {
+            ASSERT_GE(lines.size(), 3u) << privacyMessage->text;
+            EXPECT_EQ(lines[1], "You can read it here:");
+            std::string place;
+            for (size_t i = 2; i < lines.size(); ++i) {
+                place += lines[i];
+                EXPECT_LE(lines[i].size(), 40u) << "a long path is broken after a slash to fit the panel";
+            }
+            EXPECT_EQ(place, c.readItAt);
+        } else {
+            EXPECT_EQ(lines.size(), 1u) << privacyMessage->text;
+        }
+        Tap(close);
+        EXPECT_FALSE(Shown(privacyMessage)) << "closing the panel takes the message away";
+    }
+}
+
+TEST_F(SettingTest, AnOpenerThatGivesUpLaterBringsTheMessageOnTheFrameItIsSeen) {
+    scene.config->DataPrivacyUrl = "https://privacy.test/policy";
+    engine::BrowserOpener& browser = scene.engine.GetSystem<engine::Platform>().browser();
+    browser.SetLauncher({});
+    browser.SetOpenerProgram("false");
+    Open();
+    Tap(privacy);
+    EXPECT_FALSE(Shown(privacyMessage)) << "the opener started";
+    for (int frame = 0; frame < 2000 && browser.RunningCount() > 0; ++frame) {
+        scene.engine.Step(kDt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(Shown(privacyMessage));
+    EXPECT_EQ(privacyMessage->text,
+              "The privacy policy could not be opened.\nYou can read it here:\nhttps://privacy.test/policy");
 }
 
 TEST_F(SettingTest, TheLanguageButtonShowsTheFlagAndSwitchesToTheNextLanguage) {

@@ -1,0 +1,46 @@
+#include "engine/net/HttpAddress.h"
+
+namespace engine {
+
+namespace {
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<HttpAddress> HttpAddress::Parse(std::string_view url) {
+    size_t schemeLength = 0;
+    if (StartsWithNoCase(url, "https://"))
+        schemeLength = 8;
+    else if (StartsWithNoCase(url, "http://"))
+        schemeLength = 7;
+    else
+        return std::nullopt;
+    const size_t end = url.find_first_of("/?#", schemeLength);
+    HttpAddress address;
+    address.scheme = url.substr(0, schemeLength);
+    address.authority = url.substr(schemeLength, end - schemeLength);
+    address.rest = end == std::string_view::npos ? std::string_view() : url.substr(end);
+    return address;
+}
+
+bool HttpAddress::HasHost() const {
+    const size_t at = authority.rfind('@');
+    std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
+    if (!host.empty() && host.front() == '[') {
+        const size_t close = host.find(']');
+        return close != std::string_view::npos && close > 1;
+    }
+    host = host.substr(0, host.find(':'));
+    return !host.empty();
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// The parts of an http or https address that the engine looks at before using it.
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+struct HttpAddress {
+    std::string_view scheme;     // "http://" or "https://", as written
+    std::string_view authority;  // [user@]host[:port]
+    std::string_view rest;       // path, query and fragment
+
+    // Nothing unless the address starts with http:// or https:// (in any letter case).
+    static std::optional<HttpAddress> Parse(std::string_view url);
+    // Whether the authority names a host: a name, or an IPv6 address in brackets.
+    bool HasHost() const;
+};
+
+}  // namespace engine
