@@ -1,7 +1,10 @@
 #include "engine/json/JsonWriter.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -38,6 +41,19 @@ size_t SequenceLength(std::string_view text, size_t i) {
         return 4;
     }
     return 0;
+}
+
+// The bytes JSON takes as they are: printable ASCII other than the quote and the backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
+// The end of the run of plain bytes starting at text[i].
+size_t PlainRunEnd(std::string_view text, size_t i) {
+    while (i < text.size() && kPlain[static_cast<unsigned char>(text[i])]) ++i;
+    return i;
 }
 
 void AppendUnicodeEscape(std::string& out, unsigned code) {
@@ -97,13 +113,6 @@ bool AppendSeparatorEscape(std::string& out, std::string_view sequence) {
 }
 
 template <typename T>
-void AppendInteger(std::string& out, T value) {
-    char buffer[24];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
-
-template <typename T>
 bool AppendNonFinite(std::string& out, T value) {
     if (std::isfinite(value)) return false;
     out += std::isnan(value) ? "\"NaN\"" : value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
@@ -112,78 +121,102 @@ bool AppendNonFinite(std::string& out, T value) {
 
 }  // namespace
 
+// Integers are written straight into the room ahead.
+template <typename T>
+void JsonWriter::PutInteger(T value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    Put(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
+}
+
 void JsonWriter::BeforeValue() {
     if (_afterKey) {
         _afterKey = false;
         return;
     }
-    if (_hasElement.empty()) return;
-    if (_hasElement.back()) _text.push_back(',');
-    _hasElement.back() = true;
+    if (_needsComma) Put(',');
+}
+
+void JsonWriter::Open(char bracket) {
+    BeforeValue();
+    Put(bracket);
+    ++_depth;
+    _needsComma = false;
+}
+
+void JsonWriter::Close(char bracket) {
+    Put(bracket);
+    if (_depth > 0) --_depth;
+    AfterValue();
 }
 
 void JsonWriter::BeginObject() {
-    BeforeValue();
-    _text.push_back('{');
-    _hasElement.push_back(false);
+    Open('{');
 }
 
 void JsonWriter::EndObject() {
-    _text.push_back('}');
-    if (!_hasElement.empty()) _hasElement.pop_back();
+    Close('}');
 }
 
 void JsonWriter::BeginArray() {
-    BeforeValue();
-    _text.push_back('[');
-    _hasElement.push_back(false);
+    Open('[');
 }
 
 void JsonWriter::EndArray() {
-    _text.push_back(']');
-    if (!_hasElement.empty()) _hasElement.pop_back();
+    Close(']');
 }
 
 void JsonWriter::Key(std::string_view name) {
     BeforeValue();
     AppendEscaped(name);
-    _text.push_back(':');
+    Put(':');
     _afterKey = true;
 }
 
 void JsonWriter::Null() {
     BeforeValue();
-    _text += "null";
+    Put("null");
+    AfterValue();
 }
 
 void JsonWriter::Bool(bool value) {
     BeforeValue();
-    _text += value ? "true" : "false";
+    Put(value ? std::string_view("true") : std::string_view("false"));
+    AfterValue();
 }
 
 void JsonWriter::Int(int64_t value) {
     BeforeValue();
-    AppendInteger(_text, value);
+    PutInteger(value);
+    AfterValue();
 }
 
 void JsonWriter::UInt(uint64_t value) {
     BeforeValue();
-    AppendInteger(_text, value);
+    PutInteger(value);
+    AfterValue();
 }
 
 void JsonWriter::Float(float value) {
     BeforeValue();
-    if (!AppendNonFinite(_text, value)) JsonNumberFormat::AppendFloat(_text, value);
+    PutThrough([value](std::string& text) {
+        if (!AppendNonFinite(text, value)) JsonNumberFormat::AppendFloat(text, value);
+    });
+    AfterValue();
 }
 
 void JsonWriter::Double(double value) {
     BeforeValue();
-    if (!AppendNonFinite(_text, value)) JsonNumberFormat::AppendDouble(_text, value);
+    PutThrough([value](std::string& text) {
+        if (!AppendNonFinite(text, value)) JsonNumberFormat::AppendDouble(text, value);
+    });
+    AfterValue();
 }
 
 void JsonWriter::String(std::string_view value) {
     BeforeValue();
     AppendEscaped(value);
+    AfterValue();
 }
 
 void JsonWriter::Value(const JsonValue& value) {
@@ -223,23 +256,56 @@ void JsonWriter::Value(const JsonValue& value) {
 }
 
 // Text that is not well-formed UTF-8 gets U+FFFD per bad byte, so what we write can always be read.
+// Runs of plain ASCII (member names, numbers as text: nearly everything a save holds) are copied in
+// one append; only the bytes around them are looked at one sequence at a time.
 void JsonWriter::AppendEscaped(std::string_view value) {
-    _text.push_back('"');
+    Put('"');
     for (size_t i = 0; i < value.size();) {
+        const size_t plainEnd = PlainRunEnd(value, i);
+        if (plainEnd != i) {
+            Put(value.substr(i, plainEnd - i));
+            i = plainEnd;
+            continue;
+        }
         const size_t length = SequenceLength(value, i);
         if (length == 0) {
-            _text += kReplacementCharacter;
+            Put(kReplacementCharacter);
             ++i;
             continue;
         }
         if (length == 1) {
-            AppendAscii(_text, value[i]);
-        } else if (!AppendSeparatorEscape(_text, value.substr(i, length))) {
-            _text.append(value.substr(i, length));
+            PutThrough([c = value[i]](std::string& text) { AppendAscii(text, c); });
+        } else {
+            const std::string_view sequence = value.substr(i, length);
+            PutThrough([sequence](std::string& text) {
+                if (!AppendSeparatorEscape(text, sequence)) text.append(sequence);
+            });
         }
         i += length;
     }
-    _text.push_back('"');
+    Put('"');
+}
+
+inline void JsonWriter::Put(char c) {
+    if (_length == _text.size()) Grow(1);
+    _text[_length++] = c;
+}
+
+inline void JsonWriter::Put(std::string_view text) {
+    if (_text.size() - _length < text.size()) Grow(text.size());
+    std::memcpy(_text.data() + _length, text.data(), text.size());
+    _length += text.size();
+}
+
+void JsonWriter::Grow(size_t room) {
+    _text.resize(std::max(_text.size() * 2, _length + room + 256));
+}
+
+template <typename Append>
+void JsonWriter::PutThrough(Append append) {
+    Trim();
+    append(_text);
+    _length = _text.size();
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/json/Json.h"
 
@@ -29,16 +28,41 @@ public:
     // A whole document; its floating-point numbers are written as doubles.
     void Value(const JsonValue& value);
 
-    const std::string& Text() const { return _text; }
-    std::string TakeText() { return std::move(_text); }
+    const std::string& Text() const {
+        Trim();
+        return _text;
+    }
+    std::string TakeText() {
+        Trim();
+        _length = 0;
+        return std::move(_text);
+    }
 
 private:
     void BeforeValue();
+    // A value is complete: the next element of its array or object needs a comma.
+    void AfterValue() { _needsComma = _depth > 0; }
+    void Open(char bracket);
+    void Close(char bracket);
     void AppendEscaped(std::string_view value);
+    // Characters go into room made ahead in _text, without a size check and reallocation each.
+    void Put(char c);
+    void Put(std::string_view text);
+    void Grow(size_t room);
+    void Trim() const { _text.resize(_length); }
+    // For the rare writes done by helpers that append to a string.
+    template <typename Append>
+    void PutThrough(Append append);
+    template <typename T>
+    void PutInteger(T value);
 
-    std::string _text;
-    // One entry per open array or object: whether it already holds an element.
-    std::vector<bool> _hasElement;
+    // The text is the first _length characters; the rest is room.
+    mutable std::string _text;
+    size_t _length = 0;
+    // Open arrays and objects.
+    int _depth = 0;
+    // The innermost open array or object already holds an element.
+    bool _needsComma = false;
     bool _afterKey = false;
 };
 
