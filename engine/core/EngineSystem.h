@@ -17,7 +17,8 @@ struct SystemOrder {
     static constexpr int kCameras = 200;       // cameras follow them (and, after late update, are placed);
     static constexpr int kAnimators = 300;     // after routines: animators pose, then
     static constexpr int kTweens = 400;        // tweens have the last word on what they animate;
-    static constexpr int kAudio = 500;         // voices take the frame's final state.
+    static constexpr int kAudio = 500;         // voices take the frame's final state;
+    static constexpr int kStore = 600;         // the frame's writes commit last.
 };
 
 class EngineSystem {

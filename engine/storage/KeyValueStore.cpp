@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -23,9 +24,16 @@ constexpr std::string_view kUpsert =
 constexpr std::string_view kSelect = "SELECT kind, value FROM entries WHERE key = ?1";
 constexpr std::string_view kDelete = "DELETE FROM entries WHERE key = ?1";
 constexpr std::string_view kDeleteAll = "DELETE FROM entries";
+constexpr std::string_view kBegin = "BEGIN";
+constexpr std::string_view kCommit = "COMMIT";
+constexpr std::string_view kAllEntries = "SELECT key, kind, value FROM entries";
 constexpr std::string_view kNotANumber = "NaN";
 // Another process holding the file (a second copy of the game) may delay a write this long.
 constexpr int kBusyTimeoutMilliseconds = 200;
+// The log is folded into the file (a passive checkpoint, which syncs both) once it holds this many
+// pages, about 16 MB: a board save adds a page or two, so that is thousands of saves apart, and
+// pausing or quitting the game checkpoints long before in ordinary play.
+constexpr int kCheckpointPages = 4000;
 
 bool IsDamage(int result) {
     const int primary = result & 0xFF;
@@ -67,7 +75,39 @@ bool IsOurs(sqlite3* db) {
     if (QueryText(db, "SELECT count(*) FROM sqlite_schema", objects) != SQLITE_OK) return false;
     if (objects == "0") return true;
     SqliteStatement probe;
-    return probe.Prepare(db, "SELECT key, kind, value FROM entries") == SQLITE_OK;
+    return probe.Prepare(db, kAllEntries) == SQLITE_OK;
+}
+
+// The file as a read-only "file:" address that tells SQLite nothing will change it, so it reads the
+// file without the log's shared index, which a read-only folder cannot hold.
+std::string ImmutableAddress(const std::filesystem::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string address = "file:";
+    for (const unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            address.push_back(static_cast<char>(c));
+            continue;
+        }
+        address.push_back('%');
+        address.push_back(kHex[c >> 4]);
+        address.push_back(kHex[c & 0xF]);
+    }
+    return address + "?immutable=1";
+}
+
+bool HasNonEmptyCompanion(const std::filesystem::path& file, const char* suffix) {
+    std::error_code error;
+    std::filesystem::path companion = file;
+    companion += suffix;
+    const auto size = std::filesystem::file_size(companion, error);
+    return !error && size > 0;
+}
+
+// Checkpoints the log once it has grown past kCheckpointPages; replaces SQLite's own hook.
+int CheckpointLongLog(void*, sqlite3* db, const char* schema, int pages) {
+    if (pages >= kCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
 }
 
 // What is wrong with whatever sits at the store's path before SQLite sees it; empty when nothing is.
@@ -75,9 +115,9 @@ std::string ProblemWithExistingFile(const std::filesystem::path& file) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (!std::filesystem::exists(status)) return {};
+    // An empty file is a new store: SQLite writes its header with the first write, and a process
+    // killed before that (or a disk that was full) leaves the file empty.
     if (!std::filesystem::is_regular_file(status)) return "not a regular file";
-    // SQLite would take an empty file for a new database, but ours always has its header.
-    if (std::filesystem::file_size(file, error) == 0 && !error) return "empty file";
     return {};
 }
 
@@ -173,6 +213,7 @@ KeyValueStore::OpenOutcome KeyValueStore::Configure(std::string& reason) {
     }
     result = sqlite3_exec(_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     if (result != SQLITE_OK) return fail(result, "cannot be configured");
+    sqlite3_wal_hook(_db, CheckpointLongLog, nullptr);
     result = sqlite3_exec(_db, std::string(kSchema).c_str(), nullptr, nullptr, nullptr);
     if (result != SQLITE_OK) return fail(result, "table cannot be created");
     if (!PrepareStatements(reason)) return OpenOutcome::Damaged;
@@ -184,8 +225,8 @@ bool KeyValueStore::PrepareStatements(std::string& reason) {
         SqliteStatement& statement;
         std::string_view sql;
     };
-    const Entry entries[] = {
-        {_upsert, kUpsert}, {_select, kSelect}, {_delete, kDelete}, {_deleteAll, kDeleteAll}};
+    const Entry entries[] = {{_upsert, kUpsert},       {_select, kSelect}, {_delete, kDelete},
+                             {_deleteAll, kDeleteAll}, {_begin, kBegin},   {_commit, kCommit}};
     for (const Entry& entry : entries) {
         if (entry.statement.Prepare(_db, entry.sql) == SQLITE_OK) continue;
         reason = std::string("not a key-value store: ") + sqlite3_errmsg(_db);
@@ -204,10 +245,70 @@ bool KeyValueStore::MoveAsideDamaged(const std::string& reason) {
 
 bool KeyValueStore::FallBackToMemory(const std::string& reason) {
     CloseQuietly();
-    Log::Error("Key-value store cannot be written: " + _file.string() + " (" + reason +
-               "); entries are kept in memory for this run only");
     OpenMemoryDatabase();
+    std::string what = "entries are kept in memory for this run only";
+    std::string problem;
+    if (const std::optional<int> copied = CopyEntriesOfUnwritableFile(problem)) {
+        what = "its " + std::to_string(*copied) +
+               " entries are read, and changes are kept in memory for this run only";
+    } else if (!problem.empty()) {
+        what = "it cannot be read either (" + problem + "); " + what;
+    }
+    Log::Error("Key-value store cannot be written: " + _file.string() + " (" + reason + "); " + what);
     return false;
+}
+
+std::optional<int> KeyValueStore::CopyEntriesOfUnwritableFile(std::string& problem) {
+    std::error_code error;
+    if (!IsOpen() || _file.empty() || !std::filesystem::is_regular_file(_file, error)) return std::nullopt;
+    // Without a log beside it the file holds everything: it is read as immutable, which needs no
+    // shared index and makes no file. A log left by a killed run is read with it where SQLite can
+    // (its index is there too); else only what the file itself holds can be read.
+    const bool hasLog = HasNonEmptyCompanion(_file, "-wal");
+    sqlite3* source = nullptr;
+    std::string answer;
+    int result = SQLITE_CANTOPEN;
+    if (hasLog) {
+        result = sqlite3_open_v2(_file.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (result == SQLITE_OK) result = QueryText(source, "PRAGMA integrity_check", answer);
+    }
+    const bool withoutLog = hasLog && result != SQLITE_OK && !IsDamage(result);
+    if (!hasLog || withoutLog) {
+        sqlite3_close_v2(source);
+        source = nullptr;
+        result = sqlite3_open_v2(ImmutableAddress(_file).c_str(), &source,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+        if (result == SQLITE_OK) result = QueryText(source, "PRAGMA integrity_check", answer);
+    }
+    std::optional<int> copied;
+    SqliteStatement all;
+    if (result != SQLITE_OK) {
+        problem = sqlite3_errstr(result);
+    } else if (answer != "ok") {
+        problem = "integrity check failed: " + answer;
+    } else if (!IsOurs(source)) {
+        problem = "not a key-value store";
+    } else if (all.Prepare(source, kAllEntries) != SQLITE_OK) {
+        copied = 0;  // a store that never had an entry
+    } else {
+        copied = 0;
+        while ((result = sqlite3_step(all.Handle())) == SQLITE_ROW) {
+            SqliteStatement::Use use(_upsert);
+            for (int column = 0; column < 3; ++column)
+                sqlite3_bind_value(_upsert.Handle(), column + 1, sqlite3_column_value(all.Handle(), column));
+            if (sqlite3_step(_upsert.Handle()) == SQLITE_DONE) ++*copied;
+        }
+        if (result != SQLITE_DONE) problem = std::string("read stopped: ") + sqlite3_errstr(result);
+    }
+    all.Finalize();
+    sqlite3_close_v2(source);
+    if (copied && withoutLog) problem = "the changes in its write-ahead log cannot be read";
+    if (copied && !problem.empty()) {
+        Log::Warning("Key-value store: " + _file.string() + ": " + problem + "; " + std::to_string(*copied) +
+                     " entries read");
+        problem.clear();
+    }
+    return copied;
 }
 
 void KeyValueStore::OpenInMemory() {
@@ -230,17 +331,58 @@ void KeyValueStore::OpenMemoryDatabase() {
 }
 
 void KeyValueStore::Close() {
+    // What a batch wrote is kept, as it would have been at the batch's end.
+    if (_inTransaction) CommitTransaction();
+    _batching = false;
     CloseQuietly();
     _persistent = false;
 }
 
 void KeyValueStore::CloseQuietly() {
-    _upsert.Finalize();
-    _select.Finalize();
-    _delete.Finalize();
-    _deleteAll.Finalize();
+    for (SqliteStatement* statement : {&_upsert, &_select, &_delete, &_deleteAll, &_begin, &_commit})
+        statement->Finalize();
+    // Closing with a transaction open rolls it back.
     sqlite3_close_v2(_db);
     _db = nullptr;
+    _inTransaction = false;
+}
+
+void KeyValueStore::BeginBatch() {
+    _batching = true;
+}
+
+bool KeyValueStore::CommitBatch() {
+    _batching = false;
+    return !_inTransaction || CommitTransaction();
+}
+
+bool KeyValueStore::JoinBatch() {
+    int result = SQLITE_OK;
+    {
+        SqliteStatement::Use use(_begin);
+        result = sqlite3_step(_begin.Handle());
+    }
+    if (result != SQLITE_DONE) {
+        ReportFailure(result, "write");
+        return false;
+    }
+    _inTransaction = true;
+    return true;
+}
+
+bool KeyValueStore::CommitTransaction() {
+    _inTransaction = false;
+    int result = SQLITE_OK;
+    {
+        SqliteStatement::Use use(_commit);
+        result = sqlite3_step(_commit.Handle());
+    }
+    if (result == SQLITE_DONE) return true;
+    // A commit that could not finish (the file held by another process past the wait, a full disk)
+    // is rolled back, so later writes do not pile onto a transaction that never ends.
+    if (sqlite3_get_autocommit(_db) == 0) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    ReportFailure(result, "commit");
+    return false;
 }
 
 template <typename Bind>
@@ -251,6 +393,7 @@ void KeyValueStore::Write(std::string_view key, Kind kind, Bind bindValue) {
     }
     // A write that finds the file damaged goes to the store that replaces it, so it is not lost.
     for (int attempt = 0; attempt < 2; ++attempt) {
+        if (_batching && !_inTransaction && !JoinBatch() && !IsOpen()) return;
         int result = SQLITE_OK;
         {
             SqliteStatement::Use use(_upsert);
@@ -260,7 +403,11 @@ void KeyValueStore::Write(std::string_view key, Kind kind, Bind bindValue) {
             bindValue(statement, 3);
             result = sqlite3_step(statement);
         }
-        if (result == SQLITE_DONE || !ReportFailure(result, "write")) return;
+        if (result == SQLITE_DONE) {
+            Observe(key);
+            return;
+        }
+        if (!ReportFailure(result, "write")) return;
     }
 }
 
@@ -311,13 +458,18 @@ void KeyValueStore::Execute(SqliteStatement& statement, std::string_view key, co
         ReportNotOpen();
         return;
     }
+    if (_batching && !_inTransaction && !JoinBatch() && !IsOpen()) return;
     int result = SQLITE_OK;
     {
         SqliteStatement::Use use(statement);
         if (sqlite3_bind_parameter_count(statement.Handle()) > 0) BindText(statement.Handle(), 1, key);
         result = sqlite3_step(statement.Handle());
     }
-    if (result != SQLITE_DONE) ReportFailure(result, action);
+    if (result == SQLITE_DONE) {
+        Observe(key);
+        return;
+    }
+    ReportFailure(result, action);
 }
 
 bool KeyValueStore::IsDamageOfFile(int result) const {
@@ -328,6 +480,12 @@ bool KeyValueStore::IsDamageOfFile(int result) const {
 bool KeyValueStore::ReportFailure(int result, const char* action) {
     std::string detail = sqlite3_errmsg(_db);
     if (!_persistent || !IsDamageOfFile(result)) {
+        // Some failures (a full disk) roll the whole transaction back: the batch's writes before
+        // this one are gone too.
+        if (_inTransaction && sqlite3_get_autocommit(_db) != 0) {
+            _inTransaction = false;
+            detail += "; the frame's earlier writes are rolled back";
+        }
         Log::Error(std::string("Key-value store ") + action + " failed: " + _file.string() + " (" + detail +
                    ")");
         return false;
@@ -423,6 +581,8 @@ void KeyValueStore::DeleteAll() {
 
 void KeyValueStore::Save() {
     if (!IsOpen() || !_persistent) return;
+    // A checkpoint cannot run inside our own transaction; the batch goes on in a new one.
+    if (_inTransaction) CommitTransaction();
     const int result = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (result != SQLITE_OK) ReportFailure(result, "save");
 }

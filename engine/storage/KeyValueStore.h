@@ -1,16 +1,24 @@
 #pragma once
 // The engine's persistent key-value store: integers, floats and strings under string keys, kept in
-// one SQLite file. Every write is durable when it returns; a damaged file is moved aside at open.
+// one SQLite file. A damaged file is moved aside at open.
 //
-// Each write is its own transaction in a write-ahead log with synchronous=NORMAL: a committed write
-// is in the operating system's hands before the call returns, so killing the process at any moment
-// loses at most the write in flight, and the log keeps the file consistent. NORMAL (not FULL) skips
-// the per-write fsync that would cost milliseconds; Save() checkpoints, which also syncs to the device.
+// Writes go to a write-ahead log with synchronous=NORMAL. Outside a batch every write is its own
+// transaction; inside one (BeginBatch .. CommitBatch: the engine brackets each frame's updates with
+// them) the writes are one transaction, so a move that changes two boards is kept whole or not at
+// all. A committed transaction is in the operating system's hands when the call returns: killing
+// the process at any moment loses at most what was not committed, and the log keeps the file
+// consistent. NORMAL (not FULL) skips the per-commit fsync that would cost milliseconds a frame;
+// Save() checkpoints, which syncs to the device, and so does the occasional checkpoint that keeps
+// the log short. SQLite's own checkpoint after every thousand pages is off.
+//
+// A file that can be read but not written (a read-only data folder) is read into memory: the game
+// goes on with what it holds, and nothing is written back.
 //
 // An entry has one type. Reading it as another type gives the caller's default, as the reference
 // engine's store does; HasKey is true whatever the type, and a write of another type replaces it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,8 +65,22 @@ public:
     std::string DescribeEntries();
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Folds the write-ahead log into the database file and syncs it to the device.
+    // Folds the write-ahead log into the database file and syncs it to the device (commits an open
+    // batch first).
     void Save();
+
+    // Writes from here to CommitBatch are one transaction, opened at the first of them; a batch
+    // without writes costs nothing.
+    void BeginBatch();
+    // Commits the batch's writes; they are durable against the process's death when it returns.
+    // Nothing to commit is success; a failed commit is logged and its writes are lost.
+    bool CommitBatch();
+    bool InBatch() const { return _batching; }
+
+    // Called with the key after each write or deletion has run (DeleteAll: an empty key), before any
+    // batch around it commits; for tests that stop the process between two writes.
+    using WriteObserver = std::function<void(std::string_view key)>;
+    void SetWriteObserver(WriteObserver observer) { _writeObserver = std::move(observer); }
 
 private:
     enum class Kind : int { Int = 1, Float = 2, String = 3 };
@@ -70,6 +92,16 @@ private:
     bool MoveAsideDamaged(const std::string& reason);
     bool FallBackToMemory(const std::string& reason);
     void OpenMemoryDatabase();
+    // Copies the entries of the unwritable file into the memory database; the number copied, or
+    // nothing (with why in `problem`) when the file cannot be read as a store.
+    std::optional<int> CopyEntriesOfUnwritableFile(std::string& problem);
+    // Opens the transaction of a batch before its first write; false when it could not be opened.
+    bool JoinBatch();
+    // Commits the open transaction; false (logged, rolled back) when it could not be committed.
+    bool CommitTransaction();
+    void Observe(std::string_view key) const {
+        if (_writeObserver) _writeObserver(key);
+    }
     void CloseQuietly();
 
     // Runs the cached write with key, kind and the value bound by bindValue(statement, index).
@@ -94,6 +126,12 @@ private:
     SqliteStatement _select;
     SqliteStatement _delete;
     SqliteStatement _deleteAll;
+    SqliteStatement _begin;
+    SqliteStatement _commit;
+    bool _batching = false;
+    // The batch's transaction is open on _db.
+    bool _inTransaction = false;
+    WriteObserver _writeObserver;
 };
 
 }  // namespace engine

@@ -16,13 +16,18 @@ void DataManager::Awake() {
     SetDataManager(this);
 }
 
+// Leaving the game folds the store's log into its file and syncs it, so what was played survives
+// a power loss too, not only the process's death (the system may end a paused game at any time).
 void DataManager::OnApplicationQuit() {
     _onSave.Raise();
+    ForceSave();
     ADataManager::OnApplicationQuit();
 }
 
 void DataManager::OnApplicationPause(bool paused) {
-    if (paused) _onSave.Raise();
+    if (!paused) return;
+    _onSave.Raise();
+    ForceSave();
 }
 
 int DataManager::GetLevel() { return GetInt(LEVEL, DEFAULT_LEVEL); }

@@ -50,7 +50,6 @@ void SetHeaderByte(const std::filesystem::path& file, size_t offset, char value)
 }
 
 const Damage kDamages[] = {
-    {"zero length", "empty file", [](const auto& file) { Truncate(file, 0); }},
     {"truncated to half", "integrity check failed",
      [](const auto& file) { Truncate(file, std::filesystem::file_size(file) / 2); }},
     {"truncated inside the header", "integrity check failed", [](const auto& file) { Truncate(file, 60); }},
@@ -148,6 +147,30 @@ INSTANTIATE_TEST_SUITE_P(KeyValueStore, DamagedStore, ::testing::ValuesIn(kDamag
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                              return name;
                          });
+
+// A process killed right after SQLite made the file, or a disk that was full at the first launch,
+// leaves it empty (with empty companions, when the kill came later): that is a new store, not damage.
+TEST(KeyValueStore, AnEmptyFileIsANewStoreAndNothingIsMovedAside) {
+    const std::vector<std::string> companionSets[] = {{}, {"-wal"}, {"-wal", "-shm"}};
+    for (const std::vector<std::string>& companions : companionSets) {
+        test::TempDirectory folder;
+        const std::filesystem::path file = folder.Path() / "store.sqlite3";
+        test::WriteBytes(file, "");
+        for (const std::string& companion : companions) test::WriteBytes(file.string() + companion, "");
+
+        LogCapture log;
+        KeyValueStore store;
+        EXPECT_TRUE(store.Open(file));
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(log.entries().size(), 0u) << log.entries().front().message;
+        EXPECT_TRUE(folder.EntriesStartingWith("store.sqlite3.corrupt-").empty());
+        store.SetInt("LEVEL1", 2);
+        store.Close();
+        ASSERT_TRUE(store.Open(file));
+        EXPECT_EQ(store.GetInt("LEVEL1", 1), 2) << companions.size() << " empty companions";
+        EXPECT_EQ(log.entries().size(), 0u);
+    }
+}
 
 // A stale log next to a fresh file would be replayed into it, so the companions travel along.
 TEST(KeyValueStore, DamagedFileIsMovedAsideWithItsLogCompanions) {
