@@ -102,7 +102,14 @@ void SetObjectActive(const engine::Ref<C>& component, bool active) {
 
 void Game::SetPlayInteractable(bool interactable) {
     MenuHome* home = menuHome.get();
-    if (engine::Button* play = home ? home->bPlay.get() : nullptr) play->interactable = interactable;
+    // A level without an enemy to fight keeps the button off; Reset has logged why.
+    if (engine::Button* play = home ? home->bPlay.get() : nullptr)
+        play->interactable = interactable && !_noFight;
+}
+
+bool Game::CanStartFight() const {
+    const Map* current = _map.get();
+    return current && current->enemy;
 }
 
 void Game::ShowUnlockedHomeUI(bool show) {
@@ -234,10 +241,22 @@ void Game::Reset() {
     _map = nullptr;
     ResourcesManager* resources = RESOURCESMANAGER.get();
     std::shared_ptr<engine::TemplateAsset> prefab = resources ? resources->GetMap() : nullptr;
-    if (prefab) {
+    if (prefab && !ResourcesManager::MapOf(prefab.get())) {
+        engine::Log::Error(prefab->definition().file +
+                           ": the map template has no Map component on its root object");
+    } else if (prefab) {
         engine::GameObject* instance = prefab->Instantiate(gameObject());
         _map = instance ? instance->GetComponent<Map>() : nullptr;
-        if (!_map) DebugLogError("Game : the map template has no Map component", this);
+        if (_map && !_map->enemy)
+            engine::Log::Error(prefab->definition().file +
+                               ": component Map: field enemy: no active EnemyBehaviour");
+    }
+    // Without the loader (a scene that places its own map) there is no level map to judge.
+    _noFight = resources && !CanStartFight();
+    if (_noFight) {
+        engine::Log::Error("Game: level " + std::to_string(CurrentLevel()) +
+                           " has no map with an enemy; the play button stays off");
+        SetPlayInteractable(false);
     }
     if (resources) resources->UnloadUnusedAssets();
     if (Player* p = PLAYER.get()) p->ResetPlayer();

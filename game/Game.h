@@ -70,8 +70,11 @@ public:
     // play again within the delay) does not end the next one.
     void Win(int fight);
     void Lose(int fight);
-    // The home menu's play button: usable once a hand piece with a skill is worn.
+    // The home menu's play button: usable once a hand piece with a skill is worn, unless the level's
+    // map has no enemy to fight.
     void SetPlayInteractable(bool interactable);
+    // Whether the current map instance has its enemy.
+    bool CanStartFight() const;
     // The home screen's unlocked layout (play button, equipment board) or the unlock slot instead.
     void ShowUnlockedHomeUI(bool show);
     // Replaces the map instance by a new one of the level's map and resets the player.
@@ -107,6 +110,8 @@ private:
     int _fightNumber = 0;
     RewardWaitingList _rewardsWaiting;
     engine::Ref<Map> _map;
+    // Set by Reset when the level's map is missing, refused or has no enemy.
+    bool _noFight = false;
 };
 
 }  // namespace Velquin

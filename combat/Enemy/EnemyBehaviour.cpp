@@ -15,16 +15,6 @@
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(EnemyBehaviour, base<EntityDamageable>(),
-                      field(&EnemyBehaviour::canLookAtTarget, "canLookAtTarget"),
-                      field(&EnemyBehaviour::delayBetweenTwoPatterns, "delayBetweenTwoPatterns"),
-                      field(&EnemyBehaviour::nextPatternIsRandom, "nextPatternIsRandom"),
-                      field(&EnemyBehaviour::materials, "materials"), field(&EnemyBehaviour::renderer, "renderer"))
-
-const int EnemyBehaviour::SPEED_X = engine::Animator::StringToHash("SpeedX");
-const int EnemyBehaviour::ATTACK_TYPE = engine::Animator::StringToHash("AttackType");
-const int EnemyBehaviour::ATTACK = engine::Animator::StringToHash("Attack");
-
 namespace {
 constexpr float kLookAtTime = 0.1f;
 constexpr float kWalkSpeedX = 0.1f;
@@ -34,7 +24,25 @@ constexpr int kLastGentleLevel = 5;
 constexpr int kGentleHealthPerLevel = 15;
 constexpr int kHardHealthPerLevel = 25;
 constexpr float kBaseSpeed = 3.0f;
+// An authored health bonus a level may lower the scaling down to this, so that the first level's
+// enemy outlasts the opening bite of a new dinosaur (about 9 health); below it the enemy would fall
+// to the first hit, or have no health at all.
+constexpr int kMinHealthPerLevel = 10;
 }  // namespace
+
+VQ_REGISTER_COMPONENT(EnemyBehaviour, base<EntityDamageable>(),
+                      field(&EnemyBehaviour::addedMaxHealthPerLevel, "addedMaxHealthPerLevel",
+                            engine::Within(kMinHealthPerLevel - kGentleHealthPerLevel, 9999,
+                                           "the enemy keeps at least 10 health a level")),
+                      field(&EnemyBehaviour::canLookAtTarget, "canLookAtTarget"),
+                      field(&EnemyBehaviour::delayBetweenTwoPatterns, "delayBetweenTwoPatterns"),
+                      field(&EnemyBehaviour::nextPatternIsRandom, "nextPatternIsRandom"),
+                      field(&EnemyBehaviour::materials, "materials"),
+                      field(&EnemyBehaviour::renderer, "renderer"))
+
+const int EnemyBehaviour::SPEED_X = engine::Animator::StringToHash("SpeedX");
+const int EnemyBehaviour::ATTACK_TYPE = engine::Animator::StringToHash("AttackType");
+const int EnemyBehaviour::ATTACK = engine::Animator::StringToHash("Attack");
 
 void EnemyBehaviour::Awake() {
     EntityDamageable::Awake();

@@ -15,10 +15,13 @@
 
 namespace Velquin {
 
-VQ_REGISTER_RECORD(EntityStats, field(&EntityStats::baseMaxHealthPoint, "baseMaxHealthPoint"),
+// A fighter starts with some health and never loses health by gaining levels.
+VQ_REGISTER_RECORD(EntityStats,
+                   field(&EntityStats::baseMaxHealthPoint, "baseMaxHealthPoint", engine::Within(1, 9999)),
                    field(&EntityStats::baseAttackPower, "baseAttackPower"),
-                   field(&EntityStats::baseDefense, "baseDefense"), field(&EntityStats::baseSpeed, "baseSpeed"),
-                   field(&EntityStats::addedHealthPerLevel, "addedHealthPerLevel"),
+                   field(&EntityStats::baseDefense, "baseDefense"),
+                   field(&EntityStats::baseSpeed, "baseSpeed"),
+                   field(&EntityStats::addedHealthPerLevel, "addedHealthPerLevel", engine::Within(0, 9999)),
                    field(&EntityStats::addedAttackPerLevel, "addedAttackPerLevel"),
                    field(&EntityStats::addedDefensePerLevel, "addedDefensePerLevel"))
 

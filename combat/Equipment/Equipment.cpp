@@ -11,9 +11,12 @@ namespace Velquin {
 VQ_REGISTER_ENUM(EquipmentType, {EquipmentType::Hand, "Hand"}, {EquipmentType::Head, "Head"},
                  {EquipmentType::Body, "Body"}, {EquipmentType::Leg, "Leg"})
 
-VQ_REGISTER_COMPONENT(Equipment, field(&Equipment::healthPoint, "healthPoint"),
-                      field(&Equipment::attack, "attack"), field(&Equipment::defense, "defense"),
-                      field(&Equipment::speed, "speed"),
+// A piece only adds to the stats, up to their caps: a negative one could leave the dinosaur without
+// health, attack or pace.
+VQ_REGISTER_COMPONENT(Equipment, field(&Equipment::healthPoint, "healthPoint", engine::Within(0, 9999)),
+                      field(&Equipment::attack, "attack", engine::Within(0, 999)),
+                      field(&Equipment::defense, "defense", engine::Within(0, 999)),
+                      field(&Equipment::speed, "speed", engine::Within(0, 99)),
                       field(&Equipment::equipmentSkillGiver, "equipmentSkillGiver"))
 
 namespace {

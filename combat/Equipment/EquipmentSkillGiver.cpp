@@ -12,7 +12,9 @@
 namespace Velquin {
 
 VQ_REGISTER_COMPONENT(EquipmentSkillGiver, field(&EquipmentSkillGiver::isOffensiveSkill, "isOffensiveSkill"),
-                      field(&EquipmentSkillGiver::skill, "skill"))
+                      field(&EquipmentSkillGiver::skill, "skill",
+                            engine::OnePer(Player::kTypeCount,
+                                           "a skill per dinosaur type (Average, Attack, Defense)")))
 
 SkillButton* EquipmentSkillGiver::FightButton() const {
     Game* g = GAME.get();
@@ -32,7 +34,10 @@ void EquipmentSkillGiver::EquipSkill() {
     Player* p = PLAYER.get();
     const int type = p ? static_cast<int>(p->currentType) : 0;
     if (type < 0 || static_cast<size_t>(type) >= skill.size()) {
-        DebugLogError("EquipmentSkillGiver has no skill for dinosaur type " + std::to_string(type), this);
+        // Documents are refused at load for this (field skill); only a giver made in code gets here.
+        DebugLogError("EquipmentSkillGiver: field skill: no entry for dinosaur type " + std::to_string(type) +
+                          " (" + std::string(ToString(static_cast<PlayerDinosaurType>(type))) + ")",
+                      this);
         return;
     }
     SkillBase* chosen = skill[static_cast<size_t>(type)].get();

@@ -30,7 +30,10 @@ VQ_REGISTER_ENUM(PlayerDinosaurType, {PlayerDinosaurType::Average, "Average"},
 
 VQ_REGISTER_COMPONENT(Player, base<EntityDamageable>(), field(&Player::canHitByContact, "canHitByContact"),
                       field(&Player::damageReducer, "damageReducer"), field(&Player::canMove, "canMove"),
-                      field(&Player::currentType, "currentType"), field(&Player::statsType, "statsType"),
+                      field(&Player::currentType, "currentType"),
+                      field(&Player::statsType, "statsType",
+                            engine::OnePer(Player::kTypeCount,
+                                           "a stat record per dinosaur type (Average, Attack, Defense)")),
                       field(&Player::typeMaterial, "typeMaterial"), field(&Player::hasShield, "hasShield"))
 
 const int Player::ATTACK = engine::Animator::StringToHash("Attack");
@@ -136,7 +139,10 @@ void Player::ApplyType(bool withAnimation) {
         stats.baseDefense = typed.baseDefense;
         stats.baseSpeed = typed.baseSpeed;
     } else {
-        DebugLogError("Player has no stats for dinosaur type " + std::to_string(type), this);
+        // Documents are refused at load for this (field statsType); only a player made in code gets here.
+        DebugLogError("Player: field statsType: no entry for dinosaur type " + std::to_string(type) + " (" +
+                          std::string(ToString(currentType)) + ")",
+                      this);
     }
 
     Game* g = GAME.get();

@@ -13,7 +13,9 @@
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(SkillBase, field(&SkillBase::skillPower, "skillPower"), field(&SkillBase::range, "range"),
+// A skill reaches somewhere: no hit test passes a range of 0 or less, and a charge would not move.
+VQ_REGISTER_COMPONENT(SkillBase, field(&SkillBase::skillPower, "skillPower"),
+                      field(&SkillBase::range, "range", engine::Within(0.1, 100, "world units")),
                       field(&SkillBase::attackAngle, "attackAngle"), field(&SkillBase::cooldown, "cooldown"),
                       field(&SkillBase::attackAnimationType, "attackAnimationType"),
                       field(&SkillBase::playerCanMove, "playerCanMove"),

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -38,6 +39,10 @@ struct ObjectDef {
     // An instance of another template in place of components and children.
     std::shared_ptr<const TemplateAsset> instanceOf;
 };
+
+// Whether the object, or one of its children that is active in the document, carries a component of
+// `type` (or of a type registered as deriving from it); template instances are looked into.
+bool CarriesInActiveTree(const ObjectDef& object, std::type_index type);
 
 struct DocumentDef {
     std::string file;

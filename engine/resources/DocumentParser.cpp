@@ -54,6 +54,11 @@ public:
                 if (!FieldCodec::DecodeFields(*fields, *component.type, context, component.fields))
                     return Fail("component " + component.type->name() + ": field " + context.error(), path);
             }
+            for (const ComponentDef& component : def.components) {
+                const TypeInfo::PlacementCheck check = component.type->placementCheck();
+                const std::string why = check ? check(def) : std::string();
+                if (!why.empty()) return Fail("component " + component.type->name() + ": " + why, path);
+            }
         }
         if (const JsonValue* children = Member(json, "children"))
             for (size_t i = 0; i < children->size(); ++i)

@@ -5,6 +5,8 @@
 //   VQ_REGISTER_COMPONENT(MergeGrid, field(&MergeGrid::_gridSize, "_gridSize"),
 //                         field(&MergeGrid::_slots, "_slots"))
 //   VQ_REGISTER_COMPONENT(PlayerDinosaur, base<EntityDamageable>(), field(&PlayerDinosaur::_speed, "_speed"))
+//   VQ_REGISTER_COMPONENT(Skill, field(&Skill::range, "range", Within(0.1, 100)))
+//   VQ_REGISTER_COMPONENT(Map, placement(&Map::CheckPlacement))
 //   VQ_REGISTER_DATA_ASSET(SO_MergeFamily, field(&SO_MergeFamily::listPrefabTier, "listPrefabTier"))
 //   VQ_REGISTER_RECORD(FamilyMergeCondition, field(&FamilyMergeCondition::family, "family"))
 //   VQ_REGISTER_ENUM(MergeFamily, {MergeFamily::None, "None"}, {MergeFamily::Speed, "Speed"})
@@ -13,8 +15,11 @@
 // The type name documents use is the class name without namespaces. Private and protected fields
 // need VQ_REGISTRATION_ACCESS(ClassName) in the class body (a friend declaration; it does not
 // change the access of what follows). base<B>() inherits the fields registered for B; field types
-// are those of FieldCodec.h. Components must be default-constructible and copyable (Instantiate
-// copies them); data assets derive from DataAsset.
+// are those of FieldCodec.h. A third argument to field() is a check the value must also pass
+// (FieldChecks.h); a derived class may register a base's field again with a check of its own, which
+// wins for documents of the derived type. placement(f) checks where the component sits in its
+// document (TypeInfo::PlacementCheck). Components must be default-constructible and copyable
+// (Instantiate copies them); data assets derive from DataAsset.
 //
 // Registration runs during static initialisation. A registration in a static library is only
 // linked when something else in its .cpp is used (the class's own code normally is); a class known
@@ -31,6 +36,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/DataAsset.h"
+#include "engine/resources/FieldChecks.h"
 #include "engine/resources/FieldCodec.h"
 #include "engine/resources/RegistrationAccess.h"
 #include "engine/resources/TypeInfo.h"
@@ -45,13 +51,31 @@ struct FieldSpec {
     M C::*member;
     const char* name;
 };
+template <class C, class M, class Check>
+struct CheckedFieldSpec {
+    M C::*member;
+    const char* name;
+    Check check;
+};
 template <class B>
 struct BaseSpec {};
+struct PlacementSpec {
+    TypeInfo::PlacementCheck check;
+};
 
 // A field: the member and its name in documents.
 template <class C, class M>
 constexpr FieldSpec<C, M> field(M C::*member, const char* name) {
     return {member, name};
+}
+// A field whose value must also pass `check` (FieldChecks.h).
+template <class C, class M, class Check>
+constexpr CheckedFieldSpec<C, M, Check> field(M C::*member, const char* name, Check check) {
+    return {member, name, check};
+}
+// A check of the component's place in its document.
+constexpr PlacementSpec placement(TypeInfo::PlacementCheck check) {
+    return {check};
 }
 // The registered base class whose fields this class inherits.
 template <class B>
@@ -74,18 +98,32 @@ public:
 private:
     template <class C, class M>
     void Add(const registration::FieldSpec<C, M>& entry) {
-        static_assert(std::is_base_of_v<C, T>, "the field belongs to another class");
-        M C::*member = entry.member;
-        _info.AddField(
-            FieldInfo{entry.name, [member](const JsonValue& json, DecodeContext& context, FieldApplier& out) {
-                          FieldCodec::Setter<M> set;
-                          if (!FieldCodec::Decode<M>(json, context, set)) return false;
-                          out = [member, set = std::move(set)](void* object, const BuildContext& build) {
-                              set(static_cast<C*>(static_cast<T*>(object))->*member, build);
-                          };
-                          return true;
-                      }});
+        AddField(entry.member, entry.name, [](const JsonValue&, DecodeContext&) { return true; });
     }
+
+    template <class C, class M, class Check>
+    void Add(const registration::CheckedFieldSpec<C, M, Check>& entry) {
+        Check check = entry.check;
+        if constexpr (std::is_same_v<Check, Within>) check.integral = std::is_integral_v<M>;
+        AddField(entry.member, entry.name, check);
+    }
+
+    // The value decodes as an M first, then `check` looks at it.
+    template <class C, class M, class Check>
+    void AddField(M C::*member, const char* name, Check check) {
+        static_assert(std::is_base_of_v<C, T>, "the field belongs to another class");
+        _info.AddField(FieldInfo{
+            name, [member, check](const JsonValue& json, DecodeContext& context, FieldApplier& out) {
+                FieldCodec::Setter<M> set;
+                if (!FieldCodec::Decode<M>(json, context, set) || !check(json, context)) return false;
+                out = [member, set = std::move(set)](void* object, const BuildContext& build) {
+                    set(static_cast<C*>(static_cast<T*>(object))->*member, build);
+                };
+                return true;
+            }});
+    }
+
+    void Add(const registration::PlacementSpec& entry) { _info.SetPlacementCheck(entry.check); }
 
     template <class B>
     void Add(const registration::BaseSpec<B>&) {

@@ -32,6 +32,12 @@ TypeInfo::FieldResult TypeInfo::DecodeField(std::string_view name, const JsonVal
     return FieldResult::Decoded;
 }
 
+bool TypeInfo::IsA(std::type_index type) const {
+    for (const TypeInfo* t = this; t; t = t->_base ? TypeRegistry::Instance().Find(*t->_base) : nullptr)
+        if (t->_type == type) return true;
+    return false;
+}
+
 const Component& TypeInfo::prototype() const {
     if (!_prototype) _prototype = _maker();
     return *_prototype;

@@ -15,6 +15,7 @@ namespace engine {
 class Component;
 class DataAsset;
 class GameObject;
+struct ObjectDef;
 
 enum class TypeKind { Component, DataAsset, Record };
 
@@ -26,6 +27,9 @@ public:
     using BaseCast = void* (*)(void*);
     using ComponentCast = void* (*)(Component*);
     using DataCast = void* (*)(DataAsset*);
+    // What is wrong with the place of a component in its document (the object carrying it, with its
+    // children and template instances), as "field enemy: ..."; empty when sound.
+    using PlacementCheck = std::string (*)(const ObjectDef& object);
 
     TypeInfo(std::string name, TypeKind kind, std::type_index type);
 
@@ -33,6 +37,9 @@ public:
     TypeKind kind() const { return _kind; }
     std::type_index type() const { return _type; }
     const std::vector<FieldInfo>& ownFields() const { return _fields; }
+    PlacementCheck placementCheck() const { return _placementCheck; }
+    // Whether this class is `type` or registered as deriving from it.
+    bool IsA(std::type_index type) const;
 
     enum class FieldResult { Decoded, Unknown, Refused };
     // Decodes the field called `name` (own fields first, then the base's) into a setter for an
@@ -55,6 +62,7 @@ public:
         _base = base;
         _toBase = cast;
     }
+    void SetPlacementCheck(PlacementCheck check) { _placementCheck = check; }
     void SetComponentFactory(ComponentAdder adder, ComponentMaker maker, ComponentCast cast) {
         _adder = adder;
         _maker = maker;
@@ -75,6 +83,7 @@ private:
     // The base is looked up when first needed: registrations in other files may run later.
     std::optional<std::type_index> _base;
     BaseCast _toBase = nullptr;
+    PlacementCheck _placementCheck = nullptr;
     ComponentAdder _adder = nullptr;
     ComponentMaker _maker = nullptr;
     DataMaker _dataMaker = nullptr;

@@ -1,6 +1,7 @@
 #include "framework/Resources/ResourcesManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/resources/Registration.h"
 #include "framework/Data/DataManager.h"
 #include "framework/Resources/Map.h"
@@ -18,6 +19,10 @@ void ResourcesManager::Awake() {
     AResourcesManager::Awake();
     SetResourcesManager(this);
     numberMaps = CountMaps();
+    if (numberMaps == 0)
+        engine::Log::Error(std::string(PATH_MAP) +
+                           "Map0.json: not found; numberMaps counts Map0, Map1, ... under " + PATH_MAP +
+                           " and is 0, so no level has a fight");
 }
 
 int ResourcesManager::CountMaps() {
@@ -37,13 +42,21 @@ std::shared_ptr<engine::TemplateAsset> ResourcesManager::GetMap() {
     int n = level - 1;
     if (n >= numberMaps) n = numberMaps - 1;
     _mapLast = _GetMap(n);
+    // A refused map has had its reason logged by the store; this says which level it leaves without a fight.
+    if (!_mapLast && numberMaps > 0)
+        engine::Log::Error("ResourcesManager: level " + std::to_string(level) + " has no map: " + MapPath(n) +
+                           ".json could not be loaded");
     return _mapLast;
 }
 
-std::shared_ptr<engine::TemplateAsset> ResourcesManager::_GetMap(int num) {
+std::string ResourcesManager::MapPath(int num) const {
     // The remainder keeps the sign of num; without maps the number is used as it is.
     int index = numberMaps != 0 ? num % numberMaps : num;
-    return Load<engine::TemplateAsset>(std::string(PATH_MAP) + "Map" + std::to_string(index));
+    return std::string(PATH_MAP) + "Map" + std::to_string(index);
+}
+
+std::shared_ptr<engine::TemplateAsset> ResourcesManager::_GetMap(int num) {
+    return Load<engine::TemplateAsset>(MapPath(num));
 }
 
 Map* ResourcesManager::MapOf(const engine::TemplateAsset* map) { return map ? map->GetComponent<Map>() : nullptr; }

@@ -31,6 +31,8 @@ protected:
 
 private:
     std::shared_ptr<engine::TemplateAsset> _GetMap(int num);
+    // The resource path _GetMap(num) loads.
+    std::string MapPath(int num) const;
     int CountMaps();
 
     std::shared_ptr<engine::TemplateAsset> _mapLast;

@@ -24,12 +24,13 @@ class MainSceneLaunch {
 public:
     static constexpr float kFrame = 0.02f;
 
-    // On the store of `data` (as the executable's --data-dir) when given, else on an empty store.
-    explicit MainSceneLaunch(const std::filesystem::path& data = {}) {
+    // On the store of `data` (as the executable's --data-dir) when given, else on an empty store;
+    // `overlay`: a content folder over the shipped one.
+    explicit MainSceneLaunch(const std::filesystem::path& data = {}, const std::filesystem::path& overlay = {}) {
         if (!data.empty()) engine.GetSystem<engine::PersistentStore>().Open(data / "store.sqlite3");
         engine.GetSystem<engine::Input>();
         engine.GetSystem<engine::EventSystem>();
-        if (!LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
+        if (!LoadMainScene(engine, overlay)) ADD_FAILURE() << "no main scene";
         engine.Step(kFrame);
         game = Velquin::VQBehaviour::GAME.get();
     }
@@ -77,6 +78,7 @@ struct CapturedLog {
 
 class MainScenePlay : public ::testing::Test, protected CapturedLog, public MainSceneLaunch {
 protected:
+    explicit MainScenePlay(const std::filesystem::path& overlay = {}) : MainSceneLaunch({}, overlay) {}
     void ExpectNoError() const {
         for (const auto& e : log.entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
     }

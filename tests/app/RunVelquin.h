@@ -46,14 +46,15 @@ inline int RunVelquin(const std::string& args, std::string* output = nullptr) {
     return RunCommand(VelquinCommand(args), output);
 }
 
-// Loads the shipped main scene into `engine` as the executable does, with the loopback overlay;
-// false when the scene cannot be loaded.
-inline bool LoadMainScene(engine::Engine& engine) {
+// Loads the shipped main scene into `engine` as the executable does, with the loopback overlay (and
+// `overlay` over it, when given); false when the scene cannot be loaded.
+inline bool LoadMainScene(engine::Engine& engine, const std::filesystem::path& overlay = {}) {
     Velquin::ApplyExecutionOrder(engine.executionOrder());
     sdk::LocalSdks::Install(engine);
     auto& store = engine.GetSystem<engine::ResourceStore>();
     store.SetContentRoot(engine::ResourceStore::FindDefaultContentRoot());
     store.AddOverlay(LoopbackOverlay());
+    if (!overlay.empty()) store.AddOverlay(overlay);
     auto scene = store.Load<engine::SceneAsset>("Scenes/Main");
     if (!scene) return false;
     scene->Load(engine);

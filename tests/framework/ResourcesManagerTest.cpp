@@ -22,6 +22,9 @@ struct Numbers {
 };
 VQ_JSON_RECORD(Numbers, a, list)
 
+// A map is only read with an enemy to fight.
+const std::string kEnemy = R"("children": [{"name": "Enemy", "components": [{"type": "EnemyBehaviour"}]}])";
+
 struct ResourcesManagerTest : ::testing::Test {
     fs::path root = fs::path(::testing::TempDir()) / ("res-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -41,8 +44,9 @@ struct ResourcesManagerTest : ::testing::Test {
     }
     void WriteMaps(int count) {
         for (int i = 0; i < count; ++i)
-            Write("Maps/Map" + std::to_string(i) + ".json",
-                  R"({"name": "Map)" + std::to_string(i) + R"(", "components": [{"type": "Map"}]})");
+            Write("Maps/Map" + std::to_string(i) + ".json", R"({"name": "Map)" + std::to_string(i) +
+                                                                R"(", "components": [{"type": "Map"}], )" +
+                                                                kEnemy + "}");
     }
     ResourcesManager* MakeLoader() { return engine.CreateGameObject("res")->AddComponent<ResourcesManager>(); }
 };
@@ -87,16 +91,36 @@ TEST_F(ResourcesManagerTest, WithoutTheGameStoreTheFirstMapIsUsed) {
 
 TEST_F(ResourcesManagerTest, GapStopsTheCountAndMissingMapsGiveNothing) {
     WriteMaps(2);
-    Write("Maps/Map3.json", R"({"components": [{"type": "Map"}]})");
+    Write("Maps/Map3.json", R"({"components": [{"type": "Map"}], )" + kEnemy + "}");
     ResourcesManager* res = MakeLoader();
     EXPECT_EQ(res->numberMaps, 2);
     fs::remove_all(root / "Maps");
     fs::create_directories(root / "Maps");
     engine.GetSystem<ResourceStore>().SetContentRoot(root);
+    LogCapture log;
     ResourcesManager* empty = MakeLoader();
     EXPECT_EQ(empty->numberMaps, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Maps/Map0.json: not found; numberMaps counts Map0, Map1, ... under "
+                             "Maps/ and is 0, so no level has a fight"));
     empty->SetMapLast(nullptr);
     EXPECT_EQ(empty->GetMap(), nullptr);
+}
+
+TEST_F(ResourcesManagerTest, ARefusedMapSaysWhichLevelItLeavesWithoutAFight) {
+    WriteMaps(3);
+    Write("Maps/Map1.json", R"({"name": "Map1", "components": [{"type": "Map"}]})");
+    ResourcesManager* res = MakeLoader();
+    EXPECT_EQ(res->numberMaps, 3);
+    data->SetInt(DataManager::LEVEL, 2);
+    LogCapture log;
+    EXPECT_EQ(res->GetMap(), nullptr);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Maps/Map1.json: component Map: field enemy: no EnemyBehaviour"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "ResourcesManager: level 2 has no map: Maps/Map1.json could not be loaded"));
+    data->SetInt(DataManager::LEVEL, 3);
+    EXPECT_EQ(res->GetMap()->name(), "Map2") << "the next level's map is read on its own";
 }
 
 // The count always comes from the content, so a scene cannot author one that would go stale.
