@@ -117,10 +117,11 @@ void EnemyBehaviour::SelectNextPattern() {
         pattern->PlayPattern();
 }
 
-void EnemyBehaviour::LookAtPlayer() const {
+void EnemyBehaviour::LookAtPlayer() {
     const Player* p = PLAYER.get();
     if (!p) return;
-    engine::Tweens::LookAt(*transform(), p->transform()->position(), kLookAtTime).SetEase(engine::Ease::Linear);
+    _lookAt.Kill();
+    _lookAt = engine::Tweens::LookAt(*transform(), p->transform()->position(), kLookAtTime).SetEase(engine::Ease::Linear);
 }
 
 void EnemyBehaviour::Update() {

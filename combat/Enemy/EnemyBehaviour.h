@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/RegistrationAccess.h"
+#include "engine/tween/Tween.h"
 #include "game/GameFlow/GameStateEvents.h"
 
 namespace engine {
@@ -67,11 +68,14 @@ private:
     VQ_REGISTRATION_ACCESS(EnemyBehaviour)
 
     EnemyPattern* currentPattern() const;
-    void LookAtPlayer() const;
+    // Turns towards the player over 0.1 s. The turn started last replaces the one before, which
+    // would only be overwritten by it: at time scale 0 none of them ends, and they would pile up.
+    void LookAtPlayer();
 
     std::vector<engine::Ref<EnemyPattern>> _patterns;
     int _currentPatternIndex = -1;
     bool _getCloser = false;
+    engine::Tween _lookAt;
     engine::ScopedConnection _onStateChange;
     engine::ScopedConnection _onEndPattern;
 };

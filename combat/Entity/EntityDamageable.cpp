@@ -2,16 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
+#include "combat/Entity/ArenaBounds.h"
 #include "combat/Equipment/Equipment.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Data/DataManager.h"
 #include "game/Audio/GameSounds.h"
+#include "framework/Resources/Map.h"
 #include "game/Camera/Cam.h"
+#include "game/Game.h"
 
 namespace Velquin {
 
@@ -41,6 +51,16 @@ constexpr float kHitShakeIntensity = 2.5f;
 constexpr float kHitShakeTime = 0.25f;
 constexpr float kKnockBackDistance = 2.0f;
 constexpr float kKnockBackTime = 0.2f;
+// Left between a knocked-back fighter and what stops it.
+constexpr float kSlideGap = 0.05f;
+// A fighter brought back without a known place inside stands this far within the wall.
+constexpr float kArenaMargin = 2.0f;
+
+std::string ToString(const engine::Vector3& v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
+    return text;
+}
 }  // namespace
 
 void EntityDamageable::Awake() {
@@ -142,15 +162,101 @@ void EntityDamageable::TakeDamage(float attackPower, EntityDamageable* damager, 
 void EntityDamageable::GetKnockedBack(EntityDamageable* damager) {
     if (!damager) return;
     engine::Transform* self = transform();
-    engine::Ref<engine::Transform> selfRef(self);
+    engine::Ref<EntityDamageable> selfRef(this);
     engine::Tweens::LookAt(*self, damager->transform()->position(), 0.0f, engine::AxisConstraint::Y,
                            engine::Vector3::up())
         .OnComplete([selfRef] {
-            engine::Transform* t = selfRef.get();
-            if (!t) return;
-            const engine::Vector3 back = t->position() - t->forward() * kKnockBackDistance;
-            engine::Tweens::Move(*t, back, kKnockBackTime).SetEase(engine::Ease::Linear);
+            EntityDamageable* entity = selfRef.get();
+            if (!entity) return;
+            engine::Transform* t = entity->transform();
+            const engine::Vector3 back = -t->forward();
+            const float slide = entity->FreeSlide(back, kKnockBackDistance);
+            engine::Tweens::Move(*t, t->position() + back * slide, kKnockBackTime).SetEase(engine::Ease::Linear);
         });
+}
+
+float EntityDamageable::FreeSlide(const engine::Vector3& direction, float distance) const {
+    engine::PhysicsWorld* physics = engine()->FindSystem<engine::PhysicsWorld>();
+    const auto* capsule = gameObject()->GetComponent<engine::CapsuleCollider>();
+    engine::Vector3 along(direction.x, 0.0f, direction.z);
+    if (!physics || !capsule || along.magnitude() < 1e-4f) return distance;
+    along = along.normalized();
+    const engine::Vector3 across = engine::Vector3::Cross(engine::Vector3::up(), along).normalized();
+
+    // The capsule in world units: its centre, its axis, its radius and half the length of its core.
+    const engine::Transform* t = transform();
+    const engine::Vector3 scale = t->lossyScale();
+    const int axis = static_cast<int>(capsule->direction());
+    const float axisScale = std::fabs(scale[axis]);
+    const float sideScale = std::max(std::fabs(scale[(axis + 1) % 3]), std::fabs(scale[(axis + 2) % 3]));
+    const float radius = capsule->radius() * sideScale;
+    const float core = std::max(0.0f, capsule->height() * axisScale * 0.5f - radius);
+    engine::Vector3 local = engine::Vector3::zero();
+    local[axis] = 1.0f;
+    const engine::Vector3 axisDir = t->TransformDirection(local);
+    const engine::Vector3 centre = t->TransformPoint(capsule->center());
+    const float reach = core * std::fabs(engine::Vector3::Dot(axisDir, along)) + radius;
+    const float halfWidth = core * std::fabs(engine::Vector3::Dot(axisDir, across)) + radius;
+
+    // A fan of rays along the slide, over the capsule's width and height; bodies move out of the
+    // way or are fighters, so only colliders without one stop it.
+    float free = distance;
+    for (const float side : {-0.9f, 0.0f, 0.9f}) {
+        for (const float up : {-0.5f, 0.0f, 0.5f}) {
+            const engine::Vector3 from = centre + across * (side * halfWidth) + engine::Vector3::up() * (up * radius);
+            const auto hits = physics->RaycastAll(engine::Ray(from, along), reach + distance + kSlideGap,
+                                                  engine::LayerMask::kDefaultRaycastLayers,
+                                                  engine::QueryTriggerInteraction::Ignore);
+            for (const engine::RaycastHit& hit : hits) {
+                const engine::Collider* other = hit.collider.get();
+                if (!other || other->attachedRigidbody()) continue;
+                free = std::min(free, hit.distance - reach - kSlideGap);
+            }
+        }
+    }
+    return std::clamp(free, 0.0f, distance);
+}
+
+void EntityDamageable::Update() {
+    VQBehaviour::Update();
+    KeepInArena();
+}
+
+void EntityDamageable::KeepInArena() {
+    const Game* g = GAME.get();
+    const Map* map = g ? g->map() : nullptr;
+    if (!map || g->state() != GameStates::Playing) return;
+    if (_arenaMap.get() != map->gameObject()) {
+        _arenaMap = map->gameObject();
+        _arena = map->gameObject()->GetComponentInChildren<ArenaBounds>();
+        _hasBeenInArena = false;
+    }
+    const ArenaBounds* arena = _arena.get();
+    if (!arena) return;
+    const engine::Vector3 at = transform()->position();
+    if (arena->Contains(at)) {
+        _lastInArena = at;
+        _hasBeenInArena = true;
+        return;
+    }
+    BringBack(*arena);
+}
+
+void EntityDamageable::BringBack(const ArenaBounds& arena) {
+    engine::Transform* t = transform();
+    const engine::Vector3 at = t->position();
+    engine::Vector3 back = _hasBeenInArena ? _lastInArena : arena.ClosestInside(at, kArenaMargin);
+    back.y = std::max(back.y, arena.floorHeight());
+    DebugLogWarning(gameObject()->name() + " left its arena at " + ToString(at) + " and is brought back to " +
+                        ToString(back),
+                    this);
+    // What carried it out ends as if it had run its course (a charge still ends its pattern), and
+    // whatever that chains on is stopped: it would start from out there.
+    engine::Tweens::KillTweensOf(*t, true);
+    engine::Tweens::KillTweensOf(*t, false);
+    t->SetPosition(back);
+    if (auto* body = gameObject()->GetComponent<engine::Rigidbody>(); body && !body->isKinematic())
+        body->SetVelocity(engine::Vector3::zero());
 }
 
 void EntityDamageable::Heal(int healAmount) {

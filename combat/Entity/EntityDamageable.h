@@ -8,15 +8,18 @@
 #include "combat/Equipment/EquipmentType.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
 
 namespace engine {
 class Animator;
-}
+class GameObject;
+}  // namespace engine
 
 namespace Velquin {
 
+class ArenaBounds;
 class Equipment;
 
 class EntityDamageable : public VQBehaviour {
@@ -67,7 +70,9 @@ public:
     // One hit of power factor `attackPower` from `damager`; `damageReducer` (clamped to 0..1) is
     // the share of the loss that is cancelled. Ignored while the health is below 1.
     void TakeDamage(float attackPower, EntityDamageable* damager, bool knockBack, float damageReducer);
-    // Turns to face the damager (on the next tween step), then slides 2 units straight back.
+    // Turns to face the damager (on the next tween step), then slides 2 units straight back, or
+    // less where a wall, a tree or a rock stands in the way: the slide is a tween, which the
+    // physics would not stop.
     void GetKnockedBack(EntityDamageable* damager);
     // Clamped to the maximum; also brings a fighter at 0 back to life.
     void Heal(int healAmount);
@@ -83,6 +88,8 @@ public:
 
 protected:
     void Awake() override;
+    // Keeps the fighter in the arena of the fight.
+    void Update() override;
 
     engine::Ref<engine::Animator> _animator;
     int32_t _currentHealthPoint = 0;
@@ -93,6 +100,18 @@ private:
     // One stat summed over the worn pieces (hand, head, body, leg; empty ones skipped).
     int SumWorn(int32_t Equipment::*stat) const;
     static int CurrentLevel();
+    // How far the fighter's capsule can slide along the horizontal `direction`, up to `distance`,
+    // before it meets a collider without a body.
+    float FreeSlide(const engine::Vector3& direction, float distance) const;
+    // During a fight, a fighter found outside its arena goes back to where it last stood inside it.
+    void KeepInArena();
+    void BringBack(const ArenaBounds& arena);
+
+    // The arena of the current map, looked up again when the map changes.
+    engine::Ref<ArenaBounds> _arena;
+    engine::Ref<engine::GameObject> _arenaMap;
+    engine::Vector3 _lastInArena;
+    bool _hasBeenInArena = false;
 };
 
 }  // namespace Velquin

@@ -1,5 +1,6 @@
 #include "combat/Player/Player.h"
 
+#include <algorithm>
 #include <string>
 
 #include "combat/Equipment/EquipmentSlot.h"
@@ -54,6 +55,24 @@ constexpr float kLeapBackDistance = 20.0f;
 constexpr float kLeapBackPower = 1.0f;
 constexpr float kLeapBackDelay = 0.5f;
 constexpr float kLoseDelay = 1.0f;
+
+bool IntConditionHolds(const engine::AnimatorController::Condition& c, int value) {
+    const auto v = static_cast<float>(value);
+    switch (c.mode) {
+        case engine::AnimatorConditionMode::Greater: return v > c.threshold;
+        case engine::AnimatorConditionMode::Less: return v < c.threshold;
+        case engine::AnimatorConditionMode::Equals: return v == c.threshold;
+        case engine::AnimatorConditionMode::NotEqual: return v != c.threshold;
+        default: return true;
+    }
+}
+
+// Whether the state is an attack animation, which hands the joystick back with its end event.
+bool HasEndEvent(const engine::Animator::StateInfo& info) {
+    if (!info.state) return false;
+    return std::any_of(info.state->events.begin(), info.state->events.end(),
+                       [](const engine::AnimationEventDef& e) { return e.function == "EndAnim"; });
+}
 
 SkillBase* SkillOf(const engine::Ref<SkillButton>& button) {
     SkillButton* b = button.get();
@@ -177,7 +196,54 @@ void Player::ApplyType(bool withAnimation) {
 
 void Player::Attack(SkillBase* skill) {
     if (SkillAnimatorEvent* events = _skillAnimatorEvent.get()) events->currentSkillUsed = skill;
-    if (engine::Animator* a = animator.get()) a->SetTrigger(ATTACK);
+    engine::Animator* a = animator.get();
+    if (!a) return;
+    const int attackType = skill ? skill->attackAnimationType : a->GetInteger(ATTACK_TYPE);
+    if (!HasAttackAnimation(attackType)) {
+        DebugLogError("Player : no attack animation for \"AttackType\" " + std::to_string(attackType), this);
+        return;
+    }
+    a->SetTrigger(ATTACK);
+    _skillAnimationStarted = true;
+}
+
+bool Player::HasAttackAnimation(int attackType) const {
+    const engine::Animator* a = animator.get();
+    const engine::AnimatorController* c = a ? a->controller().get() : nullptr;
+    if (!c || !c->linked()) return false;
+    const int trigger = c->FindParameter(ATTACK);
+    const int type = c->FindParameter(ATTACK_TYPE);
+    const auto takes = [&](const engine::AnimatorController::Transition& t) {
+        bool usesTrigger = false;
+        for (const engine::AnimatorController::Condition& cond : t.conditions) {
+            if (cond.parameter == trigger) usesTrigger = true;
+            if (cond.parameter == type && !IntConditionHolds(cond, attackType)) return false;
+        }
+        return usesTrigger;
+    };
+    if (std::any_of(c->anyStateTransitions().begin(), c->anyStateTransitions().end(), takes)) return true;
+    for (size_t state = 0; state < c->states.size(); ++state) {
+        const auto& from = c->transitionsFrom(static_cast<int>(state));
+        if (std::any_of(from.begin(), from.end(), takes)) return true;
+    }
+    return false;
+}
+
+bool Player::IsSkillAnimationRunning() const {
+    const engine::Animator* a = animator.get();
+    if (!_skillAnimationStarted || !a) return false;
+    if (a->GetBool(ATTACK)) return true;
+    return HasEndEvent(a->GetCurrentAnimatorStateInfo()) || HasEndEvent(a->GetNextAnimatorStateInfo());
+}
+
+bool Player::CanStartSkill() const {
+    // The charge's run goes on after its animation's end event.
+    return !isDead() && !canHitByContact && !IsSkillAnimationRunning();
+}
+
+void Player::EndSkillAnimation() {
+    canMove = true;
+    _skillAnimationStarted = false;
 }
 
 void Player::OnCollisionEnter(const engine::Collision& collision) {
@@ -213,7 +279,19 @@ void Player::FreezePlayer() {
 }
 
 void Player::ResetPlayer() {
-    if (engine::Animator* a = animator.get()) a->Rebind();
+    // Nothing of the fight may act on at home: a charge's run or a knock-back would carry the
+    // dinosaur away again, and a killed run never reaches the end that restores its pace.
+    engine::Tweens::KillTweensOf(*transform());
+    canHitByContact = false;
+    _skillAnimationStarted = false;
+    if (engine::Animator* a = animator.get()) {
+        a->Rebind();
+        a->speed = 1.0f;
+    }
+    if (engine::Rigidbody* body = _rigidbody.get()) {
+        body->SetVelocity(engine::Vector3::zero());
+        body->SetAngularVelocity(engine::Vector3::zero());
+    }
     transform()->SetPosition(_initialPosition);
     transform()->SetRotation(_initialRotation);
     SetCurrentHealthPoint(maxHealthPoint());

@@ -50,8 +50,16 @@ public:
 
     // The next type (or the previous one), applied with the leap out and back.
     void SwitchType(bool addType);
-    // Hands the skill to the animation events and starts the attack animation.
+    // Hands the skill to the animation events and starts the attack animation. A skill whose
+    // "AttackType" no animation of the controller takes logs an error and sets no trigger, which
+    // would otherwise wait for ever and start a later skill's animation.
     void Attack(SkillBase* skill);
+    // Whether a skill may be fired now: not by a dead dinosaur, nor while the animation of a skill
+    // (or the charge's run) is under way, so that every effect event goes to the skill whose
+    // animation raised it.
+    bool CanStartSkill() const;
+    // The end event of a skill's animation: movement back, and the next skill may start.
+    void EndSkillAnimation();
     // Home position, full health, no movement.
     void ResetPlayer();
     // Centres the joystick and stops the body.
@@ -73,6 +81,11 @@ private:
 
     void SetupType(bool withAnimation);
     void ApplyType(bool withAnimation);
+    // Whether some transition of the controller takes the trigger "Attack" with this "AttackType".
+    bool HasAttackAnimation(int attackType) const;
+    // Whether the animation of the skill fired last still waits for its end event: its trigger not
+    // yet taken, or a state with an end event playing or blended to (a death or a jump cuts it short).
+    bool IsSkillAnimationRunning() const;
 
     engine::Vector3 _initialPosition;
     engine::Quaternion _initialRotation;
@@ -80,6 +93,8 @@ private:
     engine::Ref<engine::Renderer> _renderer;
     engine::Ref<engine::CapsuleCollider> _capsuleCollider;
     engine::Ref<SkillAnimatorEvent> _skillAnimatorEvent;
+    // From Attack to the end event of that skill's animation.
+    bool _skillAnimationStarted = false;
 };
 
 }  // namespace Velquin

@@ -8,6 +8,11 @@ namespace Velquin {
 
 VQ_REGISTER_COMPONENT(BiteAttackSkill, base<SkillBase>(), field(&BiteAttackSkill::hasCombo, "hasCombo"))
 
+void BiteAttackSkill::StartSkillAnimation() {
+    _comboDone = false;
+    SkillBase::StartSkillAnimation();
+}
+
 void BiteAttackSkill::StartSkillEffect() {
     SkillBase::StartSkillEffect();
     Player* p = PLAYER.get();

@@ -12,6 +12,8 @@ public:
 
     bool hasCombo = false;
 
+    // A new use starts without a follow-up, even after a use whose animation was cut short.
+    void StartSkillAnimation() override;
     void StartSkillEffect() override;
     bool comboDone() const { return _comboDone; }
 

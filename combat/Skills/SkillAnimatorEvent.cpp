@@ -17,7 +17,7 @@ void SkillAnimatorEvent::StartSkillEffect() {
 }
 
 void SkillAnimatorEvent::EndAnim() {
-    if (Player* p = PLAYER.get()) p->canMove = true;
+    if (Player* p = PLAYER.get()) p->EndSkillAnimation();
 }
 
 }  // namespace Velquin

@@ -14,7 +14,7 @@ public:
 
     // The effect event: the current skill's effect.
     void StartSkillEffect();
-    // The end event: the player may move again.
+    // The end event: the player may move again, and fire its next skill.
     void EndAnim();
 };
 

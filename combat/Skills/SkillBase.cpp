@@ -33,6 +33,11 @@ void SkillBase::UseSkill() {
     StartSkillAnimation();
 }
 
+bool SkillBase::CanUseSkill() const {
+    const Player* p = PLAYER.get();
+    return p && p->CanStartSkill();
+}
+
 void SkillBase::StartSkillAnimation() {
     Player* p = PLAYER.get();
     if (!p) return;

@@ -33,6 +33,9 @@ public:
     std::shared_ptr<engine::Sprite> skillIcon;
 
     void UseSkill();
+    // Whether the button may fire this skill now: not while the player is dead or still in the
+    // animation of a skill, so that a tap then is refused and costs no cooldown.
+    bool CanUseSkill() const;
     // At once when fired: "AttackType", the turn to the enemy and the player's canMove.
     virtual void StartSkillAnimation();
     // When the attack animation reaches its effect event; nothing here.

@@ -63,7 +63,7 @@ void SkillButton::RemoveSkill() {
 
 void SkillButton::OnClick() {
     SkillBase* skill = currentSkill.get();
-    if (!skill) return;
+    if (!skill || !skill->CanUseSkill()) return;
     skill->UseSkill();
     StartCooldown();
 }

@@ -35,7 +35,8 @@ public:
     void RemoveSkill();
     // Not interactable until the fill has run down over the skill's cooldown.
     void StartCooldown();
-    // The click path: fires the skill, then starts the cooldown.
+    // The click path: fires the skill, then starts the cooldown; a skill that may not start now
+    // (another one's animation is under way) is left alone with its cooldown.
     void OnClick();
 
 protected:

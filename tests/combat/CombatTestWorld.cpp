@@ -44,6 +44,19 @@ std::shared_ptr<engine::AnimatorController> CombatTestWorld::FighterController()
     return controller;
 }
 
+std::shared_ptr<engine::AnimatorController> CombatTestWorld::PlayerController() {
+    static const std::shared_ptr<engine::AnimatorController> controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>(*FighterController());
+        c->states.push_back(engine::AnimatorStateDef{"Attack", "", 1.0f, false, 1.0f, {}});
+        c->transitions = {{engine::AnimatorTransitionDef::kAnyState, "Attack",
+                           {{"Attack", engine::AnimatorConditionMode::If, 0.0f}}, -1.0f, 0.0f, true}};
+        const std::string refused = c->Link();
+        if (!refused.empty()) ADD_FAILURE() << refused;
+        return c;
+    }();
+    return controller;
+}
+
 namespace {
 engine::Animator* AddAnimator(engine::GameObject& node) {
     auto* animator = node.AddComponent<engine::Animator>();
@@ -107,7 +120,7 @@ CombatTestWorld::CombatTestWorld(const std::function<void(Player&)>& configurePl
         player = dino->AddComponent<Player>();
         movement = dino->AddComponent<PlayerMovement>();
         model = engine.CreateGameObject("Model", dino);
-        AddAnimator(*model);
+        model->AddComponent<engine::Animator>()->SetController(PlayerController());
         model->AddComponent<SkillAnimatorEvent>();
         renderer = model->AddComponent<engine::ShapeRenderer>();
         handContainerA = engine.CreateGameObject("HandA", model)->transform();

@@ -63,6 +63,9 @@ public:
                                                         const std::function<void(engine::GameObject&)>& build);
     // Every parameter a fighter's animator offers, with one idle state.
     static std::shared_ptr<engine::AnimatorController> FighterController();
+    // The player's: the same with one attack animation for every "AttackType", without events, so
+    // that the tests deliver the effect and end events by hand.
+    static std::shared_ptr<engine::AnimatorController> PlayerController();
     void SetLevel(int level) { data->SetInt(DataManager::LEVEL, level); }
     // Presses the joystick (if not yet held) and drags it to `input` (-1..1 per axis).
     void HoldStick(engine::Vector2 input);
