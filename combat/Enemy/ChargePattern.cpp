@@ -35,7 +35,9 @@ void ChargePattern::StartAnimationAttack() {
         a->speed = kRunAnimatorSpeed;
     }
     engine::Transform* body = o->transform();
-    engine::Vector3 end = body->position() + body->forward() * attackRange;
+    // The run stops short of the wall and the trees in its way even once the collider is off.
+    const float run = o->FreeSlide(body->forward(), attackRange);
+    engine::Vector3 end = body->position() + body->forward() * run;
     // The run ends on the ground, even from a jump or a slope.
     end.y = 0.0f;
     engine::Ref<ChargePattern> self(this);

@@ -10,7 +10,8 @@ namespace Velquin {
 
 class ArenaBounds : public VQBehaviour {
 public:
-    // How far from the centre a fighter may stand: the inner face of the arena's wall.
+    // How far from the centre a fighter's position may be: the inner face of the arena's wall and
+    // the little a fighter pressed against it leans in.
     float radius = 12.0f;
     // How far below the floor a fighter counts as fallen.
     float fallDepth = 1.0f;

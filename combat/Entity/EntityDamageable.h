@@ -77,6 +77,10 @@ public:
     // Clamped to the maximum; also brings a fighter at 0 back to life.
     void Heal(int healAmount);
     virtual void Die();
+    // How far the fighter's capsule can slide along the horizontal `direction`, up to `distance`,
+    // before it meets a collider without a body (a wall, a tree, a rock): moves made by tweens go
+    // through them otherwise.
+    float FreeSlide(const engine::Vector3& direction, float distance) const;
     void Equip(Equipment* equipmentToEquip, EquipmentType equipmentType);
     void Unequip(EquipmentType equipmentType);
 
@@ -100,9 +104,6 @@ private:
     // One stat summed over the worn pieces (hand, head, body, leg; empty ones skipped).
     int SumWorn(int32_t Equipment::*stat) const;
     static int CurrentLevel();
-    // How far the fighter's capsule can slide along the horizontal `direction`, up to `distance`,
-    // before it meets a collider without a body.
-    float FreeSlide(const engine::Vector3& direction, float distance) const;
     // During a fight, a fighter found outside its arena goes back to where it last stood inside it.
     void KeepInArena();
     void BringBack(const ArenaBounds& arena);

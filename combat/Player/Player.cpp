@@ -246,7 +246,13 @@ void Player::EndSkillAnimation() {
     _skillAnimationStarted = false;
 }
 
-void Player::OnCollisionEnter(const engine::Collision& collision) {
+void Player::OnCollisionEnter(const engine::Collision& collision) { HitByContact(collision, true); }
+
+// A charge fired while already touching the enemy meets it in a contact that began before the run;
+// a tree touched before the run is left behind, not run into.
+void Player::OnCollisionStay(const engine::Collision& collision) { HitByContact(collision, false); }
+
+void Player::HitByContact(const engine::Collision& collision, bool entering) {
     if (!canHitByContact) return;
     engine::GameObject* other = collision.gameObject.get();
     SkillBase* skill = currentAttackSkill();
@@ -255,7 +261,7 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
         if (auto* enemy = other->GetComponentInParent<EntityDamageable>())
             enemy->TakeDamage(skill->skillPower, this, true, 0.0f);
         skill->ForceStopSkill();
-    } else if (other->CompareTag("Tree")) {
+    } else if (entering && other->CompareTag("Tree")) {
         skill->ForceStopSkill();
     }
 }

@@ -70,6 +70,7 @@ public:
     SkillAnimatorEvent* skillAnimatorEvent() const;
 
     void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
 
 protected:
     void Awake() override;
@@ -80,6 +81,8 @@ private:
     VQ_REGISTRATION_ACCESS(Player)
 
     void SetupType(bool withAnimation);
+    // While charging: the enemy takes the charge's hit and the charge stops; a tree only stops it.
+    void HitByContact(const engine::Collision& collision, bool entering);
     void ApplyType(bool withAnimation);
     // Whether some transition of the controller takes the trigger "Attack" with this "AttackType".
     bool HasAttackAnimation(int attackType) const;

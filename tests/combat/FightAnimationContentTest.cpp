@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "combat/Enemy/BitePattern.h"
+#include "combat/Enemy/ChargePattern.h"
+#include "combat/Enemy/EnemyPattern.h"
+#include "combat/Skills/BiteAttackSkill.h"
+#include "combat/Skills/SkillBase.h"
 
 #include "engine/animation/AnimationEvents.h"
 #include "engine/animation/Animator.h"
@@ -94,8 +103,8 @@ TEST_F(FightContent, ControllersOfferTheParametersTheFightUses) {
 TEST_F(FightContent, EveryPlayerAttackFiresItsEffectThenItsEndAndReturnsToIdle) {
     Animator* player = Fighter("Animators/PlayerDinosaur");
     ASSERT_NE(player, nullptr);
-    const char* states[] = {"Bite", "Headbutt", "JumpAttack", "ComboBite", "Roar", "Spit"};
-    for (int type = 0; type < 6; ++type) {
+    const char* states[] = {"Bite", "Headbutt", "JumpAttack", "ComboBite", "Roar", "Spit", "Buff"};
+    for (int type = 0; type < 7; ++type) {
         SCOPED_TRACE(states[type]);
         log->events.clear();
         player->SetTrigger("Attack");
@@ -105,6 +114,52 @@ TEST_F(FightContent, EveryPlayerAttackFiresItsEffectThenItsEndAndReturnsToIdle) 
                                                          std::string(states[type]) + ":end"}));
         EXPECT_EQ(State(player), "Idle");
     }
+}
+
+// Every "AttackType" that a shipped skill or an enemy pattern of a shipped map sets (with the
+// follow-up bite of a combo) starts an animation of its fighter's controller that sends its effect
+// event and then its end event.
+TEST_F(FightContent, EveryAttackTypeTheShippedSkillsAndPatternsUseHasItsAnimation) {
+    std::map<int, std::string> skillTypes;  // type -> a skill that uses it
+    for (const auto& entry : std::filesystem::directory_iterator(store().contentRoot() / "Combat/Skills")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name = entry.path().stem().string();
+        auto prefab = store().Load<TemplateAsset>("Combat/Skills/" + name);
+        ASSERT_NE(prefab, nullptr) << name;
+        const auto* skill = prefab->root().GetComponent<Velquin::SkillBase>();
+        ASSERT_NE(skill, nullptr) << name;
+        skillTypes.emplace(skill->attackAnimationType, name);
+        if (const auto* bite = dynamic_cast<const Velquin::BiteAttackSkill*>(skill); bite && bite->hasCombo)
+            skillTypes.emplace(Velquin::BiteAttackSkill::kComboAttackType, name);
+    }
+    std::map<int, std::string> patternTypes;
+    for (const auto& [name, map] : store().LoadAll<TemplateAsset>("Maps")) {
+        for (const auto* pattern : map->root().GetComponentsInChildren<Velquin::EnemyPattern>(true)) {
+            if (dynamic_cast<const Velquin::ChargePattern*>(pattern)) continue;  // a run, no attack animation
+            patternTypes.emplace(pattern->animationType, name);
+            if (const auto* bite = dynamic_cast<const Velquin::BitePattern*>(pattern); bite && bite->hasCombo)
+                patternTypes.emplace(Velquin::BitePattern::COMBO_ANIMATION_TYPE, name);
+        }
+    }
+    ASSERT_FALSE(skillTypes.empty());
+    ASSERT_FALSE(patternTypes.empty());
+    for (const auto& [controller, types] :
+         {std::pair{"Animators/PlayerDinosaur", skillTypes}, std::pair{"Animators/EnemyDinosaur", patternTypes}}) {
+        for (const auto& [type, user] : types) {
+            SCOPED_TRACE(std::string(controller) + " AttackType " + std::to_string(type) + " of " + user);
+            Animator* fighter = Fighter(controller);
+            ASSERT_NE(fighter, nullptr);
+            fighter->SetInteger("AttackType", type);
+            fighter->SetTrigger("Attack");
+            Steps(150);
+            ASSERT_EQ(log->events.size(), 2u);
+            EXPECT_EQ(log->events[0].substr(log->events[0].find(':')), ":effect");
+            EXPECT_EQ(log->events[1].substr(log->events[1].find(':')), ":end");
+            EXPECT_NE(log->events[0].rfind("Idle", 0), 0u) << "an attack state, not the idle one";
+            EXPECT_FALSE(fighter->GetBool("Attack")) << "the trigger was taken";
+        }
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
 }
 
 TEST_F(FightContent, BiteComboAndHitsNeverCostThePlayerItsEndEvent) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,11 +11,15 @@
 #include "combat/Enemy/ChargePattern.h"
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Enemy/EnemyPattern.h"
+#include "combat/Entity/ArenaBounds.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/resources/ResourceStore.h"
@@ -177,3 +182,65 @@ TEST_F(MapContent, EveryEnemyFightsWithoutAnyComplaint) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a ray straight down from high above the point at `angle` and `distance` from the arena's
+// centre first meets something without a body, or no hit.
+bool GroundUnder(engine::PhysicsWorld& physics, const engine::Vector3& centre, float angle, float distance,
+                 engine::RaycastHit& ground) {
+    const engine::Vector3 from = centre + engine::Vector3(std::cos(angle), 0.0f, std::sin(angle)) * distance +
+                                 engine::Vector3::up() * 20.0f;
+    for (const engine::RaycastHit& hit : physics.RaycastAll(engine::Ray(from, engine::Vector3::down()), 40.0f))
+        if (hit.collider && !hit.collider->attachedRigidbody() && hit.transform()->gameObject()->name() == "Ground")
+            if (!ground.collider || hit.distance < ground.distance) ground = hit;
+    return static_cast<bool>(ground.collider);
+}
+
+}  // namespace
+
+// The arena ends a little past the wall's inner face, and the ground's collider reaches beyond the
+// wall's outer face all round, deep enough that a fighter pushed into it comes back up, so whatever
+// is pushed off the floor or past the wall lands on it.
+TEST_F(MapContent, EveryArenaEndsAtItsWallAndItsGroundCatchesBeyondIt) {
+    for (int i = 0; i < kMaps; ++i) {
+        SCOPED_TRACE("Map" + std::to_string(i));
+        Map* map = Build(i);
+        ASSERT_NE(map, nullptr) << Problems();
+        const auto* arena = map->gameObject()->GetComponentInChildren<ArenaBounds>();
+        ASSERT_NE(arena, nullptr);
+        const engine::Vector3 centre = arena->transform()->position();
+        engine::Transform* wall = map->transform()->Find("Arena/Wall");
+        ASSERT_NE(wall, nullptr);
+        float outer = 0.0f;
+        float inner = 1.0e9f;
+        for (const auto& box : wall->gameObject()->children()) {
+            const auto* collider = box->GetComponent<engine::BoxCollider>();
+            ASSERT_NE(collider, nullptr);
+            engine::Vector3 offset = box->transform()->position() - centre;
+            offset.y = 0.0f;
+            // The box's depth runs along its local z, towards the centre.
+            inner = std::min(inner, offset.magnitude() - collider->size().z / 2);
+            outer = std::max(outer, offset.magnitude() + collider->size().z / 2);
+        }
+        EXPECT_GT(arena->radius, inner);
+        EXPECT_LE(arena->radius, (inner + outer) / 2 + 0.01f) << "it may be pressed into the wall, not through it";
+        engine::PhysicsWorld& physics = world->engine.GetSystem<engine::PhysicsWorld>();
+        physics.SyncTransforms();
+        for (int side = 0; side < 72; ++side) {
+            const float angle = 2.0f * 3.14159265f * static_cast<float>(side) / 72.0f;
+            for (const float distance : {0.0f, inner, arena->radius, outer + 0.5f}) {
+                engine::RaycastHit ground;
+                ASSERT_TRUE(GroundUnder(physics, centre, angle, distance, ground)) << side << " at " << distance;
+                EXPECT_NEAR(ground.point.y, arena->floorHeight(), 0.01f);
+                // From far below, the ground's underside is deep under the floor.
+                bool deep = false;
+                for (const engine::RaycastHit& hit :
+                     physics.RaycastAll(engine::Ray(ground.point - engine::Vector3::up() * 30.0f, engine::Vector3::up()), 30.0f))
+                    if (hit.transform()->gameObject()->name() == "Ground")
+                        deep = hit.point.y < arena->floorHeight() - 3.0f;
+                EXPECT_TRUE(deep);
+            }
+        }
+    }
+}
