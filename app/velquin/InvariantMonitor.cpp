@@ -9,13 +9,13 @@
 #include "app/velquin/Relaunch.h"
 #include "app/velquin/SkillEffectProbe.h"
 #include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Entity/ArenaBounds.h"
 #include "combat/Player/Player.h"
 #include "combat/Skills/SkillAnimatorEvent.h"
 #include "combat/Skills/SkillBase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "framework/Data/DataManager.h"
@@ -75,15 +75,8 @@ Velquin::SkillButton* Button(const engine::Ref<Velquin::SkillButton>& button) {
     return button.get();
 }
 
-const engine::GameObject* FindNamed(const engine::Transform& root, const std::string& name) {
-    if (root.gameObject()->name() == name) return root.gameObject();
-    for (int i = 0; i < root.childCount(); ++i)
-        if (const engine::GameObject* found = FindNamed(*root.GetChild(i), name)) return found;
-    return nullptr;
-}
-
-// The arena of the current map: the ground's box, whose top the fighters stand on and whose
-// half-side bounds where they may be.
+// The arena of the current map: the floor its fighters stand on and how far from its centre they
+// may be.
 struct Arena {
     engine::Vector3 centre;
     float top = 0.0f;
@@ -91,16 +84,12 @@ struct Arena {
 };
 
 std::optional<Arena> CurrentArena() {
-    Game* game = VQBehaviour::GAME.get();
-    Velquin::Map* map = game ? game->map() : nullptr;
-    const engine::GameObject* ground = map ? FindNamed(*map->transform(), "Ground") : nullptr;
-    const auto* box = ground ? ground->GetComponent<engine::BoxCollider>() : nullptr;
-    if (!box) return std::nullopt;
-    const engine::Vector3 size = box->size();
+    const Velquin::ArenaBounds* bounds = Velquin::ArenaBounds::OfCurrentMap();
+    if (!bounds) return std::nullopt;
     Arena a;
-    a.centre = ground->transform()->position();
-    a.top = a.centre.y + size.y * 0.5f;
-    a.radius = std::min(size.x, size.z) * 0.5f;
+    a.centre = bounds->transform()->position();
+    a.top = bounds->floorHeight();
+    a.radius = bounds->radius;
     return a;
 }
 
