@@ -1,8 +1,12 @@
 #include "combat/Skills/SkillBase.h"
 
+#include <set>
+#include <string>
+
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Player/Player.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
@@ -13,11 +17,58 @@
 
 namespace Velquin {
 
+namespace {
+
+// Every skill's animation plays in the player's dinosaur's controller.
+constexpr const char* kPlayerController = "Animators/PlayerDinosaur";
+
+// The "AttackType" values for which a transition leads somewhere, from the default state, from any
+// state, or from a state reached that way.
+std::set<int> AttackTypesWithAState(const engine::AnimatorController& controller) {
+    std::set<std::string> reached;
+    if (!controller.defaultState.empty())
+        reached.insert(controller.defaultState);
+    else if (!controller.states.empty())
+        reached.insert(controller.states.front().name);
+    std::set<int> values;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const engine::AnimatorTransitionDef& t : controller.transitions) {
+            if (t.from != engine::AnimatorTransitionDef::kAnyState && !reached.count(t.from)) continue;
+            for (const engine::AnimatorConditionDef& c : t.conditions)
+                if (c.parameter == "AttackType" && c.mode == engine::AnimatorConditionMode::Equals)
+                    values.insert(static_cast<int>(c.threshold));
+            grew = reached.insert(t.to).second || grew;
+        }
+    }
+    return values;
+}
+
+// A value no state answers leaves the skill's animation, its effect and its end unplayed: the
+// dinosaur would stand frozen. Content without the player's controller has nothing to check against.
+bool CheckAttackAnimationType(const engine::JsonValue& json, engine::DecodeContext& context) {
+    const auto controller = std::dynamic_pointer_cast<engine::AnimatorController>(
+        context.LoadAsset(kPlayerController, engine::AssetKind::Data));
+    if (!controller) return true;
+    int value = 0;
+    if (!engine::FieldCodec::DecodePlain(json, context, value)) return false;
+    const std::set<int> allowed = AttackTypesWithAState(*controller);
+    if (allowed.count(value)) return true;
+    std::string list;
+    for (int v : allowed) list += (list.empty() ? "" : ", ") + std::to_string(v);
+    return context.Fail("expected one of " + (list.empty() ? std::string("no value") : list) +
+                        " (the AttackType values " + kPlayerController + " has a state for), not " +
+                        std::to_string(value));
+}
+
+}  // namespace
+
 // A skill reaches somewhere: no hit test passes a range of 0 or less, and a charge would not move.
 VQ_REGISTER_COMPONENT(SkillBase, field(&SkillBase::skillPower, "skillPower"),
                       field(&SkillBase::range, "range", engine::Within(0.1, 100, "world units")),
                       field(&SkillBase::attackAngle, "attackAngle"), field(&SkillBase::cooldown, "cooldown"),
-                      field(&SkillBase::attackAnimationType, "attackAnimationType"),
+                      field(&SkillBase::attackAnimationType, "attackAnimationType",
+                            &CheckAttackAnimationType),
                       field(&SkillBase::playerCanMove, "playerCanMove"),
                       field(&SkillBase::playerLookAt, "playerLookAt"), field(&SkillBase::hitVFX, "hitVFX"),
                       field(&SkillBase::skillIcon, "skillIcon"))

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceStore.h"
@@ -46,8 +48,17 @@ struct Damage {
     const char* what;
     const char* file;  // a shipped document, without ".json"
     std::function<void(Json&)> damage;
-    const char* error;  // fragment of the one error line
+    const char* error;              // fragments of the one error line, in order, between '*'
+    const char* damaged = nullptr;  // the document damaged, when another than `file`
 };
+
+// The player's controller with the transition into `state` leaving from a new state nothing reaches.
+void StrandState(Json& controller, const std::string& state) {
+    Json& fields = controller["fields"];
+    fields["states"].push_back({{"name", "Stranded"}, {"length", 1.0}});
+    for (Json& t : fields["transitions"])
+        if (t["to"] == state && t["from"] == "AnyState") t["from"] = "Stranded";
+}
 
 // Shipped documents, each damaged in one value that would make a fight impossible, are refused as a
 // whole with one error naming the file, the component, the field and what it allows.
@@ -62,6 +73,22 @@ const Damage kDamages[] = {
      "Combat/Skills/Charge.json: component ChargeAttackSkill: field range: expected a number from 0.1 to 100 "
      "(world "
      "units), not 0"},
+    {"a skill animation the dinosaur has no state for", "Combat/Skills/Bite",
+     [](Json& d) { (*FieldsOf(d, "BiteAttackSkill"))["attackAnimationType"] = 9; },
+     "Combat/Skills/Bite.json: component BiteAttackSkill: field attackAnimationType: expected one of 0, 1, "
+     "2, 3, "
+     "4, 5*(the AttackType values Animators/PlayerDinosaur has a state for), not 9 (object Bite)"},
+    {"a skill animation of a negative type", "Combat/Skills/Headbutt",
+     [](Json& d) { (*FieldsOf(d, "HeadbuttAttackSkill"))["attackAnimationType"] = -1; },
+     "Combat/Skills/Headbutt.json: component HeadbuttAttackSkill: field attackAnimationType: expected one of "
+     "0, "
+     "1*, not -1 (object Headbutt)"},
+    {"a skill whose state only an unreachable state leads to", "Combat/Skills/Headbutt",
+     [](Json& d) { StrandState(d, "Headbutt"); },
+     "Combat/Skills/Headbutt.json: component HeadbuttAttackSkill: field attackAnimationType: expected one of "
+     "0, 2, "
+     "3, 4, 5*, not 1 (object Headbutt)",
+     "Animators/PlayerDinosaur"},
     {"a piece that takes the health away", "Combat/Equipment/Head/Attack0",
      [](Json& d) { (*FieldsOf(d, "Equipment"))["healthPoint"] = -1000; },
      "Combat/Equipment/Head/Attack0.json: component Equipment: field healthPoint: expected an integer from 0 "
@@ -134,10 +161,11 @@ protected:
     engine::ResourceStore& store() { return engine.GetSystem<engine::ResourceStore>(); }
     // Writes the shipped document `file`, damaged, into the overlay.
     void WriteDamaged(const Damage& d) {
-        std::ifstream in(kContent / (std::string(d.file) + ".json"));
+        const std::string file = std::string(d.damaged ? d.damaged : d.file) + ".json";
+        std::ifstream in(kContent / file);
         Json document = Json::parse(in);
         d.damage(document);
-        const fs::path out = overlay.Path() / (std::string(d.file) + ".json");
+        const fs::path out = overlay.Path() / file;
         fs::create_directories(out.parent_path());
         std::ofstream(out) << document.dump(2);
     }
@@ -145,6 +173,25 @@ protected:
     engine::test::TempDirectory overlay;
     engine::Engine engine;
 };
+
+// Whether one error line holds the fragments of `pattern` (split at '*') in order.
+bool HasError(const engine::LogCapture& log, const std::string& pattern) {
+    for (const auto& e : log.entries()) {
+        if (e.level != engine::LogLevel::Error) continue;
+        size_t at = 0, from = 0;
+        for (;;) {
+            const size_t star = pattern.find('*', from);
+            const std::string part =
+                pattern.substr(from, star == std::string::npos ? std::string::npos : star - from);
+            at = e.message.find(part, at);
+            if (at == std::string::npos) break;
+            at += part.size();
+            if (star == std::string::npos) return true;
+            from = star + 1;
+        }
+    }
+    return false;
+}
 
 std::string Lines(const engine::LogCapture& log) {
     std::string all;
@@ -159,7 +206,7 @@ TEST_P(ContentRefusal, ADamagedDocumentIsRefusedNamingFileFieldAndTheAllowedValu
     WriteDamaged(d);
     engine::LogCapture log;
     EXPECT_EQ(store().Load<engine::TemplateAsset>(d.file), nullptr);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, d.error)) << Lines(log);
+    EXPECT_TRUE(HasError(log, d.error)) << Lines(log);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedDocuments, ContentRefusal, ::testing::ValuesIn(kDamages),
@@ -169,6 +216,18 @@ INSTANTIATE_TEST_SUITE_P(ShippedDocuments, ContentRefusal, ::testing::ValuesIn(k
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+// Skill animations are checked against the controller the player's dinosaur plays.
+TEST(ShippedContent, SkillAnimationsAreCheckedAgainstThePlayersController) {
+    engine::Engine engine;
+    engine::ResourceStore& store = engine.GetSystem<engine::ResourceStore>();
+    store.SetContentRoot(kContent);
+    auto player = store.Load<engine::TemplateAsset>("Combat/Player/PlayerDinosaur");
+    ASSERT_NE(player, nullptr);
+    const auto* animator = player->root().GetComponentInChildren<engine::Animator>();
+    ASSERT_TRUE(animator && animator->controller());
+    EXPECT_EQ(animator->controller()->path(), "Animators/PlayerDinosaur");
+}
 
 TEST(ShippedContent, EveryFightDocumentAndTheMainSceneLoadWithoutAComplaint) {
     engine::Engine engine;
