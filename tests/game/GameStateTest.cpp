@@ -193,14 +193,22 @@ TEST_F(FirstLaunchInSampleTest, InTheSampleTheFirstItemIsAnAttackItem) {
     EXPECT_EQ(items[0]->family(), MergeFamily::Attack);
 }
 
-TEST(LaterLaunch, NeverShowsTheHandNorAddsTheFirstItem) {
-    engine::test::TempDirectory folder;
+namespace {
+// Launches with the hand, whose main board keeps what an earlier one on `folder` saved.
+GameFlowSetup LaunchOn(const engine::test::TempDirectory& folder) {
     GameFlowSetup setup;
     setup.withMenusAndMaps = true;
     setup.withTutorial = true;
     setup.keepFirstLaunchItem = true;
     setup.loadMainBoard = true;
     setup.services.storeFile = folder.Path() / "store.db";
+    return setup;
+}
+}  // namespace
+
+TEST(LaterLaunch, NeverShowsTheHandNorAddsTheFirstItem) {
+    engine::test::TempDirectory folder;
+    const GameFlowSetup setup = LaunchOn(folder);
     {
         GameFlowScene first(setup);
         first.Run(0.1f);  // the board saves its first item after the frame
@@ -214,12 +222,12 @@ TEST(LaterLaunch, NeverShowsTheHandNorAddsTheFirstItem) {
 
 TEST(LaterLaunch, ThatFindsNothingOwnedGetsTheFirstItemAndTheHandAgain) {
     engine::test::TempDirectory folder;
-    GameFlowSetup setup;
-    setup.withMenusAndMaps = true;
-    setup.withTutorial = true;
-    setup.keepFirstLaunchItem = true;
-    setup.services.storeFile = folder.Path() / "store.db";
-    { GameFlowScene stoppedBeforeItsFirstFrameEnded(setup); }
+    const GameFlowSetup setup = LaunchOn(folder);
+    {
+        GameFlowScene first(setup);
+        for (MergeGridObject* item : first.Items()) item->gridSlot()->UnsetGridObject(true);
+        first.Run(0.1f);  // a save that owns nothing, as a launch stopped before its first save leaves
+    }
     GameFlowScene second(setup);
     ASSERT_EQ(second.Items().size(), 1u);
     ASSERT_NE(second.tutorial, nullptr);
