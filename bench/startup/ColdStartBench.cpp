@@ -1,7 +1,7 @@
 // Start-up of the executable as a player meets it: `velquin --headless --frames 1` as a process of its
 // own, on a fresh data folder (a first launch) and again on the folder a first launch left (a later
 // launch). Wall time per start, and the child's own processor time (user + system), which a loaded
-// machine disturbs less.
+// machine disturbs less. VQ_VELQUIN=PATH starts another build of the executable, to compare two.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,9 +18,14 @@ extern char** environ;
 
 namespace {
 
+const char* Executable() {
+    const char* chosen = std::getenv("VQ_VELQUIN");
+    return chosen && *chosen ? chosen : VQ_VELQUIN_EXE;
+}
+
 // Runs the executable once on the data folder; false when it could not start or did not exit 0.
 bool RunVelquin(const std::string& dataDir, double& cpuSeconds) {
-    std::vector<std::string> args = {VQ_VELQUIN_EXE, "--headless", "--frames", "1", "--data-dir", dataDir};
+    std::vector<std::string> args = {Executable(), "--headless", "--frames", "1", "--data-dir", dataDir};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -63,7 +68,7 @@ void BM_ColdStart(benchmark::State& state) {
         if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
         state.ResumeTiming();
         if (!ran) {
-            state.SkipWithError("velquin did not start and exit 0 (" VQ_VELQUIN_EXE ")");
+            state.SkipWithError((std::string("velquin did not start and exit 0: ") + Executable()).c_str());
             return;
         }
     }
