@@ -14,11 +14,13 @@ bool ActiveInDocument(const ObjectDef& object) {
 }  // namespace
 
 bool CarriesInActiveTree(const ObjectDef& object, std::type_index type) {
-    // An instance takes its root's components and children from its template.
-    const ObjectDef& own = object.instanceOf ? object.instanceOf->definition().roots.front() : object;
-    for (const ComponentDef& c : own.components)
+    // An instance takes its root's components and children from its template (which may itself be
+    // an instance of another).
+    const ObjectDef* own = &object;
+    while (own->instanceOf) own = &own->instanceOf->definition().roots.front();
+    for (const ComponentDef& c : own->components)
         if (c.type && c.type->IsA(type)) return true;
-    for (const ObjectDef& child : own.children)
+    for (const ObjectDef& child : own->children)
         if (ActiveInDocument(child) && CarriesInActiveTree(child, type)) return true;
     return false;
 }

@@ -104,6 +104,7 @@ TEST_F(FieldCheckTest, AComponentMayRequireSomethingActiveBelowItsObject) {
     Write("Templates/Boss.json",
           R"({"name": "Boss", "components": [{"type": "Boss", "fields": {"health": 60}}]})");
     Write("Templates/Off.json", R"({"name": "Off", "active": false, "components": [{"type": "Fighter"}]})");
+    Write("Templates/BossAgain.json", R"({"template": "Templates/Boss"})");
     const Case cases[] = {
         {"nothing below", R"({"name": "Ring", "components": [{"type": "Arena"}]})",
          "Templates/Doc.json: component Arena: field fighter: no Fighter below the arena (object Ring)"},
@@ -116,6 +117,9 @@ TEST_F(FieldCheckTest, AComponentMayRequireSomethingActiveBelowItsObject) {
          "component Arena: field fighter: no Fighter below the arena"},
         {"inside a template instance",
          R"({"components": [{"type": "Arena"}], "children": [{"template": "Templates/Boss"}]})", ""},
+        {"inside an instance of an instance", R"({"components": [{"type": "Arena"}],
+            "children": [{"template": "Templates/BossAgain"}]})",
+         ""},
         {"an instance made inactive", R"({"components": [{"type": "Arena"}],
             "children": [{"template": "Templates/Boss", "active": false}]})",
          "component Arena: field fighter"},
