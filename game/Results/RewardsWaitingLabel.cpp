@@ -9,7 +9,8 @@
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(RewardsWaitingLabel, field(&RewardsWaitingLabel::tWaiting, "tWaiting"))
+VQ_REGISTER_COMPONENT(RewardsWaitingLabel, field(&RewardsWaitingLabel::tWaiting, "tWaiting"),
+                      field(&RewardsWaitingLabel::replacedWhileWaiting, "replacedWhileWaiting"))
 
 void RewardsWaitingLabel::OnEnable() {
     VQBehaviour::OnEnable();
@@ -38,6 +39,7 @@ void RewardsWaitingLabel::Refresh() {
     if (count == _shown) return;
     _shown = count;
     for (const auto& child : gameObject()->children()) child->SetActive(count > 0);
+    if (engine::GameObject* replaced = replacedWhileWaiting.get()) replaced->SetActive(count == 0);
     if (count > 0) text->text = g->rewardsWaiting().Caption();
 }
 

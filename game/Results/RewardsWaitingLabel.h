@@ -3,6 +3,7 @@
 // backdrop and the text) while the game's waiting list holds any, the text with the translated
 // caption and the count.
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
@@ -17,9 +18,13 @@ class RewardsWaitingLabel : public VQBehaviour {
 public:
     // Under a child object; the children are shown only while rewards wait.
     engine::Ref<engine::Text> tWaiting;
+    // Optional: a caption this one stands in for while rewards wait (the results' "added to your
+    // board"), hidden meanwhile.
+    engine::Ref<engine::GameObject> replacedWhileWaiting;
 
     RewardsWaitingLabel() = default;
-    RewardsWaitingLabel(const RewardsWaitingLabel& other) : VQBehaviour(other), tWaiting(other.tWaiting) {}
+    RewardsWaitingLabel(const RewardsWaitingLabel& other)
+        : VQBehaviour(other), tWaiting(other.tWaiting), replacedWhileWaiting(other.replacedWhileWaiting) {}
 
     // Shows or hides the text for the list as it is now.
     void Refresh();

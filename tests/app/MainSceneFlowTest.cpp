@@ -304,6 +304,8 @@ TEST_F(MainSceneFlow, RewardsEarnedOnAFullBoardWaitAreSavedAndArriveAsCellsComeF
         ASSERT_NE(onResults, nullptr);
         ASSERT_TRUE(onResults->tWaiting->gameObject()->activeInHierarchy()) << "the results say so";
         EXPECT_EQ(onResults->tWaiting->text, "Board full! Rewards waiting for a free cell: 3");
+        ASSERT_NE(onResults->replacedWhileWaiting.get(), nullptr);
+        EXPECT_FALSE(onResults->replacedWhileWaiting->activeSelf()) << "not \"added to your board\"";
         first.DeclineTheResults();
         first.Frames(2);
         EXPECT_EQ(first.game->rewardsWaiting().Count(), 3);
