@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/net/Reachability.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/ResourceStore.h"
 #include "services/Analytics/RequestManager.h"
@@ -226,6 +227,28 @@ TEST_F(RequestManagerTest, FailedRequestDeliversNoTextAndLogsItsAddressAndError)
         EXPECT_TRUE(log.Contains("[GameUtils - Request][HttpRequest][ERROR] " + c.uri + " " + c.error))
             << c.uri;
     }
+}
+
+TEST_F(RequestManagerTest, EachRequestsOutcomeReachesTheNetworkCheckWhichProbesTheGamesHost) {
+    engine::Reachability& network = engine.GetSystem<engine::Platform>().reachability();
+    EXPECT_EQ(network.probeUrl(), server.Url("/"));
+    ASSERT_TRUE(test::WaitFor([&] {
+        engine.Step(kDt);
+        return !network.IsProbing();
+    })) << "the probe sent at start ends";
+    engine::HttpResult noRoute;
+    noRoute.done = true;
+    noRoute.network = engine::HttpNetworkSign::Unreachable;
+    network.Report(noRoute);
+    ASSERT_FALSE(network.IsReachable());
+
+    requests->SendGet(server.Url("/v6/fail"), Collect());
+    ASSERT_TRUE(test::SettleRequests(*requests));
+    engine.Step(kDt);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].has_value());
+    EXPECT_TRUE(network.IsReachable()) << "a failed request that got an answer shows the network works";
+    EXPECT_FALSE(network.IsProbing()) << "the request told it all; no probe was needed";
 }
 
 TEST_F(RequestManagerTest, RequestLogSpeaksOnlyWhenTheCategoryIsOn) {
