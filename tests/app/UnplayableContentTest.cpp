@@ -6,10 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Equipment/EquipmentSlot.h"
 #include "combat/Player/Player.h"
+#include "combat/Skills/SkillBase.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
+#include "framework/Resources/Map.h"
 #include "game/Game.h"
 #include "game/Menus/MenuHome.h"
 #include "game/Tutorial/Tutorial.h"
@@ -24,31 +27,47 @@ namespace {
 
 const fs::path kContent = fs::path(VQ_SOURCE_DIR) / "content/Resources";
 
-// An overlay whose first map has its enemy switched off.
-struct FirstMapWithoutEnemy {
-    FirstMapWithoutEnemy() {
+// An overlay holding the first map with its enemy, the object called Raptor, changed by `change`.
+struct FirstMapOverlay {
+    template <class Change>
+    explicit FirstMapOverlay(Change change) {
         nlohmann::json map = nlohmann::json::parse(std::ifstream(kContent / "Maps/Map0.json"));
-        if (!SwitchOff(map, "Raptor")) ADD_FAILURE() << "the first map's enemy is called Raptor";
+        nlohmann::json* enemy = Find(map, "Raptor");
+        if (!enemy) {
+            ADD_FAILURE() << "the first map's enemy is called Raptor";
+            return;
+        }
+        change(*enemy);
         fs::create_directories(overlay.Path() / "Maps");
         std::ofstream(overlay.Path() / "Maps/Map0.json") << map.dump(1);
     }
-    static bool SwitchOff(nlohmann::json& object, const std::string& name) {
-        if (!object.contains("children")) return false;
+    static nlohmann::json* Find(nlohmann::json& object, const std::string& name) {
+        if (!object.contains("children")) return nullptr;
         for (auto& child : object["children"]) {
-            if (child.value("name", "") == name) {
-                child["active"] = false;
-                return true;
-            }
-            if (SwitchOff(child, name)) return true;
+            if (child.value("name", "") == name) return &child;
+            if (nlohmann::json* found = Find(child, name)) return found;
         }
-        return false;
+        return nullptr;
     }
     engine::test::TempDirectory overlay;
 };
 
-class UnplayableMap : public FirstMapWithoutEnemy, public apptest::MainScenePlay {
+class UnplayableMap : public FirstMapOverlay, public apptest::MainScenePlay {
 protected:
-    UnplayableMap() : MainScenePlay(overlay.Path()) {}
+    UnplayableMap()
+        : FirstMapOverlay([](nlohmann::json& enemy) { enemy["active"] = false; }),
+          MainScenePlay(overlay.Path()) {}
+};
+
+// The first map's enemy at the lowest health a level its field allows.
+class WeakestFirstEnemy : public FirstMapOverlay, public apptest::MainScenePlay {
+protected:
+    WeakestFirstEnemy()
+        : FirstMapOverlay([](nlohmann::json& enemy) {
+              for (auto& c : enemy["components"])
+                  if (c["type"] == "EnemyBehaviour") c["fields"]["addedMaxHealthPerLevel"] = -5;
+          }),
+          MainScenePlay(overlay.Path()) {}
 };
 
 }  // namespace
@@ -98,4 +117,23 @@ TEST(Executable, WithoutAnyMapItSaysSoAndNoFightCanStart) {
     EXPECT_NE(out.find("[error] Game: level 1 has no map with an enemy; the play button stays off"),
               std::string::npos)
         << out;
+}
+
+// The lowest enemy health a level allowed still outlasts the first hit of a new dinosaur wearing the
+// first-launch piece, so no first fight is over at the first blow.
+TEST_F(WeakestFirstEnemy, TheFirstLevelsEnemyOutlastsTheFirstHitOfTheFirstLaunchPiece) {
+    ASSERT_NE(game, nullptr);
+    ExpectNoError();
+    Tutorial* tutorial = Tutorial::Instance.get();
+    ASSERT_TRUE(tutorial && tutorial->woodResource);
+    Drag(OnScreen(*tutorial->woodResource), OnScreen(*game->handSlot->transform()));
+    ASSERT_TRUE(game->menuHome->bPlay->interactable);
+    Tap(Centre(*game->menuHome->bPlay));
+    ASSERT_EQ(game->state(), Game::States::Playing);
+    Player* player = VQBehaviour::PLAYER.get();
+    EnemyBehaviour* enemy = game->map() ? game->map()->enemy.get() : nullptr;
+    ASSERT_TRUE(player && enemy && player->currentAttackSkill());
+    EXPECT_EQ(enemy->maxHealthPoint(), 10);
+    enemy->TakeDamage(player->currentAttackSkill()->skillPower, player, false, 0.0f);
+    EXPECT_FALSE(enemy->isDead()) << "left with " << enemy->currentHealthPoint();
 }
