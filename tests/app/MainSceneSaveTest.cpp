@@ -154,6 +154,67 @@ TEST_P(KilledDrop, LeavesTheItemOnExactlyOneBoard) {
     EXPECT_EQ(items[GetParam().itemOnMainBoard ? 0 : 1], 1) << summary;
 }
 
+std::string StoreHash(const std::string& output) {
+    const std::string marker = "store hash ";
+    const size_t at = output.find(marker);
+    return at == std::string::npos ? std::string() : output.substr(at + marker.size(), 16);
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// A level-50 save in a data folder that cannot be written: the game plays on from the save, in
+// memory, exactly as it would with the folder writable, says so once and leaves the folder as it was.
+TEST(MainSceneSave, AReadOnlyDataFolderPlaysOnFromTheSaveInMemory) {
+    engine::test::TempDirectory made;
+    const std::filesystem::path writable = made.Path() / "writable";
+    const std::filesystem::path readOnly = made.Path() / "read-only";
+    const std::string run = "--headless --frames 40 --seed 3 --data-dir ";
+    std::string out;
+    ASSERT_EQ(apptest::RunVelquin(run + writable.string(), &out), 0) << out;
+    {
+        engine::KeyValueStore store;
+        ASSERT_TRUE(store.Open(writable / "store.sqlite3"));
+        store.SetInt("LEVEL1", 50);
+    }
+    std::filesystem::copy(writable, readOnly);
+    for (const auto& entry : std::filesystem::directory_iterator(readOnly))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+    std::filesystem::permissions(
+        readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                      std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(made.Path(),
+                                 std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const std::string storeBytes = engine::test::ReadBytes(readOnly / "store.sqlite3");
+
+    std::string fromWritable;
+    ASSERT_EQ(apptest::RunVelquin(run + writable.string(), &fromWritable), 0) << fromWritable;
+    // The superuser writes wherever it likes: the run gives its rights up as a player's would be.
+    const std::string asPlayer = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    std::string fromReadOnly;
+    const int exit =
+        apptest::RunCommand(asPlayer + apptest::VelquinCommand(run + readOnly.string()), &fromReadOnly);
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+    ASSERT_EQ(exit, 0) << fromReadOnly;
+
+    EXPECT_EQ(Count(fromReadOnly, "[error]"), 1u) << fromReadOnly;
+    EXPECT_EQ(Count(fromReadOnly, "Key-value store cannot be written: " +
+                                      (readOnly / "store.sqlite3").string() + " (file is read-only); its "),
+              1u)
+        << fromReadOnly;
+    EXPECT_NE(fromReadOnly.find("entries are read, and changes are kept in memory for this run only"),
+              std::string::npos);
+    EXPECT_FALSE(StoreHash(fromWritable).empty()) << fromWritable;
+    EXPECT_EQ(StoreHash(fromReadOnly), StoreHash(fromWritable)) << "the run played from the level-50 save";
+    EXPECT_TRUE(engine::test::ReadBytes(readOnly / "store.sqlite3") == storeBytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(MainSceneSave, KilledDrop, ::testing::ValuesIn(kKillPoints),
                          [](const ::testing::TestParamInfo<KillPoint>& info) {
                              std::string name;
