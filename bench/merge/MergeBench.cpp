@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PersistentStore.h"
 #include "framework/Data/DataManager.h"
 #include "merge/Cursor/GridManagerExample.h"
@@ -82,20 +85,111 @@ private:
     std::filesystem::path _folder;
 };
 
-// What an auto-save does after a change: the board's JSON written through into the store file. A
-// tier changes before every save, so the store writes a new text each time.
+// The rest of a played game's store beside the board: the equipment board and the service layer's
+// few dozen counters.
+void FillTheRestOfTheStore(engine::KeyValueStore& store) {
+    store.SetString("MergeGridEquipment1", std::string(300, 'e'));
+    for (int i = 0; i < 40; ++i) store.SetInt("VQ_COUNTER" + std::to_string(i), i);
+}
+
+// What an auto-save does after a change: the board's JSON written into the store file in the
+// frame's transaction, committed at the frame's end. A tier changes before every save, so the store
+// writes a new text each time. The log's checkpoints (a passive one every few thousand saves, with
+// its syncs to the device) fall inside the loop and count in the mean.
 void BM_SaveFullBoard(benchmark::State& state) {
     FullBoard board(true);
     if (board.grid->_GetEmptyGridSlot(true)) state.SkipWithError("the board is not full");
+    engine::KeyValueStore& store = board.engine.GetSystem<engine::PersistentStore>().store();
+    FillTheRestOfTheStore(store);
     MergeGridObject* changing = board.grid->GetSlot(3, 4, true)->gridObject();
     int i = 0;
     for (auto _ : state) {
         changing->SetTier(++i % 5);
+        store.BeginBatch();
         board.grid->Save();
+        store.CommitBatch();
     }
-    state.SetLabel("JSON + store write, 7 x 9, 63 objects");
+    state.SetLabel("JSON + store write + commit, 7 x 9, 63 objects");
 }
 BENCHMARK(BM_SaveFullBoard)->Unit(benchmark::kMicrosecond);
+
+// The same save into a store kept as one whole file, as the reference engine keeps its preferences:
+// every save writes all entries to a new file, syncs it and puts it in place of the old one, which
+// is what such a store needs to lose nothing when the game dies.
+void BM_SaveFullBoardWholeFile(benchmark::State& state) {
+    FullBoard board(false);
+    engine::KeyValueStore rest;
+    rest.OpenInMemory();
+    FillTheRestOfTheStore(rest);
+    const std::string others = rest.DescribeEntries();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vq-merge-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path file = folder / "prefs.txt";
+    const std::filesystem::path next = folder / "prefs.txt.new";
+    MergeGridObject* changing = board.grid->GetSlot(3, 4, true)->gridObject();
+    int i = 0;
+    for (auto _ : state) {
+        changing->SetTier(++i % 5);
+        const std::string content =
+            others + "MergeGridMain1 3 " + engine::ToJson(board.grid->_CreateSave()) + "\n";
+        const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool written =
+            fd >= 0 && ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
+            ::fdatasync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!written || ::rename(next.c_str(), file.c_str()) != 0) {
+            state.SkipWithError("the whole file could not be written");
+            break;
+        }
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    state.SetLabel("JSON + whole store file written, synced and renamed");
+}
+BENCHMARK(BM_SaveFullBoardWholeFile)->Unit(benchmark::kMicrosecond);
+
+// A move between two boards: both saves in one frame's transaction.
+void BM_SaveTwoBoardsInOneFrame(benchmark::State& state) {
+    FullBoard board(true);
+    engine::KeyValueStore& store = board.engine.GetSystem<engine::PersistentStore>().store();
+    FillTheRestOfTheStore(store);
+    MergeGridObject* changing = board.grid->GetSlot(3, 4, true)->gridObject();
+    int i = 0;
+    for (auto _ : state) {
+        changing->SetTier(++i % 5);
+        store.BeginBatch();
+        board.grid->Save();
+        board.grid->Save("BenchEquipment");
+        store.CommitBatch();
+    }
+    state.SetLabel("two 7 x 9 boards, one commit");
+}
+BENCHMARK(BM_SaveTwoBoardsInOneFrame)->Unit(benchmark::kMicrosecond);
+
+// Leaving the game after a minute of moves: the checkpoint that folds the log into the file and
+// syncs both, as pausing or quitting does.
+void BM_CheckpointAfterSixtySaves(benchmark::State& state) {
+    FullBoard board(true);
+    engine::KeyValueStore& store = board.engine.GetSystem<engine::PersistentStore>().store();
+    FillTheRestOfTheStore(store);
+    MergeGridObject* changing = board.grid->GetSlot(3, 4, true)->gridObject();
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int save = 0; save < 60; ++save) {
+            changing->SetTier(++i % 5);
+            board.grid->Save();
+        }
+        state.ResumeTiming();
+        store.Save();
+    }
+    state.SetLabel("checkpoint only");
+}
+BENCHMARK(BM_CheckpointAfterSixtySaves)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveTextOfFullBoard(benchmark::State& state) {
     FullBoard board(false);

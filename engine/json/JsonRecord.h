@@ -36,6 +36,7 @@
 namespace engine {
 
 // One declared member: a field (written and read) or a const getter (written only, ignored when read).
+// Its name is the member's C++ identifier.
 template <typename Pointer>
 struct JsonMember {
     std::string_view name;
@@ -124,7 +125,8 @@ void WriteJson(JsonWriter& writer, const T& value) {
         writer.BeginObject();
         std::apply(
             [&](const auto&... member) {
-                ((writer.Key(member.name), json_detail::WriteMember(writer, value, member.pointer)), ...);
+                ((writer.IdentifierKey(member.name), json_detail::WriteMember(writer, value, member.pointer)),
+                 ...);
             },
             VqJsonMembers(static_cast<const T*>(nullptr)));
         writer.EndObject();

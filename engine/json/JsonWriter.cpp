@@ -173,6 +173,14 @@ void JsonWriter::Key(std::string_view name) {
     _afterKey = true;
 }
 
+void JsonWriter::IdentifierKey(std::string_view identifier) {
+    BeforeValue();
+    Put('"');
+    Put(identifier);
+    Put(std::string_view("\":"));
+    _afterKey = true;
+}
+
 void JsonWriter::Null() {
     BeforeValue();
     Put("null");

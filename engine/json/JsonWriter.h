@@ -17,6 +17,9 @@ public:
     void EndArray();
     // Member name inside an object; the value written next belongs to it.
     void Key(std::string_view name);
+    // A member name that is a C++ identifier, which JSON takes as it is: written without a look
+    // for characters to escape.
+    void IdentifierKey(std::string_view identifier);
 
     void Null();
     void Bool(bool value);
