@@ -7,3 +7,9 @@ asan_options=(-DCMAKE_CXX_COMPILER=clang++-14 -DVQ_SANITIZE=ON -DVQ_FUZZ=ON -DVQ
   -DCMAKE_BUILD_TYPE=Debug -DVQ_LINE_TABLES=ON)
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# A folder configured earlier with another compiler (GCC's sanitizer build) starts afresh: CMake
+# cannot switch the compiler of a configured folder in one run.
+if [ -f "$asan_dir/CMakeCache.txt" ] &&
+   ! grep -qE '^CMAKE_CXX_COMPILER:[A-Z]+=(.*/)?clang\+\+-14$' "$asan_dir/CMakeCache.txt"; then
+  rm -rf "$asan_dir/CMakeCache.txt" "$asan_dir/CMakeFiles"
+fi
