@@ -1,6 +1,7 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cmath>
@@ -95,6 +96,11 @@ std::string ImmutableAddress(const std::filesystem::path& file) {
     return address + "?immutable=1";
 }
 
+bool FolderIsWritable(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    return access(folder.c_str(), W_OK) == 0;
+}
+
 bool HasNonEmptyCompanion(const std::filesystem::path& file, const char* suffix) {
     std::error_code error;
     std::filesystem::path companion = file;
@@ -180,7 +186,10 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenFile(std::string& reason) {
 KeyValueStore::OpenOutcome KeyValueStore::Configure(std::string& reason) {
     const auto fail = [&](int result, std::string what) {
         reason = what + ": " + sqlite3_errstr(result);
-        return IsDamage(result) ? OpenOutcome::Damaged : OpenOutcome::Unwritable;
+        if (IsDamage(result)) return OpenOutcome::Damaged;
+        // The log and its index cannot be made beside the file: say what the player can mend.
+        if (!FolderIsWritable(_file)) reason = "folder is read-only";
+        return OpenOutcome::Unwritable;
     };
     sqlite3_busy_timeout(_db, kBusyTimeoutMilliseconds);
     std::string answer;

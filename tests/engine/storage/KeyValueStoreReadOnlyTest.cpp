@@ -55,13 +55,14 @@ struct Unwritable {
     mode_t fileMode;
     // The writer was killed, so its log is still beside the file and holds the last write.
     bool logLeftBehind;
+    const char* reason;
 };
 
 const Unwritable kUnwritables[] = {
-    {"a read-only file in a writable folder", 0777, 0444, false},
-    {"a writable file in a read-only folder", 0555, 0666, false},
-    {"a read-only folder and file", 0555, 0444, false},
-    {"a read-only folder and files holding the log of a killed run", 0555, 0444, true},
+    {"a read-only file in a writable folder", 0777, 0444, false, "file is read-only"},
+    {"a writable file in a read-only folder", 0555, 0666, false, "folder is read-only"},
+    {"a read-only folder and file", 0555, 0444, false, "file is read-only"},
+    {"a read-only folder and files holding the log of a killed run", 0555, 0444, true, "file is read-only"},
 };
 
 class UnwritableStore : public ::testing::TestWithParam<Unwritable> {
@@ -112,7 +113,8 @@ TEST_P(UnwritableStore, IsReadIntoMemoryAndLeftAsItIs) {
         if (store.IsPersistent()) return "persistent";
         if (log.entries().size() != 1) return std::to_string(log.entries().size()) + " log lines";
         const std::string& said = log.entries().front().message;
-        if (said.find("Key-value store cannot be written: " + file.string()) != 0 ||
+        if (said.find("Key-value store cannot be written: " + file.string() + " (" + setup.reason + "); ") !=
+                0 ||
             said.find("its 2 entries are read, and changes are kept in memory for this run only") ==
                 std::string::npos)
             return "said: " + said;
