@@ -39,7 +39,13 @@ std::optional<std::filesystem::path> StoreQuarantine::MoveAside(const std::files
     }
     for (std::string_view companion : kCompanions) {
         const std::filesystem::path from = WithSuffix(file, companion);
-        if (!std::filesystem::exists(std::filesystem::symlink_status(from, error))) continue;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(from, error);
+        if (!std::filesystem::exists(status)) continue;
+        // An empty companion holds nothing to keep or to replay: it goes, rather than leaving an
+        // empty file beside the kept one.
+        if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(from, error) == 0 &&
+            !error && std::filesystem::remove(from, error))
+            continue;
         std::filesystem::rename(from, WithSuffix(aside, companion), error);
         if (!error) continue;
         // A companion left in place would be replayed into the fresh store: refuse to start there.

@@ -17,7 +17,8 @@ public:
 
     // "<name>.corrupt-<YYYYMMDD-HHMMSS>" beside the file, the first such name not taken yet.
     static std::filesystem::path AsideName(const std::filesystem::path& file, std::time_t now);
-    // The new path of the file, or nothing (logged) when it could not be moved.
+    // The new path of the file, or nothing (logged) when it could not be moved. Empty companions
+    // are removed instead of moved.
     static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file);
 
 private:

@@ -197,6 +197,24 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideWithItsLogCompanions) {
     EXPECT_EQ(store.GetString("K"), "v");
 }
 
+// Empty companions hold nothing: they are removed, so nothing moved aside is an empty file.
+TEST(KeyValueStore, ADamagedFileLeavesNoEmptyFileAside) {
+    test::TempDirectory folder;
+    const std::filesystem::path file = folder.Path() / "store.sqlite3";
+    test::WriteBytes(file, std::string(2 * kPageSize, 'x'));
+    test::WriteBytes(file.string() + "-wal", "");
+    test::WriteBytes(file.string() + "-shm", "");
+
+    LogCapture log;
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    const auto aside = folder.EntriesStartingWith("store.sqlite3.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(test::ReadBytes(folder.Path() / aside[0]), std::string(2 * kPageSize, 'x'));
+    store.SetInt("LEVEL1", 2);
+    EXPECT_EQ(store.GetInt("LEVEL1", 1), 2);
+}
+
 TEST(KeyValueStore, RepeatedDamageKeepsEveryMovedAsideFile) {
     test::TempDirectory folder;
     const std::filesystem::path file = folder.Path() / "store.sqlite3";
