@@ -74,7 +74,9 @@ constexpr int kPlayTapsWithoutFight = 8;
 // A type switch: the leap out, the new type and the leap back home.
 constexpr float kTypeSwitch = 2.2f;
 
-engine::Vector2 Flat(const engine::Vector3& v) { return {v.x, v.z}; }
+engine::Vector2 Flat(const engine::Vector3& v) {
+    return {v.x, v.z};
+}
 
 const Velquin::MergeGridObject* ItemOf(const Velquin::MergeGridSlot* slot) {
     return slot ? slot->gridObject() : nullptr;
@@ -89,10 +91,9 @@ void ScoreWear(const Velquin::MergeGridObject& item, BoardCell& cell) {
         const Velquin::MergeTemplate& piece = resource->equipmentPrefabs[static_cast<size_t>(type)];
         const auto* equipment = Velquin::MergeTemplates::Find<Velquin::Equipment>(piece);
         if (!equipment) continue;
-        cell.wearScore[static_cast<size_t>(type)] = 3.0f * static_cast<float>(equipment->attack) +
-                                                    3.0f * static_cast<float>(equipment->defense) +
-                                                    2.0f * static_cast<float>(equipment->speed) +
-                                                    0.25f * static_cast<float>(equipment->healthPoint);
+        cell.wearScore[static_cast<size_t>(type)] =
+            3.0f * static_cast<float>(equipment->attack) + 3.0f * static_cast<float>(equipment->defense) +
+            2.0f * static_cast<float>(equipment->speed) + 0.25f * static_cast<float>(equipment->healthPoint);
         const auto* giver = Velquin::MergeTemplates::Find<Velquin::EquipmentSkillGiver>(piece);
         cell.givesSkill[static_cast<size_t>(type)] = giver && !giver->skill.empty();
     }
@@ -118,7 +119,8 @@ bool CatalogueMerges(const std::shared_ptr<Velquin::SO_MergeDatas>& catalogue, c
                      const BoardCell& target) {
     if (giver.bubble || target.bubble) return false;
     auto family = catalogue ? catalogue->GetFamily(giver.family, false) : nullptr;
-    return family && family->CanMergeWith(giver.tier, target.family, target.tier, false) != ResultCanMergeWith::No;
+    return family &&
+           family->CanMergeWith(giver.tier, target.family, target.tier, false) != ResultCanMergeWith::No;
 }
 
 engine::Button* ButtonOf(const engine::Ref<Velquin::SkillButton>& skill) {
@@ -135,7 +137,8 @@ float TypeStrength(const Velquin::Player& player, int type, int level) {
     float attack = s.baseAttackPower + s.addedAttackPerLevel * static_cast<float>(level);
     float defense = s.baseDefense + s.addedDefensePerLevel * static_cast<float>(level);
     float power = 0.0f, cooldown = 1.0f;
-    for (const auto* worn : {&player.handEquipment, &player.headEquipment, &player.bodyEquipment, &player.legEquipment}) {
+    for (const auto* worn :
+         {&player.handEquipment, &player.headEquipment, &player.bodyEquipment, &player.legEquipment}) {
         const Velquin::Equipment* piece = worn->get();
         if (!piece) continue;
         health += static_cast<float>(piece->healthPoint);
@@ -159,14 +162,15 @@ Velquin::EnemyBehaviour* CurrentEnemy(Game& game) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(engine::Engine& engine, HeadlessFrontEnd& frontEnd, const FightLog& log, Settings settings)
+AutoplayBot::AutoplayBot(engine::Engine& engine, HeadlessFrontEnd& frontEnd, const FightLog& log,
+                         Settings settings)
     : _engine(engine),
       _frontEnd(frontEnd),
       _log(log),
       _settings(settings),
       // The catalogue is held once found: looking it up loads it anew whenever nothing holds it.
       _planner([&engine, catalogue = std::shared_ptr<Velquin::SO_MergeDatas>()](const BoardCell& a,
-                                                                               const BoardCell& b) mutable {
+                                                                                const BoardCell& b) mutable {
           if (!catalogue) catalogue = Velquin::SO_MergeDatas::Instance(engine);
           return CatalogueMerges(catalogue, a, b);
       }) {
@@ -181,16 +185,22 @@ engine::Vector2 AutoplayBot::StickFor(engine::Vector2 d, engine::Vector2 r, engi
     return s.normalized();
 }
 
-int64_t AutoplayBot::NextFrame() const { return _engine.time().frameCount() + 1; }
+int64_t AutoplayBot::NextFrame() const {
+    return _engine.time().frameCount() + 1;
+}
 
 int AutoplayBot::Frames(float seconds) const {
     const float dt = std::max(_engine.time().unscaledDeltaTime(), 1e-3f);
     return std::max(1, static_cast<int>(std::ceil(seconds / dt)));
 }
 
-float AutoplayBot::Seconds(int frames) const { return static_cast<float>(frames) * _engine.time().unscaledDeltaTime(); }
+float AutoplayBot::Seconds(int frames) const {
+    return static_cast<float>(frames) * _engine.time().unscaledDeltaTime();
+}
 
-void AutoplayBot::Wait(float seconds) { _busyUntil = std::max(_busyUntil, NextFrame() + Frames(seconds)); }
+void AutoplayBot::Wait(float seconds) {
+    _busyUntil = std::max(_busyUntil, NextFrame() + Frames(seconds));
+}
 
 void AutoplayBot::Stop(const std::string& reason) {
     if (_stop.empty()) _stop = reason;
@@ -212,7 +222,8 @@ void AutoplayBot::Drag(engine::Vector2 from, engine::Vector2 to) {
     const int64_t f = NextFrame();
     At(f, engine::InputEventKind::PointerDown, from);
     for (int i = 1; i <= kDragFrames; ++i)
-        At(f + i, engine::InputEventKind::PointerMove, from + (to - from) * (static_cast<float>(i) / kDragFrames));
+        At(f + i, engine::InputEventKind::PointerMove,
+           from + (to - from) * (static_cast<float>(i) / kDragFrames));
     // One frame over the target, so it is hovered, then the release.
     At(f + kDragFrames + 2, engine::InputEventKind::PointerUp, to);
 }
@@ -242,7 +253,8 @@ std::optional<engine::Vector2> AutoplayBot::ScreenPointOf(const engine::Transfor
 }
 
 std::optional<engine::Vector2> AutoplayBot::ButtonPoint(const engine::Button* button) const {
-    if (!button || !button->IsInteractable() || !button->gameObject()->activeInHierarchy()) return std::nullopt;
+    if (!button || !button->IsInteractable() || !button->gameObject()->activeInHierarchy())
+        return std::nullopt;
     const auto* layout = button->gameObject()->GetComponent<engine::RectLayout>();
     if (!layout) return std::nullopt;
     const engine::Rect r = layout->GetScreenRect();
@@ -285,11 +297,18 @@ void AutoplayBot::AfterFrame() {
         _state != GameStates::Playing)
         return;
     switch (_state) {
-        case GameStates::Home: HomeStep(); break;
-        case GameStates::Playing: FightStep(); break;
+        case GameStates::Home:
+            HomeStep();
+            break;
+        case GameStates::Playing:
+            FightStep();
+            break;
         case GameStates::Win:
-        case GameStates::Lose: ResultsStep(); break;
-        case GameStates::None: break;
+        case GameStates::Lose:
+            ResultsStep();
+            break;
+        case GameStates::None:
+            break;
     }
 }
 
@@ -306,7 +325,8 @@ bool AutoplayBot::HandleAd() {
     const bool rewarded = shown->format == sdk::AdFormat::Rewarded;
     if (rewarded && _settings.watchRewarded) return true;
     const float look = rewarded ? kRewardedLook : kInterstitialLook;
-    if (_adTapped || Seconds(static_cast<int>(now - _adSince)) < look || NextFrame() < _busyUntil) return true;
+    if (_adTapped || Seconds(static_cast<int>(now - _adSince)) < look || NextFrame() < _busyUntil)
+        return true;
     const engine::Rect button = HeadlessFrontEnd::AdButtonRect(_engine.screen());
     Tap({button.x + button.width * 0.5f, button.y + button.height * 0.5f});
     _adTapped = true;
@@ -333,8 +353,9 @@ BoardView AutoplayBot::ReadBoards(std::vector<CellRef>& where) const {
         view.unlockTier = unlock->resTierNeeded;
         // The unlock slot may be a cell of a board already read, or a slot of its own.
         auto* slot = unlock->gameObject()->GetComponent<Velquin::MergeGridSlot>();
-        const bool listed = std::any_of(where.begin(), where.end(),
-                                        [&](const CellRef& c) { return slot && c.transform == slot->transform(); });
+        const bool listed = std::any_of(where.begin(), where.end(), [&](const CellRef& c) {
+            return slot && c.transform == slot->transform();
+        });
         if (slot && !listed) {
             view.cells.push_back(DescribeSlot(*slot));
             where.push_back({slot->transform()});
@@ -346,7 +367,8 @@ BoardView AutoplayBot::ReadBoards(std::vector<CellRef>& where) const {
 std::string AutoplayBot::Signature(const BoardView& view) {
     std::string s;
     for (const BoardCell& c : view.cells)
-        s += std::to_string(static_cast<int>(c.family)) + "." + std::to_string(c.tier) + (c.bubble ? "b" : "") + " ";
+        s += std::to_string(static_cast<int>(c.family)) + "." + std::to_string(c.tier) +
+             (c.bubble ? "b" : "") + " ";
     return s + std::to_string(view.unlockTier);
 }
 
@@ -398,7 +420,8 @@ void AutoplayBot::HomeStep() {
         _idleHomeChecks = 0;
         return;
     }
-    if (std::optional<engine::Vector2> play = ButtonPoint(game.menuHome ? game.menuHome->bPlay.get() : nullptr)) {
+    if (std::optional<engine::Vector2> play =
+            ButtonPoint(game.menuHome ? game.menuHome->bPlay.get() : nullptr)) {
         if (++_playTaps > kPlayTapsWithoutFight) {
             Stop("no progress: the play button starts no fight");
             return;
@@ -422,7 +445,8 @@ bool AutoplayBot::SwitchTypeStep(const BoardView& view) {
         option.unlocked = data->GetDinosaurTypeUnlocked(static_cast<Velquin::PlayerDinosaurType>(t));
         // The unlock slot asks for an item of tier 2 x type + 1, of any family.
         option.unlockable = std::any_of(view.cells.begin(), view.cells.end(), [t](const BoardCell& c) {
-            return c.HasItem() && !c.bubble && !c.locked && c.wornAs < 0 && !c.unlockSlot && c.tier == 2 * t + 1;
+            return c.HasItem() && !c.bubble && !c.locked && c.wornAs < 0 && !c.unlockSlot &&
+                   c.tier == 2 * t + 1;
         });
         option.strength = TypeStrength(*player, t, level);
     }
@@ -450,7 +474,8 @@ void AutoplayBot::FightStep() {
     Game& game = *VQBehaviour::GAME.get();
     Velquin::Player* player = VQBehaviour::PLAYER.get();
     Velquin::EnemyBehaviour* enemy = CurrentEnemy(game);
-    const float fightSeconds = static_cast<float>(_engine.time().frameCount() - _stateSince) * _engine.time().deltaTime();
+    const float fightSeconds =
+        static_cast<float>(_engine.time().frameCount() - _stateSince) * _engine.time().deltaTime();
     Velquin::MenuGame* menu = game.menuGame.get();
     if (!player || !enemy || fightSeconds > kFightGiveUp) {
         // Nothing to fight, or a fight that does not end: leave it as a player would.
@@ -472,8 +497,10 @@ void AutoplayBot::FightStep() {
     view.me = Flat(player->transform()->position());
     view.enemy = Flat(enemy->transform()->position());
     view.attackReach = attackSkill ? attackSkill->range : 0.0f;
-    view.attackReady = attackSkill && ButtonPoint(attack).has_value();
-    view.supportReady = player->currentSupportSkill() && ButtonPoint(support).has_value();
+    // A skill refuses a tap while another skill's animation runs.
+    Velquin::SkillBase* supportSkill = player->currentSupportSkill();
+    view.attackReady = attackSkill && attackSkill->CanUseSkill() && ButtonPoint(attack).has_value();
+    view.supportReady = supportSkill && supportSkill->CanUseSkill() && ButtonPoint(support).has_value();
     view.canAct = player->canMove;
     // An attack that has had time to land and took nothing counts as a miss.
     if (_attackAt > 0 && Seconds(static_cast<int>(_engine.time().frameCount() - _attackAt)) > kLandTime) {
@@ -502,13 +529,17 @@ void AutoplayBot::FightStep() {
     }
     const FightAction action = _pilot.Decide(view);
     switch (action.kind) {
-        case FightAction::Kind::Steer: Steer(action.direction); break;
+        case FightAction::Kind::Steer:
+            Steer(action.direction);
+            break;
         case FightAction::Kind::FireAttack:
             Fire(attack);
             _attackAt = _engine.time().frameCount();
             _healthAtAttack = enemy->currentHealthPoint();
             break;
-        case FightAction::Kind::FireSupport: Fire(support); break;
+        case FightAction::Kind::FireSupport:
+            Fire(support);
+            break;
         case FightAction::Kind::Idle:
             if (_holding) ReleaseStick();
             break;
@@ -519,8 +550,8 @@ void AutoplayBot::Steer(engine::Vector2 worldDirection) {
     Game& game = *VQBehaviour::GAME.get();
     engine::Joystick* stick = game.j.get();
     if (!stick || !stick->gameObject()->activeInHierarchy()) return;
-    const engine::RectLayout* area = stick->background ? stick->background.get()
-                                                       : stick->gameObject()->GetComponent<engine::RectLayout>();
+    const engine::RectLayout* area =
+        stick->background ? stick->background.get() : stick->gameObject()->GetComponent<engine::RectLayout>();
     if (!area) return;
     engine::Vector2 right(1.0f, 0.0f), forward(0.0f, 1.0f);
     Velquin::Cam* rig = VQBehaviour::CAM.get();

@@ -40,9 +40,6 @@ using Velquin::VQBehaviour;
 
 constexpr int kWinRewards = 3;
 constexpr int kLoseRewards = 1;
-// Bits of a fighter's breaches, each reported once a fight.
-constexpr int kBelowGround = 1;
-constexpr int kOutsideArena = 2;
 
 std::string Fixed(double value) {
     char text[32];
@@ -81,6 +78,7 @@ struct Arena {
     engine::Vector3 centre;
     float top = 0.0f;
     float radius = 0.0f;
+    float fallDepth = 0.0f;
 };
 
 std::optional<Arena> CurrentArena() {
@@ -90,6 +88,7 @@ std::optional<Arena> CurrentArena() {
     a.centre = bounds->transform()->position();
     a.top = bounds->floorHeight();
     a.radius = bounds->radius;
+    a.fallDepth = bounds->fallDepth;
     return a;
 }
 
@@ -164,7 +163,10 @@ void InvariantMonitor::OnSkillFired(bool attack) {
     Velquin::SkillButton* button = menu ? Button(attack ? menu->bAttackSkill : menu->bSupportSkill) : nullptr;
     const Velquin::SkillBase* skill = button ? button->currentSkill.get() : nullptr;
     if (!skill || _state != GameStates::Playing) return;
-    _fired.push_back({SkillName(*skill), skill, _engine.time().time(), _engine.time().frameCount()});
+    // Whether the skill took the tap is seen after the frame: a tap it refused (another skill's
+    // animation runs) starts no cooldown.
+    _fired.push_back({SkillName(*skill), skill, button->gameObject()->GetComponent<engine::Button>(),
+                      _engine.time().time(), _engine.time().frameCount()});
 }
 
 void InvariantMonitor::OnSkillEffect() {
@@ -184,7 +186,7 @@ void InvariantMonitor::OnState(GameStates state) {
         case GameStates::Playing:
             ++_fightsSeen;
             _fightTooLong = false;
-            _playerOut = _enemyOut = 0;
+            _playerOut = _enemyOut = FighterWatch{};
             break;
         case GameStates::Win:
         case GameStates::Lose:
@@ -229,19 +231,31 @@ void InvariantMonitor::CheckFight() {
     CheckSkills();
 }
 
-void InvariantMonitor::CheckFighter(const char* who, const Velquin::EntityDamageable* entity, int& reported) {
+bool InvariantMonitor::OutTooLong(bool out, double& since) const {
+    if (!out) {
+        since = -1.0;
+        return false;
+    }
+    const double now = _engine.time().time();
+    if (since < 0.0) since = now;
+    return now - since >= _settings.outsideGrace;
+}
+
+void InvariantMonitor::CheckFighter(const char* who, const Velquin::EntityDamageable* entity,
+                                    FighterWatch& watch) {
     if (!entity) return;
     const std::optional<Arena> arena = CurrentArena();
     if (!arena) return;
     const engine::Vector3 p = entity->transform()->position();
     const float away = std::hypot(p.x - arena->centre.x, p.z - arena->centre.z);
     const std::string where = " at (" + Fixed(p.x) + ", " + Fixed(p.y) + ", " + Fixed(p.z) + ")";
-    if (!(reported & kBelowGround) && p.y < arena->top - _settings.groundTolerance) {
-        reported |= kBelowGround;
+    const float depth = std::max(_settings.groundTolerance, arena->fallDepth);
+    if (OutTooLong(p.y < arena->top - depth, watch.belowSince) && !watch.belowReported) {
+        watch.belowReported = true;
         Report(std::string(who) + " below the ground" + where);
     }
-    if (!(reported & kOutsideArena) && away > arena->radius) {
-        reported |= kOutsideArena;
+    if (OutTooLong(away > arena->radius, watch.outsideSince) && !watch.outsideReported) {
+        watch.outsideReported = true;
         Report(std::string(who) + " outside its arena, " + Fixed(away) + " units from its centre (arena " +
                Fixed(arena->radius) + ")" + where);
     }
@@ -257,6 +271,14 @@ void InvariantMonitor::CheckSkills() {
     }
     const double now = _engine.time().time();
     for (auto it = _fired.begin(); it != _fired.end();) {
+        if (!it->taken) {
+            const engine::Button* button = it->button.get();
+            it->taken = button && !button->IsInteractable();
+            if (!it->taken) {
+                it = _fired.erase(it);
+                continue;
+            }
+        }
         if (now - it->time <= _settings.skillEffectWait) {
             ++it;
             continue;

@@ -17,11 +17,13 @@
 #include "app/velquin/GameSnapshot.h"
 #include "app/velquin/Options.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "game/GameFlow/GameStateEvents.h"
 
 namespace engine {
+class Button;
 class Engine;
-}
+}  // namespace engine
 namespace Velquin {
 class EntityDamageable;
 }
@@ -52,8 +54,10 @@ public:
         double fightLimit = 300.0;
         // Game seconds a fired skill's animation has to reach its effect.
         double skillEffectWait = 3.0;
-        // Below the ground's top by this much counts as fallen through.
+        // Below the floor by this much at least counts as fallen through (an arena may allow more).
         float groundTolerance = 0.5f;
+        // Game seconds a fighter may be out before it counts: the arena brings back one that slips out.
+        double outsideGrace = 0.5;
         // Growth over the first level's figures that counts as a leak.
         int objectSlack = 20;
         int tweenSlack = 40;
@@ -81,14 +85,26 @@ public:
                                                   const Options& options, int run, uint64_t seed);
 
 private:
+    // A fighter's breaches in the fight under way: since when it has been out, and what was reported.
+    struct FighterWatch {
+        double belowSince = -1.0;
+        double outsideSince = -1.0;
+        bool belowReported = false;
+        bool outsideReported = false;
+    };
     struct FiredSkill {
         std::string name;
         const void* skill = nullptr;
+        // Its button, whose cooldown shows that the skill took the tap.
+        engine::Ref<engine::Button> button;
         double time = 0.0;
         int64_t frame = 0;
+        bool taken = false;
     };
 
     void Report(const std::string& what);
+    // True once `since` (set now when -1 and `out`, cleared when not) is older than the grace.
+    bool OutTooLong(bool out, double& since) const;
     int Level() const;
     static int WaitingRewards();
     void OnState(Velquin::GameStates state);
@@ -96,7 +112,7 @@ private:
     void OnSkillFired(bool attack);
     void OnSkillEffect();
     void CheckFight();
-    void CheckFighter(const char* who, const Velquin::EntityDamageable* fighter, int& reported);
+    void CheckFighter(const char* who, const Velquin::EntityDamageable* fighter, FighterWatch& watch);
     void CheckSkills();
     void CheckHome();
     void CheckAds();
@@ -119,8 +135,8 @@ private:
     bool _homeRead = false;
     // The fight under way.
     bool _fightTooLong = false;
-    int _playerOut = 0;
-    int _enemyOut = 0;
+    FighterWatch _playerOut;
+    FighterWatch _enemyOut;
     std::vector<FiredSkill> _fired;
     // Rewards of the results on screen: announced and placed on the main board.
     bool _inResults = false;

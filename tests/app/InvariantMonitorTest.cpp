@@ -18,6 +18,7 @@
 #include "engine/log/Log.h"
 #include "engine/storage/PersistentStore.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectLayout.h"
 #include "framework/Data/DataManager.h"
@@ -27,6 +28,8 @@
 #include "game/Menus/SkillButton.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
+#include "services/Ads/AdsManager.h"
+#include "services/Hub/VQManager.h"
 #include "tests/app/RunVelquin.h"
 
 using namespace Velquin;
@@ -122,6 +125,7 @@ TEST_F(MonitoredGame, AFightStillOnPastItsLimitIsReportedOnceWithItsFrameAndSeed
     EXPECT_EQ(Reported("still on"), 1) << "once a fight";
 }
 
+// A fighter kept out past the grace counts; one that slips out and is brought back at once does not.
 TEST_F(MonitoredGame, AFighterBelowTheGroundOrOutsideItsArenaIsReported) {
     ASSERT_TRUE(ToFirstFight());
     Player* player = VQBehaviour::PLAYER.get();
@@ -130,14 +134,21 @@ TEST_F(MonitoredGame, AFighterBelowTheGroundOrOutsideItsArenaIsReported) {
     Wait(0.5f);
     EXPECT_EQ(Reported("ground") + Reported("arena"), 0) << "a fight as it starts: " << All();
 
-    const engine::Vector3 home = player->transform()->position();
-    player->transform()->SetPosition(home + engine::Vector3(0.0f, -3.0f, 0.0f));
-    monitor.AfterFrame();
-    EXPECT_EQ(Reported("player below the ground"), 1) << All();
     enemy->transform()->SetPosition(enemy->transform()->position() + engine::Vector3(40.0f, 0.0f, 0.0f));
-    monitor.AfterFrame();
+    Wait(1.0f);
+    EXPECT_EQ(Reported("arena"), 0) << "the arena brings it back: " << All();
+
+    // Held out by hand after every frame, past the grace.
+    const engine::Vector3 home = player->transform()->position();
+    const engine::Vector3 away = enemy->transform()->position() + engine::Vector3(40.0f, 0.0f, 0.0f);
+    for (int f = 0; f < static_cast<int>(1.0f / kFrame); ++f) {
+        engine.Step(kFrame);
+        player->transform()->SetPosition(home + engine::Vector3(0.0f, -3.0f, 0.0f));
+        enemy->transform()->SetPosition(away);
+        monitor.AfterFrame();
+    }
+    EXPECT_EQ(Reported("player below the ground"), 1) << All();
     EXPECT_EQ(Reported("enemy outside its arena"), 1) << All();
-    monitor.AfterFrame();
     EXPECT_EQ(Reported("below the ground") + Reported("outside its arena"), 2) << "each once a fight";
 }
 
@@ -207,6 +218,23 @@ TEST_F(MonitoredGame, ObjectsOrTweensGrowingFromLevelToLevelAreReported) {
     EXPECT_EQ(Reported("live tweens grew"), 1) << All();
 }
 
+// Tweens that keep coming while a full-screen ad holds the game still pile up.
+TEST_F(MonitoredGame, TweensPilingUpWhileAFullScreenAdIsUpAreReported) {
+    Wait(3.0f);
+    GameUtils::AdsManager* ads = VQBehaviour::VQMANAGER->adsManager().get();
+    ASSERT_TRUE(ads);
+    ASSERT_TRUE(ads->ShowRewarded([](bool) {}));
+    Wait(1.0f);
+    ASSERT_TRUE(ads->rewardedVisible());
+    EXPECT_EQ(Reported("pile up"), 0) << "an ad as it is: " << All();
+    engine::GameObject* holder = engine.CreateGameObject("Holder");
+    for (int i = 0; i < 50; ++i) {
+        engine::Tweens::MoveY(*holder->transform(), 1.0f, 1.0f);
+        Wait(kFrame);
+    }
+    EXPECT_EQ(Reported("tweens pile up while a full-screen ad is up"), 1) << All();
+}
+
 }  // namespace
 
 // A relaunch from each home visit: as left, it finds the same; with the save of the main board or
@@ -263,4 +291,16 @@ TEST(Executable, CheckWatchesAScriptlessRunAndCountsWhatItFound) {
     ASSERT_EQ(apptest::RunVelquin("--headless --frames 90 --seed 3 --check", &out), 0) << out;
     EXPECT_NE(out.find("velquin: 0 violation(s)"), std::string::npos) << out;
     EXPECT_EQ(apptest::RunVelquin("--check", &out), 2) << "a window run has nothing to check: " << out;
+}
+
+// The shipped game played by the bot keeps every invariant: a few seeded runs of a few levels,
+// with rewarded ads watched and skipped.
+TEST(Executable, AutoplayOfTheShippedGameKeepsEveryInvariant) {
+    for (const char* run : {"--seed 1 --ads watch", "--seed 2 --ads skip", "--seed 4 --ads watch"}) {
+        std::string out;
+        ASSERT_EQ(apptest::RunVelquin(std::string("--headless --autoplay --levels 4 ") + run, &out), 0)
+            << out;
+        EXPECT_NE(out.find("level(s) won"), std::string::npos) << out;
+        EXPECT_NE(out.find("velquin: 0 violation(s)"), std::string::npos) << run << "\n" << out;
+    }
 }
