@@ -53,8 +53,11 @@ constexpr float kKnockBackDistance = 2.0f;
 constexpr float kKnockBackTime = 0.2f;
 // Left between a knocked-back fighter and what stops it.
 constexpr float kSlideGap = 0.05f;
-// A fighter brought back without a known place inside stands this far within the wall.
-constexpr float kArenaMargin = 2.0f;
+// How far a fighter may sink into the floor before the floor puts it back on top.
+constexpr float kSinkTolerance = 0.1f;
+// A fighter brought back without a known place inside it stands this far within the arena's edge:
+// inside the ring of trees and the stones before it.
+constexpr float kArenaMargin = 5.0f;
 
 std::string ToString(const engine::Vector3& v) {
     char text[64];
@@ -234,12 +237,27 @@ void EntityDamageable::KeepInArena() {
     const ArenaBounds* arena = _arena.get();
     if (!arena) return;
     const engine::Vector3 at = transform()->position();
-    if (arena->Contains(at)) {
-        _lastInArena = at;
-        _hasBeenInArena = true;
+    if (!arena->Contains(at)) {
+        BringBack(*arena);
         return;
     }
-    BringBack(*arena);
+    _lastInArena = at;
+    _hasBeenInArena = true;
+    // The floor catches a fighter pushed down into it (the other fighter's body pressing on it
+    // from above): back on top, without the fall it had begun.
+    if (at.y < arena->floorHeight() - kSinkTolerance) StandOn(arena->floorHeight());
+}
+
+void EntityDamageable::StandOn(float floor) {
+    engine::Transform* t = transform();
+    engine::Vector3 at = t->position();
+    at.y = floor;
+    t->SetPosition(at);
+    if (auto* body = gameObject()->GetComponent<engine::Rigidbody>(); body && !body->isKinematic()) {
+        engine::Vector3 v = body->velocity();
+        v.y = std::max(v.y, 0.0f);
+        body->SetVelocity(v);
+    }
 }
 
 void EntityDamageable::BringBack(const ArenaBounds& arena) {

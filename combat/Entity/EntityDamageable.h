@@ -107,6 +107,8 @@ private:
     // During a fight, a fighter found outside its arena goes back to where it last stood inside it.
     void KeepInArena();
     void BringBack(const ArenaBounds& arena);
+    // Puts the fighter on the floor at height `floor`, stopping any fall.
+    void StandOn(float floor);
 
     // The arena of the current map, looked up again when the map changes.
     engine::Ref<ArenaBounds> _arena;

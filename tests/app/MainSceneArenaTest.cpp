@@ -109,8 +109,8 @@ TEST_F(MainSceneArena, AKnockBackIntoTheWallFromAnySideStopsAtItOnEveryMap) {
     ExpectNoError();
 }
 
-// A fighter found under the floor or past the wall during a fight stands inside the arena again
-// a frame later, on the floor, and the fight still ends.
+// A fighter found pressed into the floor, under it or past the wall during a fight stands inside
+// the arena again a frame later, on the floor, and the fight still ends.
 TEST_F(MainSceneArena, AFighterThatLeavesTheArenaAnywayIsBroughtBack) {
     ASSERT_TRUE(game && player);
     ASSERT_NE(DragInto(MergeFamily::Resource, 0, *game->handSlot), nullptr);
@@ -120,8 +120,8 @@ TEST_F(MainSceneArena, AFighterThatLeavesTheArenaAnywayIsBroughtBack) {
     const struct {
         const char* where;
         engine::Vector3 offset;
-    } escapes[] = {{"under the floor", {1.0f, -6.0f, 2.0f}}, {"past the wall", {15.0f, 0.0f, 0.0f}},
-                   {"far below, out", {-3.0f, -70.0f, 20.0f}}};
+    } escapes[] = {{"pressed into the floor", {2.0f, -0.5f, 1.0f}}, {"under the floor", {1.0f, -6.0f, 2.0f}},
+                   {"past the wall", {15.0f, 0.0f, 0.0f}}, {"far below, out", {-3.0f, -70.0f, 20.0f}}};
     for (const auto& escape : escapes) {
         for (EntityDamageable* fighter : {static_cast<EntityDamageable*>(player), static_cast<EntityDamageable*>(&foe)}) {
             SCOPED_TRACE(std::string(escape.where) + " " + fighter->gameObject()->name());
@@ -129,6 +129,7 @@ TEST_F(MainSceneArena, AFighterThatLeavesTheArenaAnywayIsBroughtBack) {
             Place(*fighter, centre + escape.offset, engine::Vector3::forward());
             Frames(1);
             EXPECT_TRUE(arena()->Contains(fighter->transform()->position()));
+            EXPECT_GE(fighter->transform()->position().y, arena()->floorHeight() - 0.1f) << "on the floor at once";
             Frames(50);
             EXPECT_TRUE(arena()->Contains(fighter->transform()->position()));
             EXPECT_NEAR(fighter->transform()->position().y, arena()->floorHeight(), 0.1f) << "standing";
