@@ -9,6 +9,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
@@ -361,17 +362,27 @@ struct CountingSkill : SkillBase {
     void StartSkillEffect() override { ++effects; }
 };
 
-TEST(PlayerAttackAnimation, TheClipsEffectAndEndEventsReachTheSkillAndGiveMovementBack) {
-    CombatTestWorld world;
+// A controller with one attack animation, "Bite", for the "AttackType" values below 3, and the
+// death; the bite sends its effect event at 0.4 s and its end event at 0.9 s.
+std::shared_ptr<engine::AnimatorController> BiteController() {
     auto controller = std::make_shared<engine::AnimatorController>(*CombatTestWorld::FighterController());
     controller->states.push_back(engine::AnimatorStateDef{
         "Bite", "", 1.0f, false, 1.0f, {{0.4f, "StartSkillEffect", 0, 0, ""}, {0.9f, "EndAnim", 0, 0, ""}}});
+    controller->states.push_back(engine::AnimatorStateDef{"Die", "", 1.5f, false, 1.0f, {}});
     controller->transitions = {
-        {engine::AnimatorTransitionDef::kAnyState, "Bite", {{"Attack", engine::AnimatorConditionMode::If, 0}}, -1, 0,
+        {engine::AnimatorTransitionDef::kAnyState, "Die", {{"Die", engine::AnimatorConditionMode::If, 0}}, -1, 0,
          false},
+        {engine::AnimatorTransitionDef::kAnyState, "Bite",
+         {{"Attack", engine::AnimatorConditionMode::If, 0}, {"AttackType", engine::AnimatorConditionMode::Less, 3}},
+         -1, 0, false},
         {"Bite", "Idle", {}, 1.0f, 0.0f, true}};
-    ASSERT_EQ(controller->Link(), "");
-    world.player->animator->SetController(controller);
+    if (const std::string refused = controller->Link(); !refused.empty()) ADD_FAILURE() << refused;
+    return controller;
+}
+
+TEST(PlayerAttackAnimation, TheClipsEffectAndEndEventsReachTheSkillAndGiveMovementBack) {
+    CombatTestWorld world;
+    world.player->animator->SetController(BiteController());
     world.Frames(1);  // the game opens at home
     world.game->SetState(GameStates::Playing);
     world.player->canMove = true;
@@ -387,6 +398,47 @@ TEST(PlayerAttackAnimation, TheClipsEffectAndEndEventsReachTheSkillAndGiveMoveme
     world.Seconds(0.5f);
     EXPECT_TRUE(world.player->canMove);
     EXPECT_EQ(skill->effects, 1);
+}
+
+// A skill starts only when the dinosaur is free for it: alive, not charging, and not in the
+// animation of a skill, which ends with its end event or when something cuts it short.
+TEST(PlayerAttackAnimation, ASkillStartsOnlyOnceTheAnimationBeforeHasEnded) {
+    CombatTestWorld world;
+    world.player->animator->SetController(BiteController());
+    world.Frames(1);
+    world.game->SetState(GameStates::Playing);
+    CountingSkill* skill = world.engine.CreateGameObject("Bite")->AddComponent<CountingSkill>();
+    SkillAnimatorEvent& events = *world.player->skillAnimatorEvent();
+    EXPECT_TRUE(world.player->CanStartSkill());
+
+    skill->UseSkill();
+    EXPECT_FALSE(skill->CanUseSkill()) << "its trigger is set";
+    world.Seconds(0.5f);
+    EXPECT_FALSE(skill->CanUseSkill()) << "past its effect, before its end";
+    world.Seconds(0.5f);
+    EXPECT_TRUE(skill->CanUseSkill()) << "its end event came";
+
+    skill->UseSkill();
+    world.Seconds(0.2f);
+    world.player->animator->SetTrigger(EntityDamageable::DIE);
+    world.player->SetCurrentHealthPoint(0);
+    world.Seconds(0.2f);
+    EXPECT_FALSE(skill->CanUseSkill()) << "a dead dinosaur fires nothing";
+    world.player->Heal(10);
+    EXPECT_TRUE(skill->CanUseSkill()) << "the death cut the bite short: no end event is awaited";
+    EXPECT_EQ(events.currentSkillUsed.get(), skill);
+
+    world.player->canHitByContact = true;
+    EXPECT_FALSE(skill->CanUseSkill()) << "a charge is running";
+    world.player->canHitByContact = false;
+
+    // No animation takes "AttackType" 5: the trigger would wait and start a later skill's bite.
+    skill->attackAnimationType = 5;
+    engine::LogCapture log;
+    world.player->Attack(skill);
+    EXPECT_FALSE(world.player->animator->GetBool(Player::ATTACK));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no attack animation for \"AttackType\" 5"));
+    EXPECT_TRUE(world.player->CanStartSkill());
 }
 
 }  // namespace
