@@ -121,7 +121,8 @@ void EnemyBehaviour::LookAtPlayer() {
     const Player* p = PLAYER.get();
     if (!p) return;
     _lookAt.Kill();
-    _lookAt = engine::Tweens::LookAt(*transform(), p->transform()->position(), kLookAtTime).SetEase(engine::Ease::Linear);
+    _lookAt = engine::Tweens::LookAt(*transform(), p->transform()->position(), kLookAtTime)
+                  .SetEase(engine::Ease::Linear);
 }
 
 void EnemyBehaviour::Update() {

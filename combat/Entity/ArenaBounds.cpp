@@ -10,9 +10,12 @@
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(ArenaBounds, field(&ArenaBounds::radius, "radius"), field(&ArenaBounds::fallDepth, "fallDepth"))
+VQ_REGISTER_COMPONENT(ArenaBounds, field(&ArenaBounds::radius, "radius"),
+                      field(&ArenaBounds::fallDepth, "fallDepth"))
 
-float ArenaBounds::floorHeight() const { return transform()->position().y; }
+float ArenaBounds::floorHeight() const {
+    return transform()->position().y;
+}
 
 bool ArenaBounds::Contains(const engine::Vector3& position) const {
     engine::Vector3 offset = position - transform()->position();

@@ -174,7 +174,8 @@ void EntityDamageable::GetKnockedBack(EntityDamageable* damager) {
             engine::Transform* t = entity->transform();
             const engine::Vector3 back = -t->forward();
             const float slide = entity->FreeSlide(back, kKnockBackDistance);
-            engine::Tweens::Move(*t, t->position() + back * slide, kKnockBackTime).SetEase(engine::Ease::Linear);
+            engine::Tweens::Move(*t, t->position() + back * slide, kKnockBackTime)
+                .SetEase(engine::Ease::Linear);
         });
 }
 
@@ -206,7 +207,8 @@ float EntityDamageable::FreeSlide(const engine::Vector3& direction, float distan
     float free = distance;
     for (const float side : {-0.9f, 0.0f, 0.9f}) {
         for (const float up : {-0.5f, 0.0f, 0.5f}) {
-            const engine::Vector3 from = centre + across * (side * halfWidth) + engine::Vector3::up() * (up * radius);
+            const engine::Vector3 from =
+                centre + across * (side * halfWidth) + engine::Vector3::up() * (up * radius);
             const auto hits = physics->RaycastAll(engine::Ray(from, along), reach + distance + kSlideGap,
                                                   engine::LayerMask::kDefaultRaycastLayers,
                                                   engine::QueryTriggerInteraction::Ignore);

@@ -10,9 +10,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "sdk/LocalSdks.h"
 #include "services/Ads/AdsManager.h"
 #include "services/Hub/VQManager.h"
-#include "sdk/LocalSdks.h"
 #include "tests/app/MainSceneFighter.h"
 
 using namespace Velquin;
@@ -41,7 +41,8 @@ protected:
         engine::Tweens::KillTweensOf(*t);
         t->SetPosition(at);
         t->SetRotation(engine::Quaternion::LookRotation(heading, engine::Vector3::up()));
-        if (auto* body = fighter.gameObject()->GetComponent<engine::Rigidbody>(); body && !body->isKinematic())
+        if (auto* body = fighter.gameObject()->GetComponent<engine::Rigidbody>();
+            body && !body->isKinematic())
             body->SetVelocity(engine::Vector3::zero());
     }
     float FromCentre(const EntityDamageable& fighter) const {
@@ -57,7 +58,8 @@ protected:
         for (const auto& box : wall->gameObject()->children()) {
             engine::Vector3 offset = box->transform()->position() - arena()->transform()->position();
             offset.y = 0.0f;
-            face = std::min(face, offset.magnitude() - box->GetComponent<engine::BoxCollider>()->size().z / 2);
+            face =
+                std::min(face, offset.magnitude() - box->GetComponent<engine::BoxCollider>()->size().z / 2);
         }
         return face;
     }
@@ -120,16 +122,20 @@ TEST_F(MainSceneArena, AFighterThatLeavesTheArenaAnywayIsBroughtBack) {
     const struct {
         const char* where;
         engine::Vector3 offset;
-    } escapes[] = {{"pressed into the floor", {2.0f, -0.5f, 1.0f}}, {"under the floor", {1.0f, -6.0f, 2.0f}},
-                   {"past the wall", {15.0f, 0.0f, 0.0f}}, {"far below, out", {-3.0f, -70.0f, 20.0f}}};
+    } escapes[] = {{"pressed into the floor", {2.0f, -0.5f, 1.0f}},
+                   {"under the floor", {1.0f, -6.0f, 2.0f}},
+                   {"past the wall", {15.0f, 0.0f, 0.0f}},
+                   {"far below, out", {-3.0f, -70.0f, 20.0f}}};
     for (const auto& escape : escapes) {
-        for (EntityDamageable* fighter : {static_cast<EntityDamageable*>(player), static_cast<EntityDamageable*>(&foe)}) {
+        for (EntityDamageable* fighter :
+             {static_cast<EntityDamageable*>(player), static_cast<EntityDamageable*>(&foe)}) {
             SCOPED_TRACE(std::string(escape.where) + " " + fighter->gameObject()->name());
             Frames(5);
             Place(*fighter, centre + escape.offset, engine::Vector3::forward());
             Frames(1);
             EXPECT_TRUE(arena()->Contains(fighter->transform()->position()));
-            EXPECT_GE(fighter->transform()->position().y, arena()->floorHeight() - 0.1f) << "on the floor at once";
+            EXPECT_GE(fighter->transform()->position().y, arena()->floorHeight() - 0.1f)
+                << "on the floor at once";
             Frames(50);
             EXPECT_TRUE(arena()->Contains(fighter->transform()->position()));
             EXPECT_NEAR(fighter->transform()->position().y, arena()->floorHeight(), 0.1f) << "standing";
@@ -156,7 +162,8 @@ TEST_F(MainSceneArena, LeavingTheFightMidChargeStopsTheCharge) {
     for (int i = 0; i < 50 * 10 && game->state() != Game::States::Home; ++i) Frames(1);
     ASSERT_EQ(game->state(), Game::States::Home);
     Frames(50);
-    EXPECT_LT((player->transform()->position() - player->initialPosition()).magnitude(), 0.05f) << "still home";
+    EXPECT_LT((player->transform()->position() - player->initialPosition()).magnitude(), 0.05f)
+        << "still home";
     EXPECT_FALSE(player->canMove);
     EXPECT_FALSE(player->canHitByContact);
     EXPECT_FLOAT_EQ(player->animator->speed, 1.0f);

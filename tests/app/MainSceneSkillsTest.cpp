@@ -37,6 +37,7 @@ constexpr float kEnemyDistance = 2.5f;
 enum class Does { Hit, HitTwice, Heal, Regen, AttackUp, DefenseDown, SpeedUp, Shield, Balls };
 
 // Every shipped skill file with what it does.
+// clang-format off
 const std::map<std::string, Does> kSkills = {
     {"Bite", Does::Hit},         {"ComboBite", Does::HitTwice},   {"Headbutt", Does::Hit},
     {"JumpAttack", Does::Hit},   {"Charge", Does::Hit},           {"Beam", Does::Hit},
@@ -44,6 +45,7 @@ const std::map<std::string, Does> kSkills = {
     {"AttackUp", Does::AttackUp}, {"DefenseDown", Does::DefenseDown}, {"Speed", Does::SpeedUp},
     {"Shield", Does::Shield},    {"Heal", Does::Heal},            {"HealRegen", Does::Regen},
 };
+// clang-format on
 
 struct Wearer {
     std::string skill;
@@ -51,6 +53,7 @@ struct Wearer {
 };
 
 // Every skill with each dinosaur type that can wear it through the shipped pieces.
+// clang-format off
 const Wearer kWearers[] = {
     {"AttackUp", Type::Average},      {"AttackUp", Type::Attack},       {"Beam", Type::Average},
     {"Beam", Type::Attack},           {"Bite", Type::Average},          {"Charge", Type::Attack},
@@ -63,6 +66,7 @@ const Wearer kWearers[] = {
     {"Rodeo", Type::Attack},          {"Rodeo", Type::Defense},         {"Shield", Type::Average},
     {"Shield", Type::Attack},         {"Shield", Type::Defense},        {"Speed", Type::Average},
 };
+// clang-format on
 
 std::string SkillOfIcon(const SkillBase& skill) {
     const std::string prefix = "Sprites/Icons/Skill";
@@ -81,18 +85,22 @@ Piece PieceGiving(engine::ResourceStore& store, const std::string& skill, Type t
     for (const char* slot : {"Hand", "Head"})
         for (int tier = 0; tier < kTierCount; ++tier)
             for (MergeFamily family : kFamilies) {
-                const std::string path = std::string("Combat/Equipment/") + slot + "/" + ToString(family) + std::to_string(tier);
+                const std::string path =
+                    std::string("Combat/Equipment/") + slot + "/" + ToString(family) + std::to_string(tier);
                 if (!store.Exists(path)) continue;
                 auto piece = store.Load<engine::TemplateAsset>(path);
                 const auto* giver = piece ? piece->root().GetComponent<EquipmentSkillGiver>() : nullptr;
                 const auto index = static_cast<size_t>(type);
                 if (!giver || index >= giver->skill.size() || !giver->skill[index]) continue;
-                if (SkillOfIcon(*giver->skill[index]) == skill) return {family, tier, std::string(slot) == "Hand"};
+                if (SkillOfIcon(*giver->skill[index]) == skill)
+                    return {family, tier, std::string(slot) == "Hand"};
             }
     return {};
 }
 
-std::string NameOf(const Wearer& w) { return w.skill + "_" + std::string(ToString(w.type)); }
+std::string NameOf(const Wearer& w) {
+    return w.skill + "_" + std::string(ToString(w.type));
+}
 
 class ShippedSkill : public apptest::MainSceneFighter, public ::testing::WithParamInterface<Wearer> {
 protected:
@@ -116,9 +124,11 @@ TEST(ShippedSkillTable, ListsEverySkillFileWithEveryTypeThatCanWearIt) {
     for (const char* slot : {"Hand", "Head"})
         for (int tier = 0; tier < kTierCount; ++tier)
             for (MergeFamily family : kFamilies) {
-                const std::string path = std::string("Combat/Equipment/") + slot + "/" + ToString(family) + std::to_string(tier);
+                const std::string path =
+                    std::string("Combat/Equipment/") + slot + "/" + ToString(family) + std::to_string(tier);
                 if (!store.Exists(path)) continue;
-                const auto* giver = store.Load<engine::TemplateAsset>(path)->root().GetComponent<EquipmentSkillGiver>();
+                const auto* giver =
+                    store.Load<engine::TemplateAsset>(path)->root().GetComponent<EquipmentSkillGiver>();
                 ASSERT_NE(giver, nullptr) << path;
                 for (size_t type = 0; type < giver->skill.size(); ++type)
                     worn.insert({SkillOfIcon(*giver->skill[type]), static_cast<int>(type)});
@@ -163,13 +173,7 @@ TEST_P(ShippedSkill, FiredFromItsButtonReachesItsEffectAndEndAndActsWithinItsAni
     SkillButton& button = piece.hand ? AttackButton() : SupportButton();
     ASSERT_TRUE(TapSkill(button));
     EXPECT_FALSE(Interactable(button)) << "the tap spends the cooldown";
-    for (int i = 0; i < 50 * 3 && events->Count("end") == 0; ++i) {
-        Frames(1);
-        if (getenv("VQDBG")) {
-            auto pp = player->transform()->position(); auto ep = foe.transform()->position(); auto f = player->transform()->forward();
-            printf("%d p(%.2f %.2f %.2f) f(%.2f %.2f) e(%.2f %.2f %.2f) hits %d ev %zu state %s contact %d\n", i, pp.x, pp.y, pp.z, f.x, f.z, ep.x, ep.y, ep.z, foeHits, events->entries.size(), player->animator->GetCurrentAnimatorStateInfo().state->name.c_str(), player->canHitByContact);
-        }
-    }
+    for (int i = 0; i < 50 * 3 && events->Count("end") == 0; ++i) Frames(1);
 
     ASSERT_EQ(events->Count("effect"), does == Does::HitTwice ? 2 : 1);
     ASSERT_EQ(events->Count("end"), 1);
@@ -179,24 +183,37 @@ TEST_P(ShippedSkill, FiredFromItsButtonReachesItsEffectAndEndAndActsWithinItsAni
 
     const int max = player->maxHealthPoint();
     switch (does) {
-        case Does::Hit: EXPECT_EQ(foeHits, 1); break;
-        case Does::HitTwice: EXPECT_EQ(foeHits, 2); break;
+        case Does::Hit:
+            EXPECT_EQ(foeHits, 1);
+            break;
+        case Does::HitTwice:
+            EXPECT_EQ(foeHits, 2);
+            break;
         case Does::Heal:
-            EXPECT_EQ(player->currentHealthPoint(), health + static_cast<int>(std::nearbyint(skill->skillPower * max)));
+            EXPECT_EQ(player->currentHealthPoint(),
+                      health + static_cast<int>(std::nearbyint(skill->skillPower * max)));
             break;
         case Does::Regen:
-            EXPECT_EQ(player->currentHealthPoint(), health + static_cast<int>(std::nearbyint(skill->skillPower * max)))
+            EXPECT_EQ(player->currentHealthPoint(),
+                      health + static_cast<int>(std::nearbyint(skill->skillPower * max)))
                 << "the first of its heals comes at its effect";
             Frames(50 * 2);
-            EXPECT_GT(player->currentHealthPoint(), health + static_cast<int>(std::nearbyint(skill->skillPower * max)));
+            EXPECT_GT(player->currentHealthPoint(),
+                      health + static_cast<int>(std::nearbyint(skill->skillPower * max)));
             break;
-        case Does::AttackUp: EXPECT_FLOAT_EQ(player->additionalAttackFactor, skill->skillPower); break;
-        case Does::DefenseDown: EXPECT_FLOAT_EQ(foe.additionalDefenseFactor, -skill->skillPower); break;
+        case Does::AttackUp:
+            EXPECT_FLOAT_EQ(player->additionalAttackFactor, skill->skillPower);
+            break;
+        case Does::DefenseDown:
+            EXPECT_FLOAT_EQ(foe.additionalDefenseFactor, -skill->skillPower);
+            break;
         case Does::SpeedUp:
             EXPECT_FLOAT_EQ(player->additionalSpeed, static_cast<SpeedSupportSkill*>(skill)->bonusSpeed);
             EXPECT_FLOAT_EQ(player->animator->speed, 2.0f);
             break;
-        case Does::Shield: EXPECT_FLOAT_EQ(player->damageReducer, skill->skillPower); break;
+        case Does::Shield:
+            EXPECT_FLOAT_EQ(player->damageReducer, skill->skillPower);
+            break;
         case Does::Balls: {
             auto* balls = static_cast<OffensiveBallsAttackSkill*>(skill);
             int circling = 0;
@@ -228,7 +245,8 @@ protected:
         ASSERT_NE(DragInto(head, 0, *game->headSlot), nullptr);
         StartFight(true);
         foe = enemy();
-        foe->transform()->SetPosition(player->transform()->position() + player->transform()->forward() * enemyDistance);
+        foe->transform()->SetPosition(player->transform()->position() +
+                                      player->transform()->forward() * enemyDistance);
         foe->stats.baseMaxHealthPoint = 5000;
         foe->SetCurrentHealthPoint(foe->maxHealthPoint());
         foe->onHealthChange.Subscribe([this] { ++foeHits; });
