@@ -1,18 +1,23 @@
 #include "app/velquin/HeadlessRunner.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "app/velquin/AutoplayBot.h"
+#include "app/velquin/AutoplayRunCodec.h"
 #include "app/velquin/FightLog.h"
 #include "app/velquin/HeadlessFrontEnd.h"
 #include "app/velquin/InvariantMonitor.h"
 #include "app/velquin/RecordHeader.h"
+#include "app/velquin/RunProcesses.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
@@ -200,22 +205,109 @@ HeadlessOutcome RunHeadlessOnce(const Options& given, int runIndex) {
 
 namespace {
 
-void PrintOutcome(const HeadlessOutcome& r) {
-    std::printf("velquin: run %d seed %" PRIu64 ": %" PRId64 " frames, %.0f s of game time in %.2f s (%.0fx), %d level(s) won, %zu fight(s), stop: %s\n",
-                r.run.run, r.seed, r.frames, r.run.gameSeconds, r.run.wallSeconds,
-                r.run.wallSeconds > 0.0 ? r.run.gameSeconds / r.run.wallSeconds : 0.0, r.run.levelsWon,
-                r.fights.size(), r.run.stop.c_str());
-    std::printf("velquin: store hash %s, fight log hash %s\n", Hex(r.storeHash).c_str(), Hex(r.fightHash).c_str());
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int size = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(static_cast<size_t>(std::max(size, 0)) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, again);
+    va_end(again);
+    text.pop_back();
+    return text;
+}
+
+std::string HashLine(const HeadlessOutcome& r) {
+    return Format("velquin: store hash %s, fight log hash %s\n", Hex(r.storeHash).c_str(), Hex(r.fightHash).c_str());
+}
+
+std::string OutcomeText(const HeadlessOutcome& r) {
+    return Format("velquin: run %d seed %" PRIu64 ": %" PRId64 " frames, %.0f s of game time in %.2f s (%.0fx), %d level(s) won, %zu fight(s), stop: %s\n",
+                  r.run.run, r.seed, r.frames, r.run.gameSeconds, r.run.wallSeconds,
+                  r.run.wallSeconds > 0.0 ? r.run.gameSeconds / r.run.wallSeconds : 0.0, r.run.levelsWon,
+                  r.fights.size(), r.run.stop.c_str()) +
+           HashLine(r);
 }
 
 // One line per breach, in the form scripts/soak gathers.
-void PrintViolations(const HeadlessOutcome& r) {
-    for (const Violation& v : r.violations) std::printf("velquin: violation: %s\n", v.Line().c_str());
+std::string ViolationsText(const HeadlessOutcome& r) {
+    std::string text;
+    for (const Violation& v : r.violations) text += "velquin: violation: " + v.Line() + "\n";
+    return text;
 }
 
-void PrintViolationTotal(size_t total) { std::printf("velquin: %zu violation(s)\n", total); }
+void PrintViolationTotal(std::FILE* out, size_t total) { std::fprintf(out, "velquin: %zu violation(s)\n", total); }
+
+// Run `run` of an autoplay series: its seed follows the first run's.
+AutoplayRun PlayAutoplayRun(const Options& options, uint64_t firstSeed, int run) {
+    Options o = options;
+    o.seed = firstSeed + static_cast<uint64_t>(run - 1);
+    o.seedGiven = true;
+    HeadlessOutcome r = RunHeadlessOnce(o, run);
+    AutoplayRun played;
+    played.started = r.started;
+    played.recordWritten = r.recordWritten;
+    if (!r.started) return played;
+    r.run.seed = o.seed;
+    played.text = OutcomeText(r) + ViolationsText(r);
+    played.run = r.run;
+    played.fights = std::move(r.fights);
+    played.violations = r.violations.size();
+    return played;
+}
 
 }  // namespace
+
+AutoplaySeries PlayAutoplaySeries(const Options& options, std::FILE* out, std::FILE* err) {
+    AutoplaySeries series;
+    series.report.adPolicy = options.adPolicy == Options::AdPolicy::Watch ? "watch" : "skip";
+    const uint64_t firstSeed = options.seedGiven ? options.seed : engine::Random::EntropySeed();
+    // As one run after another: the first run that cannot start ends the series.
+    bool stopped = false;
+    const auto take = [&](AutoplayRun& played) {
+        if (stopped) return;
+        if (!played.started) {
+            stopped = true;
+            series.notStarted = true;
+            return;
+        }
+        series.recordWritten = series.recordWritten && played.recordWritten;
+        std::fputs(played.text.c_str(), out);
+        series.violations += played.violations;
+        series.report.runs.push_back(played.run);
+        series.report.fights.insert(series.report.fights.end(), played.fights.begin(), played.fights.end());
+    };
+    if (options.jobs <= 1 || options.runs <= 1) {
+        for (int run = 1; run <= options.runs && !stopped; ++run) {
+            AutoplayRun played = PlayAutoplayRun(options, firstSeed, run);
+            take(played);
+        }
+        return series;
+    }
+    RunInProcesses(
+        options.runs, options.jobs,
+        [&](int run) { return AutoplayRunCodec::Encode(PlayAutoplayRun(options, firstSeed, run)); },
+        [&](int run, ChildRun& child) {
+            if (stopped) return;
+            std::fwrite(child.out.data(), 1, child.out.size(), out);
+            std::fwrite(child.err.data(), 1, child.err.size(), err);
+            std::optional<AutoplayRun> played;
+            if (child.finished) played = AutoplayRunCodec::Decode(child.data);
+            if (!played) {
+                // A run that dies takes only itself: the others are still reported, the exit code says it.
+                std::fprintf(out, "velquin: run %d seed %" PRIu64 " did not finish (%s)\n", run,
+                             firstSeed + static_cast<uint64_t>(run - 1),
+                             child.finished ? "its result does not read" : child.ending.c_str());
+                ++series.unfinished;
+                return;
+            }
+            take(*played);
+        });
+    return series;
+}
 
 int RunHeadless(const Options& options) {
     if (!options.autoplay) {
@@ -223,36 +315,19 @@ int RunHeadless(const Options& options) {
         if (r.badInput) return 2;
         if (!r.started) return 1;
         engine::Log::Info("velquin: ran " + std::to_string(r.frames) + " frames headless");
-        std::printf("velquin: store hash %s, fight log hash %s\n", Hex(r.storeHash).c_str(), Hex(r.fightHash).c_str());
+        std::fputs(HashLine(r).c_str(), stdout);
         if (r.checked) {
-            PrintViolations(r);
-            PrintViolationTotal(r.violations.size());
+            std::fputs(ViolationsText(r).c_str(), stdout);
+            PrintViolationTotal(stdout, r.violations.size());
         }
         return r.recordWritten ? 0 : 1;
     }
-    AutoplayReport report;
-    report.adPolicy = options.adPolicy == Options::AdPolicy::Watch ? "watch" : "skip";
-    bool recordWritten = true;
-    const uint64_t firstSeed = options.seedGiven ? options.seed : engine::Random::EntropySeed();
-    size_t violations = 0;
-    for (int run = 1; run <= options.runs; ++run) {
-        Options o = options;
-        o.seed = firstSeed + static_cast<uint64_t>(run - 1);
-        o.seedGiven = true;
-        HeadlessOutcome r = RunHeadlessOnce(o, run);
-        if (!r.started) return 1;
-        recordWritten = recordWritten && r.recordWritten;
-        r.run.seed = o.seed;
-        PrintOutcome(r);
-        PrintViolations(r);
-        violations += r.violations.size();
-        report.runs.push_back(r.run);
-        report.fights.insert(report.fights.end(), r.fights.begin(), r.fights.end());
-    }
-    std::fputs(report.ToTable().c_str(), stdout);
-    PrintViolationTotal(violations);
-    if (!options.reportFile.empty() && !report.Write(options.reportFile)) return 1;
-    return recordWritten ? 0 : 1;
+    AutoplaySeries series = PlayAutoplaySeries(options, stdout, stderr);
+    if (series.notStarted) return 1;
+    std::fputs(series.report.ToTable().c_str(), stdout);
+    PrintViolationTotal(stdout, series.violations);
+    if (!options.reportFile.empty() && !series.report.Write(options.reportFile)) return 1;
+    return series.unfinished == 0 && series.recordWritten ? 0 : 1;
 }
 
 }  // namespace velquin

@@ -3,6 +3,7 @@
 // comes from a --script file or from the autoplay bot, through the headless front end; --record
 // writes it out, with a header, as a script that replays the run.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,20 @@ struct HeadlessOutcome {
 
 // One run with the options as given (autoplay or not); `runIndex` numbers it in a report.
 HeadlessOutcome RunHeadlessOnce(const Options& options, int runIndex = 1);
+
+// A series of autoplay runs (options.runs of them, seeded from options.seed on), options.jobs at a
+// time, each in a process of its own when more than one: the text the runs print goes to `out` in
+// run order, and their logs to `err` (logs of runs in this process go straight to the log).
+struct AutoplaySeries {
+    AutoplayReport report;
+    uint64_t violations = 0;
+    // A run could not start: the series ended there, as a sequential one does.
+    bool notStarted = false;
+    // Runs whose process died or left nothing readable; reported on `out`, the others still count.
+    int unfinished = 0;
+    bool recordWritten = true;
+};
+AutoplaySeries PlayAutoplaySeries(const Options& options, std::FILE* out, std::FILE* err);
 
 // The executable's headless path; returns the process exit code.
 int RunHeadless(const Options& options);

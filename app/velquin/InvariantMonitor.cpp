@@ -248,16 +248,17 @@ void InvariantMonitor::CheckFighter(const char* who, const Velquin::EntityDamage
     if (!arena) return;
     const engine::Vector3 p = entity->transform()->position();
     const float away = std::hypot(p.x - arena->centre.x, p.z - arena->centre.z);
-    const std::string where = " at (" + Fixed(p.x) + ", " + Fixed(p.y) + ", " + Fixed(p.z) + ")";
+    // Written only for a breach: this runs every frame.
+    const auto where = [&p] { return " at (" + Fixed(p.x) + ", " + Fixed(p.y) + ", " + Fixed(p.z) + ")"; };
     const float depth = std::max(_settings.groundTolerance, arena->fallDepth);
     if (OutTooLong(p.y < arena->top - depth, watch.belowSince) && !watch.belowReported) {
         watch.belowReported = true;
-        Report(std::string(who) + " below the ground" + where);
+        Report(std::string(who) + " below the ground" + where());
     }
     if (OutTooLong(away > arena->radius, watch.outsideSince) && !watch.outsideReported) {
         watch.outsideReported = true;
         Report(std::string(who) + " outside its arena, " + Fixed(away) + " units from its centre (arena " +
-               Fixed(arena->radius) + ")" + where);
+               Fixed(arena->radius) + ")" + where());
     }
 }
 

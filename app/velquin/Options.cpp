@@ -71,6 +71,8 @@ std::string UsageText() {
            "                     until it has won --levels levels or cannot progress\n"
            "  --levels N         levels the bot plays through (N >= 1, default 30)\n"
            "  --runs R           runs of the bot, seeded K, K+1, ... (R >= 1, default 1)\n"
+           "  --jobs N           plays N of the --runs at once, one process each (1 to 1000,\n"
+           "                     default 1); output and report are as with one after another\n"
            "  --report FILE      the bot's JSON report, with its SVG chart beside it (FILE.svg)\n"
            "  --ads watch|skip   whether the bot watches rewarded ads or skips them (default watch)\n"
            "  --check            headless: report every breach of the game's invariants (a fight\n"
@@ -83,7 +85,7 @@ std::string UsageText() {
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     Options o;
-    bool levelsGiven = false, runsGiven = false, adsGiven = false;
+    bool levelsGiven = false, runsGiven = false, adsGiven = false, jobsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -143,6 +145,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!ParseNumber(v, o.runs) || o.runs < 1 || o.runs > kMaxRuns)
                 return {std::nullopt, "--runs expects a whole number from 1 to " + std::to_string(kMaxRuns) +
                                           ", got '" + v + "'"};
+        } else if (a == "--jobs") {
+            jobsGiven = true;
+            if (!value(v)) return {std::nullopt, "--jobs needs a number of processes"};
+            if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > kMaxRuns)
+                return {std::nullopt, "--jobs expects a whole number from 1 to " + std::to_string(kMaxRuns) +
+                                          ", got '" + v + "'"};
         } else if (a == "--report") {
             if (!value(o.reportFile) || o.reportFile.empty()) return {std::nullopt, "--report needs a file"};
         } else if (a == "--ads") {
@@ -163,8 +171,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.help) return {o, ""};
-    if (!o.autoplay && (levelsGiven || runsGiven || adsGiven || !o.reportFile.empty()))
-        return {std::nullopt, "--levels, --runs, --report and --ads go with --autoplay"};
+    if (!o.autoplay && (levelsGiven || runsGiven || adsGiven || jobsGiven || !o.reportFile.empty()))
+        return {std::nullopt, "--levels, --runs, --jobs, --report and --ads go with --autoplay"};
     if (o.autoplay && !o.headless) return {std::nullopt, "--autoplay needs --headless"};
     if (o.autoplay && !o.scriptFile.empty())
         return {std::nullopt, "--autoplay plays by itself: leave out --script"};

@@ -42,6 +42,9 @@ struct Options {
     int levels = 30;
     // Runs of the bot, seeded K, K+1, ...; each from a fresh save.
     int runs = 1;
+    // Runs played at once, each in a process of its own; what is printed and reported is the same
+    // as with one at a time.
+    int jobs = 1;
     // The bot's JSON report; its chart is written beside it with the extension .svg.
     std::string reportFile;
     enum class AdPolicy { Watch, Skip };

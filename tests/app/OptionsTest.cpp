@@ -144,6 +144,7 @@ TEST(Options, AutoplayReportAndRecord) {
     EXPECT_TRUE(r.options->autoplay);
     EXPECT_EQ(r.options->levels, 5);
     EXPECT_EQ(r.options->runs, 20);
+    EXPECT_EQ(r.options->jobs, 1) << "one run after another unless asked";
     EXPECT_EQ(r.options->reportFile, "out/balance.json");
     EXPECT_EQ(r.options->adPolicy, Options::AdPolicy::Skip);
     EXPECT_EQ(r.options->frames, -1) << "autoplay runs until its levels are played";
@@ -167,6 +168,10 @@ TEST(Options, AutoplayReportAndRecord) {
         {{"--headless", "--autoplay", "--report"}, "--report needs"},
         {{"--headless", "--frames", "9", "--levels", "3"}, "go with --autoplay"},
         {{"--headless", "--frames", "9", "--report", "r.json"}, "go with --autoplay"},
+        {{"--headless", "--frames", "9", "--jobs", "2"}, "go with --autoplay"},
+        {{"--headless", "--autoplay", "--jobs", "0"}, "--jobs expects"},
+        {{"--headless", "--autoplay", "--jobs", "1001"}, "--jobs expects"},
+        {{"--headless", "--autoplay", "--jobs"}, "--jobs needs"},
         {{"--autoplay"}, "--autoplay needs --headless"},
         {{"--headless", "--autoplay", "--script", "s.txt"}, "leave out --script"},
         {{"--headless", "--autoplay", "--runs", "2", "--record", "r.txt"}, "--record records one run"},
