@@ -48,6 +48,8 @@ public:
     // here or above, or another chain of parents), so a caller can skip recomputing them. Any write
     // counts, even of the same value.
     uint64_t worldStamp() const;
+    // Counts the writes of this transform's own local values (a parent's are not counted).
+    uint64_t localVersion() const { return _version; }
 
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 forward() const { return rotation() * Vector3::forward(); }

@@ -142,6 +142,7 @@ struct PhysicsWorld::Impl {
     struct ColliderSlot {
         uint32_t generation = 0;
         Collider* collider = nullptr;  // null while the slot is free
+        const Transform* transform = nullptr;  // the collider's, which lasts as long as it does
         uint64_t serial = 0;           // order of joining: pairs and callbacks follow it
         uint32_t body = kNone;
         int part = -1;  // child index in the body's compound, for the solid colliders of a body
@@ -161,6 +162,8 @@ struct PhysicsWorld::Impl {
         bool settled = false;
         const Transform* settledParent = nullptr;
         uint64_t settledParentStamp = 0;
+        // The object's Transform::localVersion then: unchanged, no local value was written since.
+        uint64_t settledVersion = 0;
         Vector3 settledPosition;
         Quaternion settledRotation;
         Vector3 settledScale;
@@ -243,6 +246,15 @@ struct PhysicsWorld::Impl {
                                      static_cast<const btCollisionObject*>(p1->m_clientObject));
         }
     };
+
+    // Bullet's pools of contact manifolds and pair algorithms, set up whole with every world; a
+    // scene has tens of pairs, and past the pools Bullet takes memory from the heap.
+    static btDefaultCollisionConstructionInfo SmallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
 
     explicit Impl(PhysicsWorld& owner) : world(owner) {
         dispatcher = std::make_unique<Dispatcher>(&config, this);
@@ -369,7 +381,9 @@ struct PhysicsWorld::Impl {
     }
 
     PhysicsHandle AddCollider(Collider& collider) {
-        return Join(colliders, freeColliders, &ColliderSlot::collider, collider);
+        const PhysicsHandle h = Join(colliders, freeColliders, &ColliderSlot::collider, collider);
+        colliders[h.index].transform = collider.transform();
+        return h;
     }
 
     void RemoveCollider(PhysicsHandle h) {
@@ -682,24 +696,32 @@ struct PhysicsWorld::Impl {
         for (uint32_t i = 0; i < colliders.size(); ++i) {
             ColliderSlot& c = colliders[i];
             if (!c.collider) continue;
-            const Transform& t = *c.collider->transform();
-            const Transform* parent = t.parent();
+            const Transform& t = *c.transform;
+            const GameObject* parentObject = t.gameObject()->parent();
+            const Transform* parent = parentObject ? parentObject->transform() : nullptr;
             if (parent && parent != lastParent) {
                 lastParent = parent;
                 lastParentStamp = parent->worldStamp();
             }
             const uint64_t parentStamp = parent ? lastParentStamp : 0;
             const bool centred = c.collider->center() == c.builtCenter;
-            // Most colliders (trees, rocks, the ground, the slots) never move.
-            if (c.settled && centred && parent == c.settledParent && parentStamp == c.settledParentStamp &&
-                Exactly(t.localPosition(), c.settledPosition) && Exactly(t.localRotation(), c.settledRotation) &&
-                Exactly(t.localScale(), c.settledScale))
+            // Most colliders (trees, rocks, the ground, the slots) never move: with the parent's
+            // place and the own write count unchanged, nothing is read further.
+            const bool sameParent = c.settled && centred && parent == c.settledParent &&
+                                    parentStamp == c.settledParentStamp;
+            if (sameParent && t.localVersion() == c.settledVersion) continue;
+            // Written again with the same values.
+            if (sameParent && Exactly(t.localPosition(), c.settledPosition) &&
+                Exactly(t.localRotation(), c.settledRotation) && Exactly(t.localScale(), c.settledScale)) {
+                c.settledVersion = t.localVersion();
                 continue;
+            }
             const uint64_t stamp = t.worldStamp();
             const auto settle = [&] {
                 c.settled = true;
                 c.settledParent = parent;
                 c.settledParentStamp = parentStamp;
+                c.settledVersion = t.localVersion();
                 c.settledPosition = t.localPosition();
                 c.settledRotation = t.localRotation();
                 c.settledScale = t.localScale();
@@ -1085,7 +1107,7 @@ struct PhysicsWorld::Impl {
     }
 
     PhysicsWorld& world;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     std::unique_ptr<Dispatcher> dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
