@@ -49,6 +49,7 @@ bool SetUpContent(engine::Engine& engine, const Options& options) {
     }
     store.SetContentRoot(root);
     for (const std::string& overlay : options.overlays) store.AddOverlay(overlay);
+    store.ShareDocuments(options.documents);
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
+#include "engine/resources/DocumentCache.h"
 #include "engine/math/Random.h"
 #include "engine/storage/PersistentStore.h"
 
@@ -120,6 +121,8 @@ HeadlessOutcome RunHeadlessOnce(const Options& given, int runIndex) {
         return outcome;
     }
     if (o.autoplay && o.dataDir.empty()) o.memoryStore = true;
+    // The monitor's relaunches start an engine per home visit on the same content.
+    if ((o.autoplay || o.check) && !o.documents) o.documents = std::make_shared<engine::DocumentCache>();
     // The front end plays the script, so that an ad on screen takes its presses as it took the
     // recorded run's.
     Options start = o;
@@ -265,6 +268,9 @@ AutoplaySeries PlayAutoplaySeries(const Options& options, std::FILE* out, std::F
     AutoplaySeries series;
     series.report.adPolicy = options.adPolicy == Options::AdPolicy::Watch ? "watch" : "skip";
     const uint64_t firstSeed = options.seedGiven ? options.seed : engine::Random::EntropySeed();
+    Options shared = options;
+    // Runs one after another in this process read the same content too.
+    if (!shared.documents) shared.documents = std::make_shared<engine::DocumentCache>();
     // As one run after another: the first run that cannot start ends the series.
     bool stopped = false;
     const auto take = [&](AutoplayRun& played) {
@@ -282,14 +288,14 @@ AutoplaySeries PlayAutoplaySeries(const Options& options, std::FILE* out, std::F
     };
     if (options.jobs <= 1 || options.runs <= 1) {
         for (int run = 1; run <= options.runs && !stopped; ++run) {
-            AutoplayRun played = PlayAutoplayRun(options, firstSeed, run);
+            AutoplayRun played = PlayAutoplayRun(shared, firstSeed, run);
             take(played);
         }
         return series;
     }
     RunInProcesses(
         options.runs, options.jobs,
-        [&](int run) { return AutoplayRunCodec::Encode(PlayAutoplayRun(options, firstSeed, run)); },
+        [&](int run) { return AutoplayRunCodec::Encode(PlayAutoplayRun(shared, firstSeed, run)); },
         [&](int run, ChildRun& child) {
             if (stopped) return;
             std::fwrite(child.out.data(), 1, child.out.size(), out);

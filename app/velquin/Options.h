@@ -1,9 +1,14 @@
 #pragma once
 // Command-line options of the velquin executable.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class DocumentCache;
+}
 
 namespace velquin {
 
@@ -60,6 +65,9 @@ struct Options {
     // Set by the runner, not the command line: the save lives in memory for the run, a fresh one
     // that leaves nothing behind (autoplay without --data-dir, and its replays).
     bool memoryStore = false;
+    // Set by the runner: the parsed content the engines of one process share (a run, the relaunch
+    // checks after it and the runs after it read the same files).
+    std::shared_ptr<engine::DocumentCache> documents;
 };
 
 struct ParseResult {

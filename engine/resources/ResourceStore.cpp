@@ -13,6 +13,7 @@
 #include "engine/resources/BuildContext.h"
 #include "engine/resources/DataAsset.h"
 #include "engine/resources/DecodeContext.h"
+#include "engine/resources/DocumentCache.h"
 #include "engine/resources/DocumentBuilder.h"
 #include "engine/resources/DocumentParser.h"
 #include "engine/resources/FieldCodec.h"
@@ -271,7 +272,8 @@ std::shared_ptr<Asset> ResourceStore::Read(const FoundFile& found, AssetKind kin
 
 std::shared_ptr<Asset> ResourceStore::ReadDocument(const FoundFile& found, AssetKind kind,
                                                    const std::string& text) {
-    std::optional<JsonValue> json = Json::Parse(text);
+    std::shared_ptr<const JsonValue> json =
+        _documents ? _documents->Parse(found.file.string(), text) : Json::ParseShared(text);
     if (!json) {
         Log::Error(found.relative + ": broken JSON text");
         return nullptr;

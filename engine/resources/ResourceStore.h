@@ -30,6 +30,8 @@
 
 namespace engine {
 
+class DocumentCache;
+
 class ResourceStore final : public EngineSystem {
 public:
     // content/Resources beside the running executable, else in the nearest folder above it that has
@@ -41,6 +43,9 @@ public:
     void AddOverlay(std::filesystem::path folder);
     void ClearOverlays();
     const std::filesystem::path& contentRoot() const { return _root; }
+    // Documents are parsed through `cache`, shared with other engines on the same content; null
+    // (the default) parses each file this store reads.
+    void ShareDocuments(std::shared_ptr<DocumentCache> cache) { _documents = std::move(cache); }
     const std::vector<std::filesystem::path>& overlays() const { return _overlays; }
 
     // The asset of type T at `path`; null when missing (silently) or broken (an error naming the file).
@@ -111,6 +116,7 @@ private:
     std::filesystem::path _root;
     std::vector<std::filesystem::path> _overlays;
     std::unordered_map<std::string, std::shared_ptr<Asset>> _cache;
+    std::shared_ptr<DocumentCache> _documents;
     // Assets being loaded right now: a document that reaches itself again is refused, not recursed.
     std::unordered_set<std::string> _loading;
 };

@@ -5,7 +5,9 @@
 #include "ContentFixture.h"
 #include "TestTypes.h"
 #include "engine/resources/AudioClip.h"
+#include "engine/resources/DocumentCache.h"
 #include "engine/resources/SceneAsset.h"
+#include "engine/resources/TemplateAsset.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/TextAsset.h"
 
@@ -177,3 +179,37 @@ TEST(DefaultContentRoot, IsFoundFromTheExecutableAndHoldsTheMainScene) {
 }
 
 }  // namespace
+
+// Engines started one after another on the same content (a run and its relaunch checks) parse each
+// document once; a file rewritten in between is parsed again, and broken text is never kept.
+TEST_F(ResourceStoreTest, EnginesSharingParsedDocumentsParseEachFileOnceAndAChangedFileAgain) {
+    auto documents = std::make_shared<engine::DocumentCache>();
+    Write("Templates/Cell.json", R"({"name": "Cell", "components": []})");
+    Write("Templates/Broken.json", R"({"name": )");
+    store().ShareDocuments(documents);
+    ASSERT_NE(store().Load<engine::TemplateAsset>("Templates/Cell"), nullptr);
+    EXPECT_EQ(documents->size(), 1u);
+
+    engine::Engine second;
+    auto& other = second.GetSystem<engine::ResourceStore>();
+    other.SetContentRoot(root());
+    other.ShareDocuments(documents);
+    auto cell = other.Load<engine::TemplateAsset>("Templates/Cell");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->root().name(), "Cell");
+    EXPECT_EQ(documents->size(), 1u) << "read again, parsed once";
+
+    engine::Engine third;
+    auto& changed = third.GetSystem<engine::ResourceStore>();
+    changed.SetContentRoot(root());
+    changed.ShareDocuments(documents);
+    Write("Templates/Cell.json", R"({"name": "Cell2", "components": []})");
+    auto rewritten = changed.Load<engine::TemplateAsset>("Templates/Cell");
+    ASSERT_NE(rewritten, nullptr);
+    EXPECT_EQ(rewritten->root().name(), "Cell2");
+
+    LogCapture log;
+    EXPECT_EQ(changed.Load<engine::TemplateAsset>("Templates/Broken"), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Templates/Broken.json: broken JSON text"));
+    EXPECT_EQ(documents->size(), 1u) << "the broken file is not kept";
+}
