@@ -55,6 +55,34 @@ TEST(JsonText, StringsAreEscapedAndAlwaysReadableAgain) {
     }
 }
 
+// A document far larger than the writer's first room, with plain runs, escapes and nesting mixed,
+// comes out as the JSON library itself writes it; reading the text half-way does not disturb what
+// follows.
+TEST(JsonText, ALargeDocumentIsWrittenWholeWhileItsTextIsReadOnTheWay) {
+    JsonValue document = JsonValue::array();
+    for (int i = 0; i < 3000; ++i) {
+        JsonValue cell = JsonValue::object();
+        cell["name" + std::to_string(i)] =
+            std::string(static_cast<size_t>(i % 90), 'a') + (i % 7 == 0 ? "\"\n" : "");
+        cell["list"] = JsonValue::array({i, -i, i % 2 == 0});
+        document.push_back(cell);
+    }
+    JsonWriter writer;
+    writer.BeginArray();
+    std::string seenHalfWay;
+    for (size_t i = 0; i < document.size(); ++i) {
+        writer.Value(document[i]);
+        if (i == document.size() / 2) seenHalfWay = writer.Text();
+    }
+    writer.EndArray();
+    const std::string expected = document.dump();
+    EXPECT_EQ(writer.Text(), expected);
+    EXPECT_EQ(expected.compare(0, seenHalfWay.size(), seenHalfWay), 0);
+    EXPECT_EQ(writer.TakeText(), expected);
+    writer.Int(7);
+    EXPECT_EQ(writer.Text(), "7") << "a taken text leaves the writer empty";
+}
+
 TEST(JsonText, NonFiniteFloatsAreWrittenAsStrings) {
     JsonWriter writer;
     writer.BeginArray();
