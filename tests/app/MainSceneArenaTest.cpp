@@ -88,7 +88,7 @@ TEST_F(MainSceneArena, AKnockBackIntoTheWallFromAnySideStopsAtItOnEveryMap) {
             const float a = 2.0f * kPi * static_cast<float>(side) / 48.0f;
             const engine::Vector3 out(std::cos(a), 0.0f, std::sin(a));
             const engine::Vector3 along(-out.z, 0.0f, out.x);
-            for (const float d : {10.6f, 11.3f}) {
+            for (const float d : {10.6f, 11.3f, 11.9f}) {
                 for (const bool playerHit : {true, false}) {
                     SCOPED_TRACE("side " + std::to_string(side) + " at " + std::to_string(d) +
                                  (playerHit ? " player" : " enemy"));
