@@ -92,22 +92,33 @@ void FillTheRestOfTheStore(engine::KeyValueStore& store) {
     for (int i = 0; i < 40; ++i) store.SetInt("VQ_COUNTER" + std::to_string(i), i);
 }
 
+// A full board on a store file that also holds the rest of a played game's store; Change() gives
+// the board a new text to save.
+struct BoardOnStore {
+    BoardOnStore() : board(true), store(board.engine.GetSystem<engine::PersistentStore>().store()) {
+        FillTheRestOfTheStore(store);
+        changing = board.grid->GetSlot(3, 4, true)->gridObject();
+    }
+    void Change() { changing->SetTier(++tier % 5); }
+
+    FullBoard board;
+    engine::KeyValueStore& store;
+    MergeGridObject* changing = nullptr;
+    int tier = 0;
+};
+
 // What an auto-save does after a change: the board's JSON written into the store file in the
 // frame's transaction, committed at the frame's end. A tier changes before every save, so the store
 // writes a new text each time. The log's checkpoints (a passive one every few thousand saves, with
 // its syncs to the device) fall inside the loop and count in the mean.
 void BM_SaveFullBoard(benchmark::State& state) {
-    FullBoard board(true);
-    if (board.grid->_GetEmptyGridSlot(true)) state.SkipWithError("the board is not full");
-    engine::KeyValueStore& store = board.engine.GetSystem<engine::PersistentStore>().store();
-    FillTheRestOfTheStore(store);
-    MergeGridObject* changing = board.grid->GetSlot(3, 4, true)->gridObject();
-    int i = 0;
+    BoardOnStore saving;
+    if (saving.board.grid->_GetEmptyGridSlot(true)) state.SkipWithError("the board is not full");
     for (auto _ : state) {
-        changing->SetTier(++i % 5);
-        store.BeginBatch();
-        board.grid->Save();
-        store.CommitBatch();
+        saving.Change();
+        saving.store.BeginBatch();
+        saving.board.grid->Save();
+        saving.store.CommitBatch();
     }
     state.SetLabel("JSON + store write + commit, 7 x 9, 63 objects");
 }
@@ -154,17 +165,13 @@ BENCHMARK(BM_SaveFullBoardWholeFile)->Unit(benchmark::kMicrosecond);
 
 // A move between two boards: both saves in one frame's transaction.
 void BM_SaveTwoBoardsInOneFrame(benchmark::State& state) {
-    FullBoard board(true);
-    engine::KeyValueStore& store = board.engine.GetSystem<engine::PersistentStore>().store();
-    FillTheRestOfTheStore(store);
-    MergeGridObject* changing = board.grid->GetSlot(3, 4, true)->gridObject();
-    int i = 0;
+    BoardOnStore saving;
     for (auto _ : state) {
-        changing->SetTier(++i % 5);
-        store.BeginBatch();
-        board.grid->Save();
-        board.grid->Save("BenchEquipment");
-        store.CommitBatch();
+        saving.Change();
+        saving.store.BeginBatch();
+        saving.board.grid->Save();
+        saving.board.grid->Save("BenchEquipment");
+        saving.store.CommitBatch();
     }
     state.SetLabel("two 7 x 9 boards, one commit");
 }
@@ -173,19 +180,15 @@ BENCHMARK(BM_SaveTwoBoardsInOneFrame)->Unit(benchmark::kMicrosecond);
 // Leaving the game after a minute of moves: the checkpoint that folds the log into the file and
 // syncs both, as pausing or quitting does.
 void BM_CheckpointAfterSixtySaves(benchmark::State& state) {
-    FullBoard board(true);
-    engine::KeyValueStore& store = board.engine.GetSystem<engine::PersistentStore>().store();
-    FillTheRestOfTheStore(store);
-    MergeGridObject* changing = board.grid->GetSlot(3, 4, true)->gridObject();
-    int i = 0;
+    BoardOnStore saving;
     for (auto _ : state) {
         state.PauseTiming();
         for (int save = 0; save < 60; ++save) {
-            changing->SetTier(++i % 5);
-            board.grid->Save();
+            saving.Change();
+            saving.board.grid->Save();
         }
         state.ResumeTiming();
-        store.Save();
+        saving.store.Save();
     }
     state.SetLabel("checkpoint only");
 }
