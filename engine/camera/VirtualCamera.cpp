@@ -71,6 +71,8 @@ void VirtualCamera::UpdateNoise(float dt) {
     CameraNoise* shake = noise();
     if (!shake || !shake->isActiveAndEnabled()) return;
     shake->Advance(dt);
+    // Muted (the gain between shakes): the offsets are zero, and working them out costs six noises.
+    if (shake->amplitudeGain == 0.0f) return;
     _state.position = _placement.position + _placement.rotation * shake->PositionOffset();
     _state.rotation = _placement.rotation * Quaternion::Euler(shake->RotationOffset());
 }

@@ -143,6 +143,16 @@ struct PhysicsWorld::Impl {
         uint32_t generation = 0;
         Collider* collider = nullptr;  // null while the slot is free
         const Transform* transform = nullptr;  // the collider's, which lasts as long as it does
+        // What `stamp` was last confirmed from, by parts: the parent, its world stamp and the
+        // object's own local values. While they hold, the collider is where it was, and the walk up
+        // every collider's parents each step is left to one walk per parent. Beside the owner, as
+        // every step reads them for every collider.
+        bool settled = false;
+        const Transform* settledParent = nullptr;
+        uint64_t settledParentStamp = 0;
+        // The object's Transform::localVersion then: unchanged, no local value was written since.
+        uint64_t settledVersion = 0;
+        Vector3 builtCenter;
         uint64_t serial = 0;           // order of joining: pairs and callbacks follow it
         uint32_t body = kNone;
         int part = -1;  // child index in the body's compound, for the solid colliders of a body
@@ -150,20 +160,11 @@ struct PhysicsWorld::Impl {
         bool dirty = true;  // shape, trigger flag or membership changed: rebuild
         ShapeGeometry geometry;
         Vector3 builtScale;
-        Vector3 builtCenter;
         Pose local;       // parts: the solid's pose relative to the body
         Pose objectPose;  // own objects: the object pose last sent
         // The object's Transform::worldStamp when its pose and scale were last looked at: while it
         // holds, nothing about the collider's place can have changed.
         uint64_t stamp = 0;
-        // What `stamp` was last confirmed from, by parts: the parent, its world stamp and the
-        // object's own local values. While they hold, the collider is where it was, and the walk up
-        // every collider's parents each step is left to one walk per parent.
-        bool settled = false;
-        const Transform* settledParent = nullptr;
-        uint64_t settledParentStamp = 0;
-        // The object's Transform::localVersion then: unchanged, no local value was written since.
-        uint64_t settledVersion = 0;
         Vector3 settledPosition;
         Quaternion settledRotation;
         Vector3 settledScale;
@@ -704,11 +705,12 @@ struct PhysicsWorld::Impl {
                 lastParentStamp = parent->worldStamp();
             }
             const uint64_t parentStamp = parent ? lastParentStamp : 0;
-            const bool centred = c.collider->center() == c.builtCenter;
+            const Vector3 center = c.collider->center();
+            const bool centred = Exactly(center, c.builtCenter) || center == c.builtCenter;
             // Most colliders (trees, rocks, the ground, the slots) never move: with the parent's
             // place and the own write count unchanged, nothing is read further.
-            const bool sameParent = c.settled && centred && parent == c.settledParent &&
-                                    parentStamp == c.settledParentStamp;
+            const bool sameParent = c.settled && parent == c.settledParent &&
+                                    parentStamp == c.settledParentStamp && centred;
             if (sameParent && t.localVersion() == c.settledVersion) continue;
             // Written again with the same values.
             if (sameParent && Exactly(t.localPosition(), c.settledPosition) &&
