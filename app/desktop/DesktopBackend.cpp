@@ -67,7 +67,7 @@ bool DesktopBackend::Init(engine::Engine& engine, const WindowSettings& settings
     if (!_font->Init(VQ_FONT_FILE)) return Fail(std::string("the font ") + VQ_FONT_FILE + " cannot be read");
     _font->SetBeforeReset([batch = _batch.get()] { batch->Flush(); });
     _ui = std::make_unique<UiRenderer>(*_batch, *_font, *_textures);
-    _scene = std::make_unique<SceneRenderer>(*_batch);
+    _scene = std::make_unique<SceneRenderer>(*_batch, *_textures);
     if (!_scene->Init()) return Fail("the scene shaders do not build");
     _sdkScreens = std::make_unique<SdkScreens>();
     _input = std::make_unique<DesktopInput>(engine, *_sdkScreens);

@@ -158,6 +158,7 @@ bool SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         return view.MultiplyPoint3x4(Origin(a.shapeToWorld)).z < view.MultiplyPoint3x4(Origin(b.shapeToWorld)).z;
     });
     DrawShapes(list.blended, list.light, Pass::Blended);
+    DrawSprites(list.sprites, *camera);
     DrawParticles(engine, *camera);
     return true;
 }
@@ -248,6 +249,40 @@ void SceneRenderer::DrawShadows(const std::vector<BlobShadow>& shadows) {
     _batch.End();
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_STENCIL_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawSprites(std::vector<engine::DrawSprite>& sprites, const engine::Camera& camera) {
+    if (sprites.empty()) return;
+    // Far to near like the blended shapes; they test depth, so what stands in front hides them,
+    // but write none, so a picture's clear corners do not cut into what is drawn after it.
+    const engine::Matrix4x4 view = camera.worldToCameraMatrix();
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [&](const engine::DrawSprite& a, const engine::DrawSprite& b) {
+                         return view.MultiplyPoint3x4(Origin(a.quadToWorld)).z <
+                                view.MultiplyPoint3x4(Origin(b.quadToWorld)).z;
+                     });
+    _batch.Begin(_viewProjection, true);
+    glDepthMask(GL_FALSE);
+    for (const engine::DrawSprite& s : sprites) {
+        const engine::Matrix4x4& m = s.quadToWorld;
+        const engine::Vector3 corners[4] = {
+            m.MultiplyPoint3x4({-0.5f, -0.5f, 0.0f}), m.MultiplyPoint3x4({0.5f, -0.5f, 0.0f}),
+            m.MultiplyPoint3x4({0.5f, 0.5f, 0.0f}), m.MultiplyPoint3x4({-0.5f, 0.5f, 0.0f})};
+        QuadStyle style;
+        engine::Color color = s.tint;
+        if (s.sprite->shape() == engine::SpriteShape::Image) {
+            _batch.SetTexture(_textures.Image(s.sprite->imageFile()));
+        } else {
+            _batch.SetTexture(_batch.whiteTexture());
+            if (s.sprite->shape() == engine::SpriteShape::Circle) style.shape = QuadShape::Ellipse;
+            const engine::Color own = s.sprite->color();
+            color = {color.r * own.r, color.g * own.g, color.b * own.b, color.a * own.a};
+        }
+        // Texture rows are stored top first: the quad's top edge takes v = 0.
+        _batch.Quad(corners, {0.0f, 1.0f}, {1.0f, 0.0f}, color, style);
+    }
+    _batch.End();
     glDepthMask(GL_TRUE);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // Draws the 3D scene from the main camera: the sky, a ground when the scene has none, the shapes of
 // the render data lit by its directional light and ambient, soft blob shadows under what stands on
-// something, translucent shapes blended far to near, and particle effects as camera-facing discs.
+// something, translucent shapes blended far to near, pictures standing in the world (sprite
+// renderers) and particle effects as camera-facing discs.
 #include <vector>
 
 #include "app/desktop/GlProgram.h"
 #include "app/desktop/QuadBatch.h"
 #include "app/desktop/ShapeMeshes.h"
+#include "app/desktop/TextureCache.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
@@ -31,7 +33,7 @@ std::vector<BlobShadow> FindBlobShadows(const std::vector<engine::DrawItem>& ite
 
 class SceneRenderer {
 public:
-    explicit SceneRenderer(QuadBatch& batch) : _batch(batch) {}
+    SceneRenderer(QuadBatch& batch, TextureCache& textures) : _batch(batch), _textures(textures) {}
 
     // Builds the shaders; false when they do not build.
     bool Init();
@@ -46,9 +48,11 @@ private:
     void DrawShapes(const std::vector<engine::DrawItem>& items, const engine::DrawLight& light, Pass pass);
     void DrawGround(const engine::Camera& camera, const engine::DrawLight& light);
     void DrawShadows(const std::vector<BlobShadow>& shadows);
+    void DrawSprites(std::vector<engine::DrawSprite>& sprites, const engine::Camera& camera);
     void DrawParticles(engine::Engine& engine, const engine::Camera& camera);
 
     QuadBatch& _batch;
+    TextureCache& _textures;
     GlProgram _lit;
     GLint _uViewProjection = -1, _uModel = -1, _uNormal = -1, _uColor = -1, _uEmission = -1, _uLightDir = -1,
           _uLightColor = -1, _uAmbient = -1;

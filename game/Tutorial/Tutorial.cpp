@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "merge/Grid/MergeGridSlot.h"
@@ -12,8 +13,8 @@
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(Tutorial, field(&Tutorial::finger, "finger"), field(&Tutorial::woodResource, "woodResource"),
-                      field(&Tutorial::slotHand, "slotHand"))
+VQ_REGISTER_COMPONENT(Tutorial, field(&Tutorial::finger, "finger"),
+                      field(&Tutorial::woodResource, "woodResource"), field(&Tutorial::slotHand, "slotHand"))
 
 engine::Ref<Tutorial> Tutorial::Instance;
 
@@ -34,12 +35,17 @@ void Tutorial::Awake() {
 
 float Tutorial::FingerAlpha() const {
     engine::Renderer* hand = finger.get();
+    if (auto* picture = dynamic_cast<engine::SpriteRenderer*>(hand)) return picture->color.a;
     std::shared_ptr<engine::Material> material = hand ? hand->material() : nullptr;
     return material ? material->color.a : 0.0f;
 }
 
 void Tutorial::SetFingerAlpha(float alpha) const {
     engine::Renderer* hand = finger.get();
+    if (auto* picture = dynamic_cast<engine::SpriteRenderer*>(hand)) {
+        picture->color.a = alpha;
+        return;
+    }
     // The hand's own copy of its material, so the shared one keeps its look.
     if (std::shared_ptr<engine::Material> material = hand ? hand->material() : nullptr) {
         material->color.a = alpha;
@@ -92,7 +98,8 @@ void Tutorial::WatchHandSlot() {
     engine::GameObject* node = slotHand ? slotHand->gameObject() : nullptr;
     MergeGridSlot* slot = node ? node->GetComponentInParent<MergeGridSlot>() : nullptr;
     if (!slot) {
-        DebugLogWarning("Tutorial : the hand slot has no grid slot, the hint runs until the scene ends", this);
+        DebugLogWarning("Tutorial : the hand slot has no grid slot, the hint runs until the scene ends",
+                        this);
         return;
     }
     engine::Ref<MergeGridSlot> watched(slot);

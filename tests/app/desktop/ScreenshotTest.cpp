@@ -218,11 +218,14 @@ struct BoardShape {
     engine::Color colour;
 };
 
-// The tiles, badges and items of a board, without the tray and its shadow under them.
+// The tiles, badges and items of a board (each item by its main shape, not the studs and parts of its
+// tier's detail), without the tray and its shadow under them.
 void CollectBoardShapes(const engine::GameObject& board, std::vector<BoardShape>& out) {
     for (const engine::ShapeRenderer* r : board.GetComponentsInChildren<engine::ShapeRenderer>()) {
         const std::string& name = r->gameObject()->name();
         if (name == "Tray" || name == "Shadow" || r->sharedMaterials().empty() || !r->sharedMaterials()[0]) continue;
+        const engine::Transform* parent = r->transform()->parent();
+        if (parent && parent->parent() && parent->parent()->gameObject()->name() == "Visual") continue;
         if (r->sharedMaterials()[0]->translucent) continue;
         out.push_back({r->shape, r->ShapeToWorld(), r->sharedMaterials()[0]->color});
     }
@@ -310,16 +313,25 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
         covered.push_back(outline);
         if (hidden) continue;
         const bool isTile = t.shape->shape == engine::ShapeKind::Box && t.world.y < boardTop + 0.01f;
-        // An item is looked at a little under its top: seen at a slant, a pointed top is only its outline.
-        const engine::Vector3 look =
-            isTile ? centre : camera->WorldToScreenPoint(t.shape->shapeToWorld.MultiplyPoint3x4({0.0f, 0.3f, 0.0f}));
-        const engine::Color32 got = shot.At({look.x, look.y});
         if (isTile) {
             ++tiles;
+            const engine::Color32 got = shot.At(at);
             EXPECT_TRUE(apptest::Near(got, lit(t.shape->colour), 8))
                 << "a tile at (" << at.x << ", " << at.y << "): " << apptest::Describe(got);
         } else {
             ++items;
+            // An item is looked at where it shows best, down its middle or round it: seen at a slant a
+            // pointed top is only its outline, and a part of its tier's detail may cover its top.
+            const engine::Vector3 spots[] = {{0.0f, 0.3f, 0.0f},   {0.0f, 0.0f, 0.0f},  {0.0f, -0.3f, 0.0f},
+                                             {0.35f, 0.0f, 0.0f},  {-0.35f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.35f},
+                                             {0.0f, 0.0f, -0.35f}};
+            engine::Color32 got;
+            int best = 1 << 30;
+            for (const engine::Vector3& spot : spots) {
+                const engine::Vector3 look = camera->WorldToScreenPoint(t.shape->shapeToWorld.MultiplyPoint3x4(spot));
+                const engine::Color32 c = shot.At({look.x, look.y});
+                if (distance(c, lit(t.shape->colour)) < best) best = distance(got = c, lit(t.shape->colour));
+            }
             EXPECT_LT(distance(got, lit(t.shape->colour)), distance(got, lit(tile)))
                 << "an item at (" << at.x << ", " << at.y << ") shows its own colour: " << apptest::Describe(got);
         }
