@@ -23,41 +23,96 @@ constexpr float kFlatShare = 0.15f;
 // Shapes scaled down to nothing (items popping in) cast nothing.
 constexpr float kTiny = 1e-3f;
 
+// Lit per vertex: the faces of boxes, planes and the flat ends of cylinders have one normal, so
+// their colour is the same at every pixel, and the round shapes' meshes are fine enough that their
+// shading reads the same; the pixels then only carry a colour. Each shape is an instance: its matrices,
+// colour and emission come with it, so the shapes of a mesh go out in one draw.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec3 aEmission;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat4 uNormal;
-out vec3 vNormal;
-void main() {
-    vNormal = mat3(uNormal) * aNormal;
-    gl_Position = uViewProjection * (uModel * vec4(aPos, 1.0));
-}
-)";
-
-const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uEmission;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec4 fragColor;
+uniform float uBackdrop;
+out vec4 vColor;
 void main() {
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
     float direct = max(dot(n, -uLightDir), 0.0);
     // Ambient where the sun does not reach, the sun's colour where it shines straight on, so a
     // surface facing the light shows its own colour; a little light from the sky above keeps the
     // shape of faces turned away.
     vec3 shade = uAmbient + 0.12 * (n.y * 0.5 + 0.5);
-    vec3 c = uColor.rgb * mix(shade, uLightColor, direct) + uEmission;
-    fragColor = vec4(min(c, vec3(1.0)), uColor.a);
+    vec3 c = aColor.rgb * mix(shade, uLightColor, direct) + aEmission;
+    vColor = vec4(min(c, vec3(1.0)), aColor.a);
+    gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0));
+    // The backdrop lies at the far end of the depth range: drawn after the shapes, it fills only the
+    // pixels they left empty, as if drawn under them.
+    if (uBackdrop > 0.5) gl_Position.z = gl_Position.w;
 }
 )";
 
-engine::Vector3 Column(const engine::Matrix4x4& m, int c) { return {m(0, c), m(1, c), m(2, c)}; }
-engine::Vector3 Origin(const engine::Matrix4x4& m) { return Column(m, 3); }
+const char* kLitFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// A blob shadow is an instance: its centre, half size and alpha; the four corners of its quad come
+// from the vertex number of a strip.
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in vec2 aHalfSize;
+layout(location = 2) in float aAlpha;
+uniform mat4 uViewProjection;
+out vec2 vLocal;
+flat out float vAlpha;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+    vLocal = corner;
+    vAlpha = aAlpha;
+    gl_Position = uViewProjection *
+                  vec4(aCentre.x + corner.x * aHalfSize.x, aCentre.y, aCentre.z + corner.y * aHalfSize.y, 1.0);
+}
+)";
+
+// A soft-edged ellipse; the pixels outside it are discarded, so they do not mark the stencil.
+const char* kShadowFragment = R"(#version 330 core
+in vec2 vLocal;
+flat in float vAlpha;
+out vec4 fragColor;
+void main() {
+    float r = length(vLocal);
+    float edge = max(fwidth(r), 1e-4);
+    float a = vAlpha * clamp((1.0 - r) / edge + 0.5, 0.0, 1.0);
+    if (a <= 0.002) discard;
+    fragColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+// Floats per shape instance: model matrix, normal matrix (3 x 3), colour, emission.
+constexpr size_t kInstanceFloats = 16 + 9 + 4 + 3;
+constexpr GLuint kFirstInstanceAttribute = 2;
+// Floats per shadow instance: centre, half size, alpha.
+constexpr size_t kShadowFloats = 3 + 2 + 1;
+
+engine::Vector3 Column(const engine::Matrix4x4& m, int c) {
+    return {m(0, c), m(1, c), m(2, c)};
+}
+engine::Vector3 Origin(const engine::Matrix4x4& m) {
+    return Column(m, 3);
+}
 
 // The world box of a unit shape under `m` (a plane has no thickness).
 void WorldBounds(const engine::DrawItem& item, engine::Vector3& lo, engine::Vector3& hi) {
@@ -75,7 +130,73 @@ void WorldBounds(const engine::DrawItem& item, engine::Vector3& lo, engine::Vect
     hi = o + e;
 }
 
+// Flat shapes (tiles, planes, the arena's floor) are what shadows fall on and what stands hides.
+bool LiesFlat(const engine::DrawItem& item, const engine::Vector3& lo, const engine::Vector3& hi) {
+    const float width = std::max(hi.x - lo.x, hi.z - lo.z);
+    return item.shape == engine::ShapeKind::Plane || hi.y - lo.y < kFlatShare * width;
+}
+
+int MeshKey(const engine::DrawItem& item) {
+    const float width = Column(item.shapeToWorld, 0).magnitude();
+    const float tall = Column(item.shapeToWorld, 1).magnitude();
+    return ShapeMeshes::KeyOf(item.shape, width > 1e-6f ? tall / width : 1.0f);
+}
+
+// Points the instance attributes of the bound mesh at the instances from `first` on, in the bound
+// array buffer (there is no base instance to draw from in OpenGL ES 3.0).
+void PointInstances(size_t first) {
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const struct {
+        GLint size;
+        size_t offset;
+    } attributes[] = {{4, 0}, {4, 4}, {4, 8}, {4, 12}, {3, 16}, {3, 19}, {3, 22}, {4, 25}, {3, 29}};
+    GLuint index = kFirstInstanceAttribute;
+    for (const auto& a : attributes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(
+            index, a.size, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>((first * kInstanceFloats + a.offset) * sizeof(float)));
+        glVertexAttribDivisor(index, 1);
+        ++index;
+    }
+}
+
 }  // namespace
+
+std::vector<size_t> OpaqueDrawOrder(const std::vector<engine::DrawItem>& items,
+                                    const engine::Matrix4x4& view) {
+    struct Entry {
+        bool flat;
+        int key;
+        float distance;  // ahead of the camera
+        size_t index;
+        size_t group = 0;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        engine::Vector3 lo, hi;
+        WorldBounds(items[i], lo, hi);
+        entries.push_back(
+            {LiesFlat(items[i], lo, hi), MeshKey(items[i]), -view.MultiplyPoint3x4((lo + hi) * 0.5f).z, i});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.flat != b.flat ? !a.flat : a.distance < b.distance;
+    });
+    // Meshes numbered as first met, so a mesh's place is that of its nearest shape.
+    std::vector<std::pair<bool, int>> groups;
+    for (Entry& e : entries) {
+        const auto it = std::find(groups.begin(), groups.end(), std::pair{e.flat, e.key});
+        e.group = static_cast<size_t>(it - groups.begin());
+        if (it == groups.end()) groups.emplace_back(e.flat, e.key);
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.group < b.group; });
+    std::vector<size_t> order;
+    order.reserve(entries.size());
+    for (const Entry& e : entries) order.push_back(e.index);
+    return order;
+}
 
 std::vector<BlobShadow> FindBlobShadows(const std::vector<engine::DrawItem>& items) {
     struct Box {
@@ -88,13 +209,9 @@ std::vector<BlobShadow> FindBlobShadows(const std::vector<engine::DrawItem>& ite
         WorldBounds(item, b.lo, b.hi);
         boxes.push_back(b);
     }
-    // Flat shapes (tiles, planes, the arena's floor) are what shadows fall on; the others cast them.
+    // Flat shapes are what shadows fall on; the others cast them.
     std::vector<bool> flat(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        const Box& b = boxes[i];
-        const float width = std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z);
-        flat[i] = items[i].shape == engine::ShapeKind::Plane || b.hi.y - b.lo.y < kFlatShare * width;
-    }
+    for (size_t i = 0; i < items.size(); ++i) flat[i] = LiesFlat(items[i], boxes[i].lo, boxes[i].hi);
     std::vector<BlobShadow> shadows;
     for (size_t i = 0; i < items.size(); ++i) {
         const Box& b = boxes[i];
@@ -122,16 +239,35 @@ std::vector<BlobShadow> FindBlobShadows(const std::vector<engine::DrawItem>& ite
     return shadows;
 }
 
+SceneRenderer::~SceneRenderer() {
+    if (_instances) glDeleteBuffers(1, &_instances);
+    if (_shadowVao) glDeleteVertexArrays(1, &_shadowVao);
+}
+
 bool SceneRenderer::Init() {
     if (!_lit.Build("scene", kLitVertex, kLitFragment)) return false;
     _uViewProjection = _lit.Uniform("uViewProjection");
-    _uModel = _lit.Uniform("uModel");
-    _uNormal = _lit.Uniform("uNormal");
-    _uColor = _lit.Uniform("uColor");
-    _uEmission = _lit.Uniform("uEmission");
     _uLightDir = _lit.Uniform("uLightDir");
     _uLightColor = _lit.Uniform("uLightColor");
     _uAmbient = _lit.Uniform("uAmbient");
+    _uBackdrop = _lit.Uniform("uBackdrop");
+    if (!_shadow.Build("shadow", kShadowVertex, kShadowFragment)) return false;
+    _uShadowViewProjection = _shadow.Uniform("uViewProjection");
+    glGenBuffers(1, &_instances);
+    glGenVertexArrays(1, &_shadowVao);
+    glBindVertexArray(_shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _instances);
+    const GLsizei stride = kShadowFloats * sizeof(float);
+    const GLint sizes[] = {3, 2, 1};
+    size_t offset = 0;
+    for (GLuint index = 0; index < 3; ++index) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, sizes[index], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        glVertexAttribDivisor(index, 1);
+        offset += static_cast<size_t>(sizes[index]);
+    }
+    glBindVertexArray(0);
     return true;
 }
 
@@ -140,33 +276,59 @@ bool SceneRenderer::Render(engine::Engine& engine, int width, int height) {
     glClearColor(kSky.r, kSky.g, kSky.b, 1.0f);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The stencil is the shadows' and starts the frame cleared with the depth it shares a buffer
+    // with: cleared alone, later, a software renderer would rewrite every pixel's depth to keep it.
+    glClearStencil(0);
+    glStencilMask(0xFF);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     engine::Camera* camera = engine::Camera::main(engine);
     if (!camera) return false;
     _viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
     engine::DrawList list = engine::DrawList::Gather(engine);
+    const engine::Matrix4x4 view = camera->worldToCameraMatrix();
 
-    const bool authoredGround = std::any_of(list.opaque.begin(), list.opaque.end(),
-                                            [](const engine::DrawItem& i) { return i.shape == engine::ShapeKind::Plane; });
+    DrawShapes(list.opaque, OpaqueDrawOrder(list.opaque, view), list.light, Pass::Opaque);
+    const bool authoredGround =
+        std::any_of(list.opaque.begin(), list.opaque.end(),
+                    [](const engine::DrawItem& i) { return i.shape == engine::ShapeKind::Plane; });
     if (!authoredGround) DrawGround(*camera, list.light);
-    DrawShapes(list.opaque, list.light, Pass::Opaque);
     DrawShadows(FindBlobShadows(list.opaque));
 
     // Far to near, so each blends over what lies behind it.
-    const engine::Matrix4x4 view = camera->worldToCameraMatrix();
-    std::stable_sort(list.blended.begin(), list.blended.end(), [&](const engine::DrawItem& a, const engine::DrawItem& b) {
-        return view.MultiplyPoint3x4(Origin(a.shapeToWorld)).z < view.MultiplyPoint3x4(Origin(b.shapeToWorld)).z;
-    });
-    DrawShapes(list.blended, list.light, Pass::Blended);
+    std::stable_sort(list.blended.begin(), list.blended.end(),
+                     [&](const engine::DrawItem& a, const engine::DrawItem& b) {
+                         return view.MultiplyPoint3x4(Origin(a.shapeToWorld)).z <
+                                view.MultiplyPoint3x4(Origin(b.shapeToWorld)).z;
+                     });
+    DrawShapes(list.blended, {}, list.light, Pass::Blended);
     DrawSprites(list.sprites, *camera);
     DrawParticles(engine, *camera);
     return true;
 }
 
-void SceneRenderer::DrawShapes(const std::vector<engine::DrawItem>& items, const engine::DrawLight& light,
-                               Pass pass) {
+void SceneRenderer::DrawShapes(const std::vector<engine::DrawItem>& items, const std::vector<size_t>& order,
+                               const engine::DrawLight& light, Pass pass) {
     const bool blended = pass == Pass::Blended;
     if (items.empty()) return;
+    const size_t count = order.empty() ? items.size() : order.size();
+    std::vector<int> keys(count);
+    _instanceData.resize(count * kInstanceFloats);
+    for (size_t i = 0; i < count; ++i) {
+        const engine::DrawItem& item = items[order.empty() ? i : order[i]];
+        keys[i] = MeshKey(item);
+        float* out = &_instanceData[i * kInstanceFloats];
+        std::copy(item.shapeToWorld.m, item.shapeToWorld.m + 16, out);
+        // The normal matrix's columns are the rows of the inverse.
+        const engine::Matrix4x4 inverse = item.shapeToWorld.inverse();
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r) out[16 + c * 3 + r] = inverse(c, r);
+        const engine::Color& color = item.color;
+        const float alpha = blended ? color.a : 1.0f;
+        const float tail[] = {color.r,         color.g,         color.b,        alpha,
+                              item.emission.r, item.emission.g, item.emission.b};
+        std::copy(std::begin(tail), std::end(tail), out + 25);
+    }
+
     _lit.Use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -190,17 +352,20 @@ void SceneRenderer::DrawShapes(const std::vector<engine::DrawItem>& items, const
     glUniform3f(_uLightColor, light.color.r * light.intensity, light.color.g * light.intensity,
                 light.color.b * light.intensity);
     glUniform3f(_uAmbient, light.ambient.r, light.ambient.g, light.ambient.b);
-    for (const engine::DrawItem& item : items) {
-        const engine::Matrix4x4& m = item.shapeToWorld;
-        const float width = Column(m, 0).magnitude();
-        const float tall = Column(m, 1).magnitude();
-        const GLsizei count = _meshes.Bind(item.shape, width > 1e-6f ? tall / width : 1.0f);
-        const engine::Matrix4x4 normal = m.inverse().transpose();
-        glUniformMatrix4fv(_uModel, 1, GL_FALSE, m.m);
-        glUniformMatrix4fv(_uNormal, 1, GL_FALSE, normal.m);
-        glUniform4f(_uColor, item.color.r, item.color.g, item.color.b, blended ? item.color.a : 1.0f);
-        glUniform3f(_uEmission, item.emission.r, item.emission.g, item.emission.b);
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    glUniform1f(_uBackdrop, pass == Pass::Backdrop ? 1.0f : 0.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, _instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceData.size() * sizeof(float)),
+                 _instanceData.data(), GL_STREAM_DRAW);
+    // Runs of one mesh go out together; in a blended pass only neighbours, so the order holds.
+    for (size_t first = 0; first < count;) {
+        size_t last = first + 1;
+        while (last < count && keys[last] == keys[first]) ++last;
+        const GLsizei indices = _meshes.Bind(keys[first]);
+        glBindBuffer(GL_ARRAY_BUFFER, _instances);  // a mesh made just now bound its own
+        PointInstances(first);
+        glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(last - first));
+        first = last;
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -218,35 +383,36 @@ void SceneRenderer::DrawGround(const engine::Camera& camera, const engine::DrawL
     ground.emission = engine::Color::black();
     // A backdrop under everything: it leaves the depth buffer alone, so an authored ground lying at
     // the same height covers it instead of fighting it.
-    DrawShapes({ground}, light, Pass::Backdrop);
+    DrawShapes({ground}, {}, light, Pass::Backdrop);
 }
 
 void SceneRenderer::DrawShadows(const std::vector<BlobShadow>& shadows) {
     if (shadows.empty()) return;
-    _batch.Begin(_viewProjection, true);
+    std::vector<float> data;
+    data.reserve(shadows.size() * kShadowFloats);
+    for (const BlobShadow& s : shadows)
+        data.insert(data.end(), {s.centre.x, s.centre.y, s.centre.z, s.halfSize.x, s.halfSize.y, s.alpha});
+    _shadow.Use();
+    glUniformMatrix4fv(_uShadowViewProjection, 1, GL_FALSE, _viewProjection.m);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     // Each pixel is darkened once: where the shadows of one caster's parts (body, head, legs)
     // overlap, the ground does not darken twice. Pulled towards the camera so that far away they
     // do not fight the surface they lie on.
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
-    _batch.SetTexture(_batch.whiteTexture());
-    QuadStyle disc;
-    disc.shape = QuadShape::Ellipse;
-    for (const BlobShadow& s : shadows) {
-        const engine::Vector3& p = s.centre;
-        const engine::Vector3 corners[4] = {{p.x - s.halfSize.x, p.y, p.z - s.halfSize.y},
-                                            {p.x + s.halfSize.x, p.y, p.z - s.halfSize.y},
-                                            {p.x + s.halfSize.x, p.y, p.z + s.halfSize.y},
-                                            {p.x - s.halfSize.x, p.y, p.z + s.halfSize.y}};
-        _batch.Quad(corners, {0, 0}, {1, 1}, {0.0f, 0.0f, 0.0f, s.alpha}, disc);
-    }
-    _batch.End();
+    glBindVertexArray(_shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadows.size()));
+    glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_STENCIL_TEST);
     glDepthMask(GL_TRUE);

@@ -3,6 +3,8 @@
 // the render data lit by its directional light and ambient, soft blob shadows under what stands on
 // something, translucent shapes blended far to near, pictures standing in the world (sprite
 // renderers) and particle effects as camera-facing discs.
+// Shapes sharing a mesh go out as one instanced draw, opaque ones near to far so that a software
+// renderer's depth test spares it the pixels hidden behind them.
 #include <vector>
 
 #include "app/desktop/GlProgram.h"
@@ -31,9 +33,19 @@ struct BlobShadow {
 // The shadows of a frame's opaque shapes. Flat shapes lying on something (tiles, planes) cast none.
 std::vector<BlobShadow> FindBlobShadows(const std::vector<engine::DrawItem>& items);
 
+// The order opaque shapes are drawn in, as indices into `items`: shapes that stand (which hide
+// most) before flat ones (floors and tiles, which lie behind what stands on them); within each, a
+// mesh's shapes together, meshes by their nearest shape, and each mesh's shapes near to far. `view`
+// is the camera's world-to-camera matrix (looking down -z).
+std::vector<size_t> OpaqueDrawOrder(const std::vector<engine::DrawItem>& items,
+                                    const engine::Matrix4x4& view);
+
 class SceneRenderer {
 public:
     SceneRenderer(QuadBatch& batch, TextureCache& textures) : _batch(batch), _textures(textures) {}
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Builds the shaders; false when they do not build.
     bool Init();
@@ -45,7 +57,9 @@ public:
 private:
     // Opaque shapes write depth; blended ones blend over what is drawn; the backdrop writes no depth.
     enum class Pass { Opaque, Blended, Backdrop };
-    void DrawShapes(const std::vector<engine::DrawItem>& items, const engine::DrawLight& light, Pass pass);
+    // Draws `items` in the order given by `order` (all of them, in turn, when it is empty).
+    void DrawShapes(const std::vector<engine::DrawItem>& items, const std::vector<size_t>& order,
+                    const engine::DrawLight& light, Pass pass);
     void DrawGround(const engine::Camera& camera, const engine::DrawLight& light);
     void DrawShadows(const std::vector<BlobShadow>& shadows);
     void DrawSprites(std::vector<engine::DrawSprite>& sprites, const engine::Camera& camera);
@@ -54,8 +68,11 @@ private:
     QuadBatch& _batch;
     TextureCache& _textures;
     GlProgram _lit;
-    GLint _uViewProjection = -1, _uModel = -1, _uNormal = -1, _uColor = -1, _uEmission = -1, _uLightDir = -1,
-          _uLightColor = -1, _uAmbient = -1;
+    GLint _uViewProjection = -1, _uLightDir = -1, _uLightColor = -1, _uAmbient = -1, _uBackdrop = -1;
+    GlProgram _shadow;
+    GLint _uShadowViewProjection = -1;
+    GLuint _instances = 0, _shadowVao = 0;
+    std::vector<float> _instanceData;
     ShapeMeshes _meshes;
     engine::Matrix4x4 _viewProjection = engine::Matrix4x4::identity();
     std::vector<engine::ParticleEffect::Particle> _particles;

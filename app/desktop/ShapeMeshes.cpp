@@ -14,6 +14,8 @@ constexpr float kPi = 3.14159265358979f;
 // Capsule meshes are kept per ratio step, up to this many steps.
 constexpr float kRatioStep = 0.05f;
 constexpr int kMaxRatioSteps = 400;
+// Capsule keys follow their ratio step, past the other shapes' keys.
+constexpr int kCapsuleKeys = 100;
 
 struct Builder {
     MeshData mesh;
@@ -49,7 +51,8 @@ struct Builder {
             for (int s = 0; s <= kSegments; ++s) {
                 const float a = 2.0f * kPi * static_cast<float>(s) / kSegments;
                 const float c = std::cos(a), sn = std::sin(a);
-                Vertex({profile[i].x * c, profile[i].y, profile[i].x * sn}, {normals[i].x * c, normals[i].y, normals[i].x * sn});
+                Vertex({profile[i].x * c, profile[i].y, profile[i].x * sn},
+                       {normals[i].x * c, normals[i].y, normals[i].x * sn});
             }
         const uint32_t row = kSegments + 1;
         for (size_t i = 0; i + 1 < profile.size(); ++i)
@@ -101,7 +104,9 @@ void Capsule(Builder& b, float ratio) {
 MeshData BuildShapeMesh(engine::ShapeKind shape, float heightOverWidth) {
     Builder b;
     switch (shape) {
-        case engine::ShapeKind::Box: Box(b); break;
+        case engine::ShapeKind::Box:
+            Box(b);
+            break;
         case engine::ShapeKind::Plane: {
             const uint32_t a = b.Vertex({-0.5f, 0.0f, -0.5f}, {0, 1, 0});
             const uint32_t c = b.Vertex({0.5f, 0.0f, -0.5f}, {0, 1, 0});
@@ -130,7 +135,9 @@ MeshData BuildShapeMesh(engine::ShapeKind shape, float heightOverWidth) {
             b.Lathe({{0.5f, -0.5f}, {0.0f, 0.5f}}, {{1.0f, 0.5f}, {1.0f, 0.5f}});
             b.Disc(-0.5f, 0.5f, -1.0f);
             break;
-        case engine::ShapeKind::Capsule: Capsule(b, heightOverWidth); break;
+        case engine::ShapeKind::Capsule:
+            Capsule(b, heightOverWidth);
+            break;
     }
     return std::move(b.mesh);
 }
@@ -149,8 +156,8 @@ ShapeMeshes::Mesh ShapeMeshes::Upload(const MeshData& data) {
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
+                 data.vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
@@ -158,22 +165,28 @@ ShapeMeshes::Mesh ShapeMeshes::Upload(const MeshData& data) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(data.indices.size());
     return m;
 }
 
-GLsizei ShapeMeshes::Bind(engine::ShapeKind shape, float heightOverWidth) {
-    int key = static_cast<int>(shape);
-    float ratio = 1.0f;
-    if (shape == engine::ShapeKind::Capsule) {
-        const int step = std::clamp(static_cast<int>(std::lround(heightOverWidth / kRatioStep)), 1, kMaxRatioSteps);
-        ratio = static_cast<float>(step) * kRatioStep;
-        key = 100 + step;
-    }
+int ShapeMeshes::KeyOf(engine::ShapeKind shape, float heightOverWidth) {
+    if (shape != engine::ShapeKind::Capsule) return static_cast<int>(shape);
+    return kCapsuleKeys +
+           std::clamp(static_cast<int>(std::lround(heightOverWidth / kRatioStep)), 1, kMaxRatioSteps);
+}
+
+GLsizei ShapeMeshes::Bind(int key) {
     auto it = _meshes.find(key);
-    if (it == _meshes.end()) it = _meshes.emplace(key, Upload(BuildShapeMesh(shape, ratio))).first;
+    if (it == _meshes.end()) {
+        const bool capsule = key > kCapsuleKeys;
+        const engine::ShapeKind shape =
+            capsule ? engine::ShapeKind::Capsule : static_cast<engine::ShapeKind>(key);
+        const float ratio = capsule ? static_cast<float>(key - kCapsuleKeys) * kRatioStep : 1.0f;
+        it = _meshes.emplace(key, Upload(BuildShapeMesh(shape, ratio))).first;
+    }
     glBindVertexArray(it->second.vao);
     return it->second.count;
 }

@@ -23,8 +23,10 @@ MeshData BuildShapeMesh(engine::ShapeKind shape, float heightOverWidth = 1.0f);
 class ShapeMeshes {
 public:
     ~ShapeMeshes();
-    // Binds the shape's mesh and returns its index count.
-    GLsizei Bind(engine::ShapeKind shape, float heightOverWidth);
+    // Which mesh a shape of that height-to-width ratio is drawn with: shapes of one key share a mesh.
+    static int KeyOf(engine::ShapeKind shape, float heightOverWidth);
+    // Binds the mesh of a key and returns its index count.
+    GLsizei Bind(int key);
 
 private:
     struct Mesh {

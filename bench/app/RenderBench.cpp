@@ -1,22 +1,24 @@
 // The render of one frame in the desktop window: the home screen and the fight, drawn by whatever
-// OpenGL the display offers. scripts/bench runs it under the virtual display with Mesa's software
-// renderer when there is no display; 60 frames a second leave 16.7 ms a frame.
+// OpenGL the display offers, at the README pictures' size (540 x 1163) and a phone's (1080 x 2340).
+// scripts/bench runs it under the virtual display with Mesa's software renderer when there is no
+// display; 60 frames a second leave 16.7 ms a frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/desktop/DesktopBackend.h"
+#include "combat/Equipment/EquipmentSlot.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/SceneAsset.h"
-#include "combat/Equipment/EquipmentSlot.h"
-#include "engine/camera/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectLayout.h"
@@ -30,15 +32,16 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The main scene in a window of the README pictures' size, on a fresh save.
+// The main scene in a window of the given size, on a fresh save.
 class Window {
 public:
-    Window() {
+    Window(int width, int height) {
         // The game logs its start-up; the figures are what is wanted here.
         engine::Log::SetSink([](engine::LogLevel level, std::string_view text) {
-            if (level == engine::LogLevel::Error) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+            if (level == engine::LogLevel::Error)
+                std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
         });
-        if (!backend.Init(engine, {{540, 1163}, false})) {
+        if (!backend.Init(engine, {{width, height}, false})) {
             error = "no window: " + backend.error();
             return;
         }
@@ -70,7 +73,8 @@ public:
     bool StartFight() {
         using namespace Velquin;
         Game* game = VQBehaviour::GAME.get();
-        if (!game || !Tutorial::Instance || !Tutorial::Instance->woodResource || !VQBehaviour::CAM) return false;
+        if (!game || !Tutorial::Instance || !Tutorial::Instance->woodResource || !VQBehaviour::CAM)
+            return false;
         engine::Camera* camera = VQBehaviour::CAM->vqCamera.get();
         const engine::Vector3 from = camera->WorldToScreenPoint(Tutorial::Instance->woodResource->position());
         const engine::Vector3 to = camera->WorldToScreenPoint(game->handSlot->transform()->position());
@@ -103,24 +107,51 @@ public:
     std::string error;
 };
 
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Draws frames for the benchmark. Besides the wall time, the processor time of all the process's
+// threads a frame (a software renderer draws on many): on a loaded machine the wall time mostly
+// measures how long the renderer's threads wait for a core, this the work they do. And the pixels
+// drawn, to tell a window the display shrank from the size asked for.
+void DrawFrames(benchmark::State& state, Window& window) {
+    const double start = ProcessSeconds();
+    for (auto _ : state) window.Draw();
+    state.counters["cpu_all_ms"] =
+        benchmark::Counter(1e3 * (ProcessSeconds() - start), benchmark::Counter::kAvgIterations);
+    const velquin::desktop::Size drawn = window.backend.drawableSize();
+    state.counters["pixels"] = static_cast<double>(drawn.width) * drawn.height;
+}
+
 void BM_RenderHomeFrame(benchmark::State& state) {
-    Window window;
+    Window window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!window.error.empty()) {
         state.SkipWithError(window.error.c_str());
         return;
     }
-    for (auto _ : state) window.Draw();
+    DrawFrames(state, window);
 }
-BENCHMARK(BM_RenderHomeFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderHomeFrame)
+    ->Args({540, 1163})
+    ->Args({1080, 2340})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_RenderFightFrame(benchmark::State& state) {
-    Window window;
+    Window window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!window.error.empty() || !window.StartFight()) {
         state.SkipWithError(window.error.empty() ? "the fight did not start" : window.error.c_str());
         return;
     }
-    for (auto _ : state) window.Draw();
+    DrawFrames(state, window);
 }
-BENCHMARK(BM_RenderFightFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFightFrame)
+    ->Args({540, 1163})
+    ->Args({1080, 2340})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

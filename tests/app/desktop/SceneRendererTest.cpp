@@ -12,6 +12,7 @@ namespace {
 using velquin::desktop::BlobShadow;
 using velquin::desktop::BuildShapeMesh;
 using velquin::desktop::FindBlobShadows;
+using velquin::desktop::OpaqueDrawOrder;
 
 engine::DrawItem Item(engine::ShapeKind shape, engine::Vector3 centre, engine::Vector3 size) {
     engine::DrawItem item;
@@ -46,8 +47,42 @@ TEST(BlobShadows, FallOnTheFloorAndNeverOnTheCastersOwnParts) {
 
     const std::vector<BlobShadow> shadows = FindBlobShadows({floor, body, head, gone});
     ASSERT_EQ(shadows.size(), 2u) << "the body and the head; the piece scaled to nothing casts none";
-    for (const BlobShadow& s : shadows) EXPECT_NEAR(s.centre.y, 0.0f, 0.01f) << "on the floor, not on the body";
+    for (const BlobShadow& s : shadows)
+        EXPECT_NEAR(s.centre.y, 0.0f, 0.01f) << "on the floor, not on the body";
     EXPECT_LT(shadows[1].alpha, shadows[0].alpha) << "the head's is paler: it is higher";
+}
+
+// A camera at the origin looking down -z, as the view matrices the renderer is given do.
+const engine::Matrix4x4 kView = engine::Matrix4x4::identity();
+
+TEST(OpaqueDrawOrder, StandingShapesGoFirstNearToFarEachMeshTogetherAndFlatOnesLast) {
+    using K = engine::ShapeKind;
+    // Distances ahead of the camera are -z.
+    const std::vector<engine::DrawItem> items = {
+        Item(K::Box, {0, -1, -30}, {40, 0.5f, 40}),   // 0: the floor, flat, far
+        Item(K::Sphere, {0, 0, -12}, {1, 1, 1}),      // 1
+        Item(K::Box, {1, 0, -5}, {1, 1, 1}),          // 2: the nearest standing shape
+        Item(K::Sphere, {2, 0, -8}, {1, 1, 1}),       // 3
+        Item(K::Box, {3, 0, -20}, {1, 1, 1}),         // 4
+        Item(K::Box, {0, -0.5f, -4}, {2, 0.1f, 2}),   // 5: a tile, flat, near
+        Item(K::Plane, {0, -2, -50}, {100, 1, 100}),  // 6: a plane is flat however it is scaled
+        Item(K::Capsule, {4, 0, -6}, {1, 2, 1}),      // 7: capsules of two heights have two meshes
+        Item(K::Capsule, {5, 0, -7}, {1, 4, 1}),      // 8
+        Item(K::Capsule, {6, 0, -9}, {1, 2.01f, 1}),  // 9: the same mesh as 7
+    };
+    // Boxes first (their nearest is the nearest), then the 2-high capsules (met at 6), the 4-high
+    // one (7), the spheres (8); then the flat ones: the tile (4), the floor (30), the plane (50).
+    const std::vector<size_t> expected = {2, 4, 7, 9, 8, 3, 1, 5, 0, 6};
+    EXPECT_EQ(OpaqueDrawOrder(items, kView), expected);
+
+    // A camera beyond the shapes, turned round, sees them in the other order.
+    const engine::Matrix4x4 behind =
+        engine::Matrix4x4::TRS({0, 0, -60}, engine::Quaternion::Euler(0, 180, 0), {1, 1, 1}).inverse();
+    const std::vector<size_t> turned = OpaqueDrawOrder(items, behind);
+    ASSERT_EQ(turned.size(), items.size());
+    EXPECT_EQ(turned.front(), 4u) << "the farthest box is now the nearest";
+    EXPECT_EQ(turned.back(), 5u) << "and the tile the farthest flat shape";
+    EXPECT_TRUE(OpaqueDrawOrder({}, kView).empty());
 }
 
 TEST(ShapeMeshes, EveryShapeFillsItsUnitBoxWithUnitNormals) {
@@ -56,9 +91,9 @@ TEST(ShapeMeshes, EveryShapeFillsItsUnitBoxWithUnitNormals) {
         K shape;
         float ratio;
         engine::Vector3 extent;  // half size of the mesh's bounds
-    } cases[] = {{K::Box, 1, {0.5f, 0.5f, 0.5f}},      {K::Sphere, 1, {0.5f, 0.5f, 0.5f}},
-                 {K::Cylinder, 1, {0.5f, 0.5f, 0.5f}}, {K::Cone, 1, {0.5f, 0.5f, 0.5f}},
-                 {K::Plane, 1, {0.5f, 0.0f, 0.5f}},    {K::Capsule, 4, {0.5f, 0.5f, 0.5f}},
+    } cases[] = {{K::Box, 1, {0.5f, 0.5f, 0.5f}},       {K::Sphere, 1, {0.5f, 0.5f, 0.5f}},
+                 {K::Cylinder, 1, {0.5f, 0.5f, 0.5f}},  {K::Cone, 1, {0.5f, 0.5f, 0.5f}},
+                 {K::Plane, 1, {0.5f, 0.0f, 0.5f}},     {K::Capsule, 4, {0.5f, 0.5f, 0.5f}},
                  {K::Capsule, 0.5f, {0.5f, 0.5f, 0.5f}}};
     for (const auto& c : cases) {
         const velquin::desktop::MeshData mesh = BuildShapeMesh(c.shape, c.ratio);
@@ -66,9 +101,11 @@ TEST(ShapeMeshes, EveryShapeFillsItsUnitBoxWithUnitNormals) {
         ASSERT_EQ(mesh.indices.size() % 3, 0u);
         engine::Vector3 hi(-1, -1, -1);
         for (size_t v = 0; v < mesh.vertices.size(); v += 6) {
-            hi = engine::Vector3(std::max(hi.x, std::abs(mesh.vertices[v])), std::max(hi.y, std::abs(mesh.vertices[v + 1])),
+            hi = engine::Vector3(std::max(hi.x, std::abs(mesh.vertices[v])),
+                                 std::max(hi.y, std::abs(mesh.vertices[v + 1])),
                                  std::max(hi.z, std::abs(mesh.vertices[v + 2])));
-            const float n = std::sqrt(mesh.vertices[v + 3] * mesh.vertices[v + 3] + mesh.vertices[v + 4] * mesh.vertices[v + 4] +
+            const float n = std::sqrt(mesh.vertices[v + 3] * mesh.vertices[v + 3] +
+                                      mesh.vertices[v + 4] * mesh.vertices[v + 4] +
                                       mesh.vertices[v + 5] * mesh.vertices[v + 5]);
             EXPECT_NEAR(n, 1.0f, 1e-4f) << static_cast<int>(c.shape);
         }
