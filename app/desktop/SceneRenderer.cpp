@@ -69,25 +69,41 @@ void main() {
 }
 )";
 
-// A blob shadow is an instance: its centre, half size and alpha; the four corners of its quad come
-// from the vertex number of a strip.
+// A blob shadow is an instance: its centre, half size and alpha. It is drawn as a fan of a polygon
+// just round its soft rim (the vertex number says which corner), not as a quad whose corners the
+// fragment shader would discard: with nothing discarded, a software renderer tests the stencil before
+// shading, and the many overlapping shadows of one creature's parts are shaded once.
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aCentre;
 layout(location = 1) in vec2 aHalfSize;
 layout(location = 2) in float aAlpha;
 uniform mat4 uViewProjection;
+uniform vec2 uViewport;
 out vec2 vLocal;
 flat out float vAlpha;
+const int kSides = 48;
+const float kTurn = 6.2831853;
+vec2 OnScreen(vec3 p) {
+    vec4 c = uViewProjection * vec4(p, 1.0);
+    return c.xy / max(c.w, 1e-4) * 0.5 * uViewport;
+}
 void main() {
-    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
-    vLocal = corner;
+    // The rim fades over about a pixel: room for its outer half, in the shadow's own units along
+    // each of its axes.
+    vec2 centre = OnScreen(aCentre);
+    vec2 pixels = vec2(length(OnScreen(aCentre + vec3(aHalfSize.x, 0.0, 0.0)) - centre),
+                       length(OnScreen(aCentre + vec3(0.0, 0.0, aHalfSize.y)) - centre));
+    vec2 reach = min(1.0 + 0.75 / max(pixels, 1.0), 2.0) / cos(0.5 * kTurn / float(kSides));
+    float angle = kTurn * float(gl_VertexID - 1) / float(kSides);
+    vec2 local = gl_VertexID == 0 ? vec2(0.0) : reach * vec2(cos(angle), sin(angle));
+    vLocal = local;
     vAlpha = aAlpha;
     gl_Position = uViewProjection *
-                  vec4(aCentre.x + corner.x * aHalfSize.x, aCentre.y, aCentre.z + corner.y * aHalfSize.y, 1.0);
+                  vec4(aCentre.x + local.x * aHalfSize.x, aCentre.y, aCentre.z + local.y * aHalfSize.y, 1.0);
 }
 )";
 
-// A soft-edged ellipse; the pixels outside it are discarded, so they do not mark the stencil.
+// A soft-edged ellipse.
 const char* kShadowFragment = R"(#version 330 core
 in vec2 vLocal;
 flat in float vAlpha;
@@ -95,11 +111,11 @@ out vec4 fragColor;
 void main() {
     float r = length(vLocal);
     float edge = max(fwidth(r), 1e-4);
-    float a = vAlpha * clamp((1.0 - r) / edge + 0.5, 0.0, 1.0);
-    if (a <= 0.002) discard;
-    fragColor = vec4(0.0, 0.0, 0.0, a);
+    fragColor = vec4(0.0, 0.0, 0.0, vAlpha * clamp((1.0 - r) / edge + 0.5, 0.0, 1.0));
 }
 )";
+// The fan: the centre, then the corners round to the first again.
+constexpr GLsizei kShadowFanVertices = 48 + 2;
 
 // Floats per shape instance: model matrix, normal matrix (3 x 3), colour, emission.
 constexpr size_t kInstanceFloats = 16 + 9 + 4 + 3;
@@ -253,6 +269,7 @@ bool SceneRenderer::Init() {
     _uBackdrop = _lit.Uniform("uBackdrop");
     if (!_shadow.Build("shadow", kShadowVertex, kShadowFragment)) return false;
     _uShadowViewProjection = _shadow.Uniform("uViewProjection");
+    _uShadowViewport = _shadow.Uniform("uViewport");
     glGenBuffers(1, &_instances);
     glGenVertexArrays(1, &_shadowVao);
     glBindVertexArray(_shadowVao);
@@ -292,7 +309,7 @@ bool SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         std::any_of(list.opaque.begin(), list.opaque.end(),
                     [](const engine::DrawItem& i) { return i.shape == engine::ShapeKind::Plane; });
     if (!authoredGround) DrawGround(*camera, list.light);
-    DrawShadows(FindBlobShadows(list.opaque));
+    DrawShadows(FindBlobShadows(list.opaque), width, height);
 
     // Far to near, so each blends over what lies behind it.
     std::stable_sort(list.blended.begin(), list.blended.end(),
@@ -386,7 +403,7 @@ void SceneRenderer::DrawGround(const engine::Camera& camera, const engine::DrawL
     DrawShapes({ground}, {}, light, Pass::Backdrop);
 }
 
-void SceneRenderer::DrawShadows(const std::vector<BlobShadow>& shadows) {
+void SceneRenderer::DrawShadows(const std::vector<BlobShadow>& shadows, int width, int height) {
     if (shadows.empty()) return;
     std::vector<float> data;
     data.reserve(shadows.size() * kShadowFloats);
@@ -394,6 +411,7 @@ void SceneRenderer::DrawShadows(const std::vector<BlobShadow>& shadows) {
         data.insert(data.end(), {s.centre.x, s.centre.y, s.centre.z, s.halfSize.x, s.halfSize.y, s.alpha});
     _shadow.Use();
     glUniformMatrix4fv(_uShadowViewProjection, 1, GL_FALSE, _viewProjection.m);
+    glUniform2f(_uShadowViewport, static_cast<float>(width), static_cast<float>(height));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_BLEND);
@@ -411,7 +429,7 @@ void SceneRenderer::DrawShadows(const std::vector<BlobShadow>& shadows) {
     glBindBuffer(GL_ARRAY_BUFFER, _instances);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                  GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadows.size()));
+    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, kShadowFanVertices, static_cast<GLsizei>(shadows.size()));
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_STENCIL_TEST);

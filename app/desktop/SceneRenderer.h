@@ -61,7 +61,8 @@ private:
     void DrawShapes(const std::vector<engine::DrawItem>& items, const std::vector<size_t>& order,
                     const engine::DrawLight& light, Pass pass);
     void DrawGround(const engine::Camera& camera, const engine::DrawLight& light);
-    void DrawShadows(const std::vector<BlobShadow>& shadows);
+    // `width` x `height`: the pixels of the viewport.
+    void DrawShadows(const std::vector<BlobShadow>& shadows, int width, int height);
     void DrawSprites(std::vector<engine::DrawSprite>& sprites, const engine::Camera& camera);
     void DrawParticles(engine::Engine& engine, const engine::Camera& camera);
 
@@ -70,7 +71,7 @@ private:
     GlProgram _lit;
     GLint _uViewProjection = -1, _uLightDir = -1, _uLightColor = -1, _uAmbient = -1, _uBackdrop = -1;
     GlProgram _shadow;
-    GLint _uShadowViewProjection = -1;
+    GLint _uShadowViewProjection = -1, _uShadowViewport = -1;
     GLuint _instances = 0, _shadowVao = 0;
     std::vector<float> _instanceData;
     ShapeMeshes _meshes;
