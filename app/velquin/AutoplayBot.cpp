@@ -71,6 +71,9 @@ constexpr float kStuckWalk = 3.0f;
 // Home checks with nothing to do and no play button before the bot gives up.
 constexpr int kIdleHomeChecks = 20;
 constexpr int kPlayTapsWithoutFight = 8;
+// Reach from which an attack skill is fired out of the enemy's reach, and how much more it counts.
+constexpr float kFarReach = 5.0f;
+constexpr float kFarReachBonus = 1.3f;
 // A type switch: the leap out, the new type and the leap back home.
 constexpr float kTypeSwitch = 2.2f;
 
@@ -149,10 +152,23 @@ float TypeStrength(const Velquin::Player& player, int type, int level) {
         if (const Velquin::EquipmentSkillGiver* giver = hand->equipmentSkillGiver.get())
             if (static_cast<size_t>(type) < giver->skill.size())
                 if (const Velquin::SkillBase* skill = giver->skill[static_cast<size_t>(type)].get()) {
-                    power = skill->skillPower;
+                    // A skill that hits from afar is fired out of the enemy's reach: it counts for more.
+                    power = skill->skillPower * (skill->range >= kFarReach ? kFarReachBonus : 1.0f);
                     cooldown = skill->cooldown;
                 }
     return TypeChooser::Strength(health, attack, defense, power, cooldown);
+}
+
+// A person who loses with one type trusts it less: each fight lost as `type` in the last ten levels
+// halves what the bot expects of it.
+float LossDoubt(const FightLog& log, int level, int type) {
+    static const char* const kNames[] = {"Average", "Attack", "Defense"};
+    if (type < 0 || type >= 3) return 1.0f;
+    float doubt = 1.0f;
+    for (const FightRecord& f : log.fights())
+        if (f.level >= level - 9 && f.level <= level && f.result == "lose" && f.dinosaurType == kNames[type])
+            doubt *= 0.5f;
+    return doubt;
 }
 
 Velquin::EnemyBehaviour* CurrentEnemy(Game& game) {
@@ -448,7 +464,7 @@ bool AutoplayBot::SwitchTypeStep(const BoardView& view) {
             return c.HasItem() && !c.bubble && !c.locked && c.wornAs < 0 && !c.unlockSlot &&
                    c.tier == 2 * t + 1;
         });
-        option.strength = TypeStrength(*player, t, level);
+        option.strength = TypeStrength(*player, t, level) * LossDoubt(_log, level, t);
     }
     const int arrow = TypeChooser::Arrow(static_cast<int>(player->currentType), types);
     if (arrow == 0) return false;

@@ -56,15 +56,15 @@ struct Wearer {
 // clang-format off
 const Wearer kWearers[] = {
     {"AttackUp", Type::Average},      {"AttackUp", Type::Attack},       {"Beam", Type::Average},
-    {"Beam", Type::Attack},           {"Bite", Type::Average},          {"Charge", Type::Attack},
-    {"Charge", Type::Defense},        {"ComboBite", Type::Average},     {"ComboBite", Type::Attack},
-    {"DefenseDown", Type::Attack},    {"DefenseDown", Type::Defense},   {"FireBall", Type::Average},
+    {"Beam", Type::Attack},           {"Bite", Type::Attack},           {"Charge", Type::Attack},
+    {"Charge", Type::Defense},        {"ComboBite", Type::Attack},      {"DefenseDown", Type::Attack},
+    {"DefenseDown", Type::Defense},   {"FireBall", Type::Average},      {"FireBall", Type::Attack},
     {"FireBall", Type::Defense},      {"Headbutt", Type::Average},      {"Headbutt", Type::Attack},
     {"Heal", Type::Average},          {"Heal", Type::Attack},           {"Heal", Type::Defense},
-    {"HealRegen", Type::Average},     {"HealRegen", Type::Defense},     {"JumpAttack", Type::Average},
-    {"JumpAttack", Type::Attack},     {"OffensiveBalls", Type::Average}, {"OffensiveBalls", Type::Defense},
-    {"Rodeo", Type::Attack},          {"Rodeo", Type::Defense},         {"Shield", Type::Average},
-    {"Shield", Type::Attack},         {"Shield", Type::Defense},        {"Speed", Type::Average},
+    {"HealRegen", Type::Average},     {"HealRegen", Type::Defense},     {"JumpAttack", Type::Defense},
+    {"OffensiveBalls", Type::Average}, {"OffensiveBalls", Type::Defense}, {"Rodeo", Type::Attack},
+    {"Rodeo", Type::Defense},         {"Shield", Type::Average},        {"Shield", Type::Attack},
+    {"Shield", Type::Defense},        {"Speed", Type::Average},
 };
 // clang-format on
 
