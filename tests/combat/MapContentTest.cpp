@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -21,6 +22,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/TemplateAsset.h"
@@ -161,6 +163,67 @@ TEST_F(MapContent, EveryMapHasItsArenaAndItsOwnEnemy) {
         cycles.insert(cycle);
     }
     EXPECT_EQ(cycles.size(), static_cast<size_t>(kMaps)) << "each enemy has its own set and order of patterns";
+}
+
+// CIELAB (D65) of a colour given by its sRGB channels.
+std::array<double, 3> Lab(const engine::Color& c) {
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double r = linear(c.r), g = linear(c.g), b = linear(c.b);
+    const double xyz[3] = {(0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, 0.2126 * r + 0.7152 * g + 0.0722 * b,
+                           (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883};
+    double f[3];
+    for (int i = 0; i < 3; ++i)
+        f[i] = xyz[i] > 216.0 / 24389.0 ? std::cbrt(xyz[i]) : (24389.0 / 27.0 * xyz[i] + 16.0) / 116.0;
+    return {116.0 * f[1] - 16.0, 500.0 * (f[0] - f[1]), 200.0 * (f[1] - f[2])};
+}
+
+double LabDistance(const engine::Color& a, const engine::Color& b) {
+    const auto x = Lab(a), y = Lab(b);
+    return std::sqrt((x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) + (x[2] - y[2]) * (x[2] - y[2]));
+}
+
+TEST(LabDistanceOfColours, MatchesKnownValues) {
+    // White against black is the whole lightness scale; pure red sits at the textbook (53.2, 80.1, 67.2).
+    EXPECT_NEAR(LabDistance(engine::Color::white(), engine::Color::black()), 100.0, 0.1);
+    const auto red = Lab(engine::Color::red());
+    EXPECT_NEAR(red[0], 53.24, 0.1);
+    EXPECT_NEAR(red[1], 80.09, 0.2);
+    EXPECT_NEAR(red[2], 67.20, 0.2);
+}
+
+// A fighter must stand out at a glance from the ground and from the other fighter, whichever skin
+// the enemy draws and whichever type the player wears.
+TEST_F(MapContent, FightersStandOutFromEachOtherAndFromTheGroundOnEveryMap) {
+    constexpr double kApart = 25.0;
+    world = std::make_unique<CombatTestWorld>();
+    auto& store = world->engine.GetSystem<engine::ResourceStore>();
+    store.SetContentRoot(std::string(VQ_SOURCE_DIR) + "/content/Resources");
+    std::vector<std::pair<std::string, engine::Color>> players;
+    for (const char* type : {"Average", "Attack", "Defense"}) {
+        auto material = store.Load<engine::Material>(std::string("Combat/Player/Materials/Type") + type);
+        ASSERT_NE(material, nullptr) << type;
+        players.emplace_back(type, material->color);
+    }
+    for (int i = 0; i < kMaps; ++i) {
+        SCOPED_TRACE("Map" + std::to_string(i));
+        Map* map = Build(i);
+        ASSERT_NE(map, nullptr);
+        engine::Transform* field = map->transform()->Find("Arena/Ground/Field");
+        ASSERT_NE(field, nullptr);
+        const auto* floor = field->gameObject()->GetComponent<engine::ShapeRenderer>();
+        ASSERT_TRUE(floor && floor->sharedMaterial());
+        const engine::Color ground = floor->sharedMaterial()->color;
+        for (const auto& [type, colour] : players)
+            EXPECT_GE(LabDistance(colour, ground), kApart) << "player " << type << " on the ground";
+        EnemyBehaviour* enemy = map->enemy.get();
+        ASSERT_NE(enemy, nullptr);
+        for (const auto& skin : enemy->materials) {
+            ASSERT_NE(skin, nullptr);
+            EXPECT_GE(LabDistance(skin->color, ground), kApart) << "enemy skin " << skin->name() << " on the ground";
+            for (const auto& [type, colour] : players)
+                EXPECT_GE(LabDistance(skin->color, colour), kApart) << skin->name() << " against player " << type;
+        }
+    }
 }
 
 TEST_F(MapContent, EveryEnemyFightsWithoutAnyComplaint) {
