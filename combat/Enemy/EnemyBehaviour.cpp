@@ -52,7 +52,16 @@ void EnemyBehaviour::Awake() {
     // An enemy without skins keeps the look of its model.
     if (!materials.empty()) {
         const int skin = engine()->random().Range(0, static_cast<int>(materials.size()));
-        if (engine::Renderer* r = renderer.get()) r->SetSharedMaterial(materials[static_cast<size_t>(skin)]);
+        const std::shared_ptr<engine::Material>& drawn = materials[static_cast<size_t>(skin)];
+        if (engine::Renderer* r = renderer.get()) {
+            // The whole hide wears the drawn skin: every part authored in the body's skin follows it,
+            // so the enemy reads as one creature of one colour.
+            const std::shared_ptr<engine::Material> authored = r->sharedMaterial();
+            if (authored && authored != drawn)
+                for (engine::Renderer* part : self->GetComponentsInChildren<engine::Renderer>(true))
+                    if (part->sharedMaterial() == authored) part->SetSharedMaterial(drawn);
+            r->SetSharedMaterial(drawn);
+        }
     }
     AutoSetupStats();
 }

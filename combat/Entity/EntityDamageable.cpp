@@ -150,10 +150,12 @@ void EntityDamageable::TakeDamage(float attackPower, EntityDamageable* damager, 
     }
     const float reducer = std::clamp(damageReducer, 0.0f, 1.0f);
     const float raw = RawDamage(damager->attackPower(), attackPower, defense());
+    const int before = _currentHealthPoint;
     SetCurrentHealthPoint(HealthAfterDamage(_currentHealthPoint, raw, reducer));
     if (Cam* cam = CAM.get()) cam->CamShake(kHitShakeIntensity, kHitShakeTime);
     GameSounds::PlayHit(isPlayer);
     if (knockBack) GetKnockedBack(damager);
+    onDamage.Raise(std::max(0, before - _currentHealthPoint));
     onHealthChange.Raise();
     if (_currentHealthPoint <= 0) {
         Die();

@@ -33,6 +33,9 @@ public:
     static const int GET_HIT;
 
     engine::Event<> onHealthChange;
+    // Raised by every hit that TakeDamage lets through, just before onHealthChange, with the health
+    // it took (0 when a reducer cancelled it all): what hit feedback shows.
+    engine::Event<int> onDamage;
     engine::Event<> onDie;
 
     EntityStats stats;

@@ -1,0 +1,310 @@
+#include "game/Camera/FightFraming.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Player/Player.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/FollowBody.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/resources/Registration.h"
+#include "framework/Resources/Map.h"
+#include "game/Camera/Cam.h"
+#include "game/Game.h"
+
+namespace Velquin {
+
+VQ_REGISTER_COMPONENT(FightFraming, field(&FightFraming::sideMargin, "sideMargin"), field(&FightFraming::top, "top"),
+                      field(&FightFraming::bottom, "bottom"), field(&FightFraming::minDistance, "minDistance"),
+                      field(&FightFraming::maxDistance, "maxDistance"),
+                      field(&FightFraming::fadedAlpha, "fadedAlpha"),
+                      field(&FightFraming::fadeInPerSecond, "fadeInPerSecond"))
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265f / 180.0f;
+// Shapes thinner than this lie flat on the ground.
+constexpr float kFlat = 0.05f;
+// Steps of the search for the camera's distance.
+constexpr float kDistanceStep = 0.25f;
+// Room around a shape's box when looking for what hides a fighter: the camera moves a little
+// between the look and the picture (damping, shake).
+constexpr float kHideMargin = 0.35f;
+// What stands in the way drops at once to at most this opacity, then glides down to fadedAlpha.
+constexpr float kFirstFade = 0.6f;
+constexpr float kFadeOutPerSecond = 6.0f;
+// Near the picture's edge (normalised units), and the share of the way the camera then catches up.
+constexpr float kEdge = 0.9f;
+constexpr float kCatchUp = 0.4f;
+
+engine::CameraBrain* BrainOf(const Cam& cam) {
+    const engine::Camera* camera = cam.vqCamera.get();
+    return camera ? camera->gameObject()->GetComponent<engine::CameraBrain>() : nullptr;
+}
+
+bool Below(const engine::Transform* t, const engine::GameObject* root) {
+    for (; t; t = t->parent())
+        if (t->gameObject() == root) return true;
+    return false;
+}
+
+// The piece of scenery a shape belongs to: the object just under the map's "Trees" or "Rocks"
+// group (a whole tree fades, not one of its leaves), or the shape's own object.
+engine::GameObject* SceneryOf(engine::GameObject* object) {
+    for (engine::GameObject* o = object; o && o->parent(); o = o->parent()) {
+        const std::string& group = o->parent()->name();
+        if (group == "Trees" || group == "Rocks") return o;
+    }
+    return object;
+}
+
+}  // namespace
+
+bool FightFraming::DrawnBounds(const engine::GameObject& object, engine::Vector3& lo, engine::Vector3& hi) {
+    bool any = false;
+    for (const engine::ShapeRenderer* r : object.GetComponentsInChildren<engine::ShapeRenderer>()) {
+        // Flat shapes (an attack's marker on the ground) are no part of a body.
+        if (!r->IsDrawn() || r->shape == engine::ShapeKind::Plane || r->size.y < kFlat) continue;
+        const engine::Matrix4x4 m = r->ShapeToWorld();
+        const engine::Vector3 centre(m(0, 3), m(1, 3), m(2, 3));
+        engine::Vector3 half;
+        for (int c = 0; c < 3; ++c) {
+            if (c == 1 && r->shape == engine::ShapeKind::Plane) continue;
+            half.x += std::abs(m(0, c)) * 0.5f;
+            half.y += std::abs(m(1, c)) * 0.5f;
+            half.z += std::abs(m(2, c)) * 0.5f;
+        }
+        if (!any) {
+            lo = centre - half;
+            hi = centre + half;
+            any = true;
+            continue;
+        }
+        lo = engine::Vector3::Min(lo, centre - half);
+        hi = engine::Vector3::Max(hi, centre + half);
+    }
+    return any;
+}
+
+bool FightFraming::SegmentHitsBox(const engine::Vector3& from, const engine::Vector3& to, const engine::Vector3& lo,
+                                  const engine::Vector3& hi) {
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float start = from[axis], delta = to[axis] - from[axis];
+        if (std::abs(delta) < 1e-6f) {
+            if (start < lo[axis] || start > hi[axis]) return false;
+            continue;
+        }
+        float t0 = (lo[axis] - start) / delta, t1 = (hi[axis] - start) / delta;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+void FightFraming::Awake() {
+    VQBehaviour::Awake();
+    _focus = engine()->CreateGameObject("FightFocus");
+    if (GameStateEvents* game = GameStateEvents::OfRegisteredGame())
+        game->onStateChange.Subscribe(*this, [this](GameStates state) { OnStateChange(state); });
+    Cam* cam = CAM.get();
+    engine::CameraBrain* brain = cam ? BrainOf(*cam) : nullptr;
+    if (!brain) {
+        DebugLogError("FightFraming : the rig has no camera brain", this);
+        return;
+    }
+    _authoredBlend = brain->defaultBlend.time;
+    // After the brain has placed the camera: what hides a fighter is judged from where the picture
+    // of this frame is taken.
+    brain->onCameraPlaced.Subscribe(*this, [this] { FadeWhatHides(); });
+}
+
+void FightFraming::OnStateChange(GameStates state) {
+    Cam* cam = CAM.get();
+    engine::VirtualCamera* vcam = cam ? cam->vcamPlayer.get() : nullptr;
+    engine::FollowBody* body = vcam ? vcam->body() : nullptr;
+    engine::CameraBrain* brain = cam ? BrainOf(*cam) : nullptr;
+    if (!vcam || !body || !brain) return;
+    if (state == GameStates::Playing && !_fighting) {
+        _fighting = true;
+        _authoredFollow = vcam->follow;
+        _authoredOffset = body->offset;
+        if (engine::GameObject* focus = _focus.get()) vcam->follow = focus->transform();
+        // A cut into the fight: a blend from the boards would sweep the enemy out of the picture.
+        brain->defaultBlend.time = 0.0f;
+        Frame(true);
+    } else if (state == GameStates::Home && _fighting) {
+        _fighting = false;
+        vcam->follow = _authoredFollow;
+        body->offset = _authoredOffset;
+        brain->defaultBlend.time = _authoredBlend;
+        RestoreAll();
+    }
+}
+
+void FightFraming::FixedUpdate() {
+    if (_fighting) Frame(false);
+}
+
+void FightFraming::Update() {
+    if (_fighting) Frame(false);
+}
+
+void FightFraming::Frame(bool snap) {
+    Cam* cam = CAM.get();
+    Player* player = PLAYER.get();
+    const Game* game = GAME.get();
+    const Map* map = game ? game->map() : nullptr;
+    EnemyBehaviour* enemy = map ? map->enemy.get() : nullptr;
+    engine::VirtualCamera* vcam = cam ? cam->vcamPlayer.get() : nullptr;
+    engine::FollowBody* body = vcam ? vcam->body() : nullptr;
+    engine::Camera* camera = cam ? cam->vqCamera.get() : nullptr;
+    engine::GameObject* focus = _focus.get();
+    if (!player || !enemy || !body || !camera || !focus) return;
+
+    engine::Vector3 lo[2], hi[2];
+    if (!DrawnBounds(*player->gameObject(), lo[0], hi[0]) || !DrawnBounds(*enemy->gameObject(), lo[1], hi[1])) return;
+    const engine::Vector3 centre = ((lo[0] + hi[0]) * 0.5f + (lo[1] + hi[1]) * 0.5f) * 0.5f;
+
+    const engine::Quaternion rotation = vcam->transform()->rotation();
+    const engine::Vector3 forward = rotation * engine::Vector3::forward();
+    const engine::Vector3 up = rotation * engine::Vector3::up();
+    const engine::Vector3 right = rotation * engine::Vector3::right();
+    const float tanV = std::tan(vcam->fieldOfView * 0.5f * kDegToRad);
+    const float tanH = tanV * camera->aspect();
+    // The focus shows at the middle of the free part of the screen.
+    const float middle = (top + bottom) * 0.5f;
+
+    auto fitsIn = [&](const engine::Vector3& eye, float side, float high, float low) {
+        for (int f = 0; f < 2; ++f)
+            for (int corner = 0; corner < 8; ++corner) {
+                const engine::Vector3 p((corner & 1) ? hi[f].x : lo[f].x, (corner & 2) ? hi[f].y : lo[f].y,
+                                        (corner & 4) ? hi[f].z : lo[f].z);
+                const engine::Vector3 v = p - eye;
+                const float depth = engine::Vector3::Dot(v, forward);
+                if (depth <= camera->nearClipPlane) return false;
+                const float x = engine::Vector3::Dot(v, right) / (depth * tanH);
+                const float y = engine::Vector3::Dot(v, up) / (depth * tanV);
+                if (std::abs(x) > side || y > high || y < low) return false;
+            }
+        return true;
+    };
+    auto fits = [&](const engine::Vector3& eye) { return fitsIn(eye, sideMargin, top, bottom); };
+    engine::Vector3 eye;
+    for (float d = minDistance; d <= maxDistance; d += kDistanceStep) {
+        eye = centre - forward * d - up * (middle * d * tanV);
+        if (fits(eye)) break;
+    }
+    focus->transform()->SetPosition(centre);
+    body->offset = eye - centre;
+    if (snap) {
+        vcam->transform()->SetPosition(eye);
+        return;
+    }
+    // The damping lags behind a fast move (a charge across the arena): when a fighter is about to
+    // leave the picture the camera catches up at once by part of the way.
+    const engine::Vector3 now = vcam->transform()->position();
+    if (!fitsIn(now, kEdge, kEdge, -kEdge)) vcam->transform()->SetPosition(engine::Vector3::Lerp(now, eye, kCatchUp));
+}
+
+void FightFraming::FadeWhatHides() {
+    const float dt = engine()->time().deltaTime();
+    std::vector<engine::GameObject*> hiding;
+    Cam* cam = CAM.get();
+    const Game* game = GAME.get();
+    Map* map = game ? game->map() : nullptr;
+    Player* player = PLAYER.get();
+    EnemyBehaviour* enemy = map ? map->enemy.get() : nullptr;
+    engine::Camera* camera = cam ? cam->vqCamera.get() : nullptr;
+    if (_fighting && map && player && enemy && camera) {
+        const engine::Vector3 eye = camera->transform()->position();
+        std::vector<engine::Vector3> targets;
+        for (engine::GameObject* fighter : {player->gameObject(), enemy->gameObject()}) {
+            engine::Vector3 lo, hi;
+            if (!DrawnBounds(*fighter, lo, hi)) continue;
+            const engine::Vector3 mid = (lo + hi) * 0.5f;
+            // The middle of the body, its top and its two ends: what must show of a fighter.
+            targets.push_back(mid);
+            targets.push_back({mid.x, hi.y, mid.z});
+            targets.push_back({lo.x, mid.y, lo.z});
+            targets.push_back({hi.x, mid.y, hi.z});
+        }
+        const engine::Vector3 margin(kHideMargin, kHideMargin, kHideMargin);
+        // The floor is under the fighters, never between them and the camera.
+        const engine::Transform* groundAt = map->transform()->Find("Arena/Ground");
+        const engine::GameObject* ground = groundAt ? groundAt->gameObject() : nullptr;
+        for (engine::ShapeRenderer* r : map->gameObject()->GetComponentsInChildren<engine::ShapeRenderer>()) {
+            if (!r->IsDrawn() || Below(r->transform(), player->gameObject()) || Below(r->transform(), enemy->gameObject()))
+                continue;
+            if (r->shape == engine::ShapeKind::Plane || (ground && Below(r->transform(), ground))) continue;
+            engine::Vector3 lo, hi;
+            if (!DrawnBounds(*r->gameObject(), lo, hi)) continue;
+            lo = lo - margin;
+            hi = hi + margin;
+            for (const engine::Vector3& target : targets)
+                if (SegmentHitsBox(eye, target, lo, hi)) {
+                    hiding.push_back(SceneryOf(r->gameObject()));
+                    break;
+                }
+        }
+    }
+    for (Faded& f : _faded) f.hiding = false;
+    for (engine::GameObject* piece : hiding)
+        for (engine::ShapeRenderer* r : piece->GetComponentsInChildren<engine::ShapeRenderer>()) {
+            auto known = std::find_if(_faded.begin(), _faded.end(), [&](const Faded& f) { return f.renderer.get() == r; });
+            if (known == _faded.end()) {
+                _faded.push_back({engine::Ref<engine::Renderer>(r), r->sharedMaterials(), 1.0f, true});
+                known = std::prev(_faded.end());
+            }
+            known->hiding = true;
+        }
+    for (auto it = _faded.begin(); it != _faded.end();) {
+        if (!it->renderer) {
+            it = _faded.erase(it);
+            continue;
+        }
+        const float alpha = it->hiding ? std::max(fadedAlpha, std::min(it->alpha, kFirstFade) - kFadeOutPerSecond * dt)
+                                       : it->alpha + fadeInPerSecond * dt;
+        if (alpha >= 1.0f) {
+            it->renderer->SetSharedMaterials(it->originals);
+            it = _faded.erase(it);
+            continue;
+        }
+        SetAlpha(*it, alpha);
+        ++it;
+    }
+}
+
+void FightFraming::SetAlpha(Faded& faded, float alpha) {
+    faded.alpha = alpha;
+    engine::Renderer* r = faded.renderer.get();
+    std::vector<std::shared_ptr<engine::Material>> see;
+    for (const auto& m : faded.originals) {
+        if (!m) {
+            see.push_back(m);
+            continue;
+        }
+        auto copy = std::make_shared<engine::Material>(*m);
+        copy->translucent = true;
+        copy->color.a = std::min(m->color.a, alpha);
+        see.push_back(std::move(copy));
+    }
+    r->SetSharedMaterials(std::move(see));
+}
+
+void FightFraming::RestoreAll() {
+    for (Faded& f : _faded)
+        if (engine::Renderer* r = f.renderer.get()) r->SetSharedMaterials(f.originals);
+    _faded.clear();
+}
+
+}  // namespace Velquin
