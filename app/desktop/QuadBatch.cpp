@@ -132,6 +132,10 @@ void QuadBatch::Begin(const engine::Matrix4x4& transform, bool depthTest) {
     if (depthTest) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
+        // The layers of a canvas lying in the world share one plane: they are tested against the
+        // scene but do not write depth, so each is drawn over the one before (a badge's number over
+        // its disc) instead of fighting it.
+        glDepthMask(GL_FALSE);
     } else {
         glDisable(GL_DEPTH_TEST);
     }

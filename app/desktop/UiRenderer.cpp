@@ -42,7 +42,8 @@ engine::Color UiRenderer::StateTint(int state) {
     switch (static_cast<engine::SelectionState>(state)) {
         case engine::SelectionState::Highlighted: return {0.96f, 0.96f, 0.96f, 1.0f};
         case engine::SelectionState::Pressed: return {0.78f, 0.78f, 0.78f, 1.0f};
-        case engine::SelectionState::Disabled: return {0.78f, 0.78f, 0.78f, 0.5f};
+        // A disabled widget is drawn grey by DisabledLook rather than faded, so it stays readable.
+        case engine::SelectionState::Disabled: break;
         case engine::SelectionState::Normal: break;
     }
     return engine::Color::white();
@@ -55,15 +56,23 @@ void UiRenderer::CollectTints(const engine::GameObject& root, Pass& pass) {
         if (!target) target = s->gameObject()->GetComponent<engine::Graphic>();
         if (target) pass.tints[target] = StateTint(static_cast<int>(s->currentSelectionState()));
     }
-    // A disabled button's labels fade with it, so an arrow or a button that cannot be pressed reads
-    // as such as a whole; a label tinted by a widget of its own keeps that tint. Sliders are left
-    // out: most show a value (health, cooldowns) and are never pressed.
+    // A disabled button turns grey with its labels, so an arrow or a button that cannot be pressed
+    // reads as such as a whole. Sliders are left out: most show a value (health, cooldowns) and are
+    // never pressed.
     for (const engine::Button* s : root.GetComponentsInChildren<engine::Button>()) {
         if (s->currentSelectionState() != engine::SelectionState::Disabled) continue;
-        const engine::Color faded = StateTint(static_cast<int>(engine::SelectionState::Disabled));
+        const engine::Graphic* target = s->targetGraphic.get();
+        if (!target) target = s->gameObject()->GetComponent<engine::Graphic>();
+        if (target) pass.disabled.insert(target);
         for (const engine::Text* label : s->gameObject()->GetComponentsInChildren<engine::Text>())
-            pass.tints.try_emplace(label, faded);
+            pass.disabled.insert(label);
     }
+}
+
+engine::Color UiRenderer::DisabledLook(engine::Color color) {
+    // The grey of the colour's lightness: a disabled button keeps the contrast of its label.
+    const float grey = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+    return {grey, grey, grey, color.a};
 }
 
 void UiRenderer::RenderOverlays(engine::Engine& engine, int width, int height) {
@@ -123,10 +132,11 @@ void UiRenderer::DrawObject(const engine::GameObject& object, const engine::Layo
         if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
             engine::Color color = image->color;
             if (auto it = pass.tints.find(image); it != pass.tints.end()) color = Multiply(color, it->second);
-            DrawImage(*image, rect, color, frame.scale.y);
+            DrawImage(*image, rect, color, frame.scale.y, pass.disabled.contains(image));
         } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
             engine::Color color = text->color;
             if (auto it = pass.tints.find(text); it != pass.tints.end()) color = Multiply(color, it->second);
+            if (pass.disabled.contains(text)) color = DisabledLook(color);
             DrawText(text->text, static_cast<float>(text->fontSize) * frame.scale.y * pass.pixelsPerUnit,
                      text->alignment, rect, pass.pixelsPerUnit, color);
         } else if (const auto* toggle = dynamic_cast<const engine::Toggle*>(component.get())) {
@@ -144,10 +154,10 @@ std::shared_ptr<engine::Sprite> UiRenderer::SpriteOf(engine::Engine& engine, con
 }
 
 UiRenderer::Look UiRenderer::LookOf(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint,
-                                    float unitScale) {
+                                    float unitScale, bool disabled) {
     Look look;
     look.texture = _batch.whiteTexture();
-    look.color = tint;
+    look.color = disabled ? DisabledLook(tint) : tint;
     if (!sprite) return look;
     switch (sprite->shape()) {
         case engine::SpriteShape::Image: look.texture = _textures.Image(sprite->imageFile()); break;
@@ -164,18 +174,19 @@ UiRenderer::Look UiRenderer::LookOf(const engine::Sprite* sprite, const engine::
         case engine::SpriteShape::Rectangle: break;
     }
     look.color = Multiply(tint, sprite->color());
+    if (disabled) look.color = DisabledLook(look.color);
     return look;
 }
 
 void UiRenderer::DrawSprite(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint,
-                            float unitScale) {
-    const Look look = LookOf(sprite, rect, tint, unitScale);
+                            float unitScale, bool disabled) {
+    const Look look = LookOf(sprite, rect, tint, unitScale, disabled);
     _batch.SetTexture(look.texture);
     _batch.Rect(rect, {0.0f, 1.0f}, {1.0f, 0.0f}, look.color, look.style);
 }
 
 void UiRenderer::DrawImage(const engine::Image& image, const engine::Rect& rect, engine::Color color,
-                           float unitScale) {
+                           float unitScale, bool disabled) {
     engine::Engine* engine = image.gameObject()->engine();
     std::shared_ptr<engine::Sprite> sprite = engine ? SpriteOf(*engine, image.sprite) : nullptr;
     // The cross-promotion box shows its video's current picture in place of the image's sprite.
@@ -187,12 +198,12 @@ void UiRenderer::DrawImage(const engine::Image& image, const engine::Rect& rect,
         return;
     }
     if (image.type != engine::ImageType::Filled || image.fillAmount() >= 1.0f) {
-        DrawSprite(sprite.get(), rect, color, unitScale);
+        DrawSprite(sprite.get(), rect, color, unitScale, disabled);
         return;
     }
     const float amount = image.fillAmount();
     if (amount <= 0.0f) return;
-    Look look = LookOf(sprite.get(), rect, color, unitScale);
+    Look look = LookOf(sprite.get(), rect, color, unitScale, disabled);
     _batch.SetTexture(look.texture);
     if (image.fillMethod == engine::ImageFillMethod::Radial360) {
         look.style.radialFill = amount;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/desktop/FontAtlas.h"
@@ -45,8 +46,9 @@ public:
     // The texture of a PNG sprite; 0 when it cannot be decoded.
     GLuint ImageTexture(const engine::Sprite& sprite) { return _textures.Image(sprite.imageFile()); }
     // Draws a picture in `rect` (its units): a PNG, or the placeholder shape, or a plain rectangle;
-    // `unitScale` is the size of one of the picture's pixels in the rectangle's units.
-    void DrawSprite(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint, float unitScale);
+    // `unitScale` is the size of one of the picture's pixels in the rectangle's units; `disabled` greys it.
+    void DrawSprite(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint, float unitScale,
+                    bool disabled = false);
     // Draws `text` in `rect` (its units) at a size of `fontPixels` screen pixels; `pixelsPerUnit` is
     // the size of one of the rectangle's units on the screen.
     void DrawText(const std::string& text, float fontPixels, engine::TextAnchor alignment, const engine::Rect& rect,
@@ -54,12 +56,16 @@ public:
 
     // The tint of each pointer state (normal, highlighted, pressed, disabled).
     static engine::Color StateTint(int state);
+    // How a disabled widget's picture or label of `color` is drawn.
+    static engine::Color DisabledLook(engine::Color color);
 
 private:
     struct Pass {
         // Screen pixels per layout unit, for the size texts are rasterised at.
         float pixelsPerUnit = 1.0f;
         std::unordered_map<const engine::Graphic*, engine::Color> tints;
+        // Pictures and labels of disabled buttons.
+        std::unordered_set<const engine::Graphic*> disabled;
     };
     // How a sprite is drawn in a rectangle: its texture, shape and colour.
     struct Look {
@@ -67,10 +73,12 @@ private:
         QuadStyle style;
         engine::Color color;
     };
-    Look LookOf(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint, float unitScale);
+    Look LookOf(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint, float unitScale,
+                bool disabled);
     void DrawTree(const engine::GameObject& object, const engine::LayoutFrame& parentFrame, Pass& pass);
     void DrawObject(const engine::GameObject& object, const engine::LayoutFrame& frame, Pass& pass);
-    void DrawImage(const engine::Image& image, const engine::Rect& rect, engine::Color color, float unitScale);
+    void DrawImage(const engine::Image& image, const engine::Rect& rect, engine::Color color, float unitScale,
+                   bool disabled);
     void DrawToggle(const engine::Toggle& toggle, const engine::Rect& rect);
     static void CollectTints(const engine::GameObject& root, Pass& pass);
 

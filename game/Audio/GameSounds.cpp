@@ -17,6 +17,10 @@ constexpr float kMergeVolume = 0.8f;
 constexpr float kHitVolume = 0.7f;
 constexpr float kPlayerHitPitch = 0.85f;
 constexpr float kFightEndVolume = 0.9f;
+constexpr float kClickVolume = 0.6f;
+constexpr float kPopVolume = 0.8f;
+constexpr float kRewardVolume = 0.9f;
+constexpr float kWhooshVolume = 0.6f;
 }  // namespace
 
 void GameSounds::PlayEffect(const std::string& name, float volume, float pitch) {
@@ -37,6 +41,22 @@ void GameSounds::PlayHit(bool playerIsHit) {
 
 void GameSounds::PlayFightEnd(bool isWin) {
     PlayEffect(isWin ? kWin : kLose, kFightEndVolume, 1.0f);
+}
+
+void GameSounds::PlayClick() {
+    PlayEffect(kClick, kClickVolume, 1.0f);
+}
+
+void GameSounds::PlayPop() {
+    PlayEffect(kPop, kPopVolume, 1.0f);
+}
+
+void GameSounds::PlayReward() {
+    PlayEffect(kReward, kRewardVolume, 1.0f);
+}
+
+void GameSounds::PlayWhoosh() {
+    PlayEffect(kWhoosh, kWhooshVolume, 1.0f);
 }
 
 }  // namespace Velquin

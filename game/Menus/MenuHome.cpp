@@ -2,6 +2,7 @@
 
 #include "engine/resources/Registration.h"
 #include "engine/ui/Button.h"
+#include "game/Audio/GameSounds.h"
 #include "game/Game.h"
 #include "services/Ads/AdsManager.h"
 #include "services/Hub/VQManager.h"
@@ -35,7 +36,10 @@ void MenuHome::OnPlay() {
 
 void MenuHome::OnSetting() {
     GameUtils::VQManager* hub = VQMANAGER.get();
-    if (GameUtils::SettingManager* settings = hub ? hub->settingManager().get() : nullptr) settings->Show();
+    GameUtils::SettingManager* settings = hub ? hub->settingManager().get() : nullptr;
+    if (!settings) return;
+    settings->Show();
+    GameSounds::PlayWhoosh();
 }
 
 void MenuHome::LateUpdate() {

@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/Audio/GameSounds.h"
 #include "game/Game.h"
 #include "merge/Data/SO_MergeDatas.h"
 #include "merge/Grid/MergeGrid.h"
@@ -191,6 +192,7 @@ MergeGrid* BaseBubble::MainBoard() const {
 
 void BaseBubble::_PopBubble() {
     engine::Engine& e = *engine();
+    GameSounds::PlayPop();
     if (engine::Transform* vfx = _vfxTransform.get()) {
         // Outlives the bubble: it plays on under the game after the bubble's node is gone.
         Game* g = GAME.get();

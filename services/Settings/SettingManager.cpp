@@ -16,6 +16,7 @@
 #include "services/I18n/I18nManager.h"
 #include "services/I18n/I18nResourcesManager.h"
 #include "services/Sound/SoundManager.h"
+#include "services/Settings/SwitchStateLabel.h"
 #include "services/Vibration/VibrationManager.h"
 
 namespace Velquin::GameUtils {
@@ -114,6 +115,9 @@ void SettingManager::Start() {
                             IsShown(bLang));
     WireButtons();
     RefreshTints();
+    // The switches' states are written in the language the player picks.
+    if (I18nManager* i18n = Manager<I18nManager>())
+        _languageChange = i18n->onChange.Subscribe(*this, [this] { RefreshTints(); });
 }
 
 void SettingManager::SetupLanguage() {
@@ -203,6 +207,8 @@ void SettingManager::RefreshTints() {
 void SettingManager::Tint(const engine::Ref<engine::Button>& button, bool offered, bool on) {
     if (!offered || !button) return;
     if (engine::Image* image = ImageOf(*button)) image->color = on ? COLOR_ON : COLOR_OFF;
+    if (auto* state = button->gameObject()->GetComponentInChildren<SwitchStateLabel>(true))
+        state->Show(on, Translate(on ? SwitchStateLabel::KEY_ON : SwitchStateLabel::KEY_OFF));
 }
 
 }  // namespace Velquin::GameUtils

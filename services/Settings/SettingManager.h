@@ -1,7 +1,8 @@
 #pragma once
 // The settings panel: close and privacy buttons, sound, music and haptics toggles tinted by the
-// player's switches, a button cycling through the languages, and the version line (a quick double tap
+// player's switches and labelled with their state (a SwitchStateLabel under each), a button cycling through the languages, and the version line (a quick double tap
 // on it opens the ad network's mediation debugger).
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -63,6 +64,7 @@ private:
     static void SetShown(const engine::Ref<engine::Button>& button, bool shown);
     static bool IsShown(const engine::Ref<engine::Button>& button);
 
+    engine::ScopedConnection _languageChange;
     // The first tap never counts as the second of a pair.
     float _versionLastClick = -1.0e9f;
 };

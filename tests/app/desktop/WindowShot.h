@@ -52,14 +52,14 @@ inline std::string Describe(engine::Color32 c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
-// Runs velquin with `args` for `frames` frames and reads its screenshot; output gets what it printed.
-// `environment` adds variables of the run ("LC_ALL=fr_FR.UTF-8").
-inline bool Shoot(const std::filesystem::path& file, int frames, const std::string& args, Picture& picture,
-                  std::string* output, const std::string& environment = "") {
+// Runs velquin in a `width` x `height` window with `args` for `frames` frames and reads its
+// screenshot; output gets what it printed. `environment` adds variables of the run ("LC_ALL=fr_FR.UTF-8").
+inline bool ShootAt(int width, int height, const std::filesystem::path& file, int frames, const std::string& args,
+                    Picture& picture, std::string* output, const std::string& environment = "") {
     const std::string velquin = std::string(VQ_BINARY_DIR) + "/app/velquin";
     const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' env LIBGL_ALWAYS_SOFTWARE=1 " +
                                 environment + " " + WithoutLeakReports() + velquin +
-                                " --window " + std::to_string(kShotWidth) + "x" + std::to_string(kShotHeight) +
+                                " --window " + std::to_string(width) + "x" + std::to_string(height) +
                                 " --frames " + std::to_string(frames) + " --screenshot " + file.string() + " " + args +
                                 " 2>&1";
     FILE* p = popen(command.c_str(), "r");
@@ -71,6 +71,12 @@ inline bool Shoot(const std::filesystem::path& file, int frames, const std::stri
     if (output) *output = command + "\n" + out;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
     return velquin::desktop::ReadPng(file.string(), picture.width, picture.height, picture.rgba);
+}
+
+// ShootAt the usual kShotWidth x kShotHeight window.
+inline bool Shoot(const std::filesystem::path& file, int frames, const std::string& args, Picture& picture,
+                  std::string* output, const std::string& environment = "") {
+    return ShootAt(kShotWidth, kShotHeight, file, frames, args, picture, output, environment);
 }
 
 }  // namespace apptest
