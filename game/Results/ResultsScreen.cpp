@@ -16,6 +16,7 @@
 #include "merge/Objects/MergeGridObject.h"
 #include "services/Ads/AdsManager.h"
 #include "services/Hub/VQManager.h"
+#include "services/I18n/I18nManager.h"
 
 namespace Velquin {
 
@@ -36,8 +37,15 @@ constexpr float kBodyPopTime = 1.0f;
 constexpr float kIconPopTime = 0.5f;
 constexpr float kIconFirstDelay = 0.5f;
 constexpr float kIconStagger = 0.25f;
-// The bonus icon sits in the gap between "GET" and the plus sign.
-const std::string kCaptionStart = "GET" + std::string(9, ' ') + "+ ";
+// The bonus icon sits in the gap between the translated "GET" and the plus sign.
+constexpr const char* kCaptionKey = "GET";
+const std::string kCaptionGap = std::string(9, ' ') + "+ ";
+
+std::string Translate(const char* key) {
+    GameUtils::VQManager* hub = VQBehaviour::VQMANAGER.get();
+    GameUtils::I18nManager* i18n = hub ? hub->i18nManager().get() : nullptr;
+    return i18n ? i18n->GetString(key) : std::string(key);
+}
 
 GameUtils::AdsManager* Ads() {
     GameUtils::VQManager* hub = VQBehaviour::VQMANAGER.get();
@@ -124,7 +132,7 @@ void ResultsScreen::SetupRewardedResource() {
         if (icons && !icons->resourceIcons.empty()) ShowSprite(iRewardedResource.get(), icons->resourceIcons[0]);
     }
     if (engine::Text* caption = tRewarded.get())
-        caption->text = kCaptionStart + std::to_string(_rewardedBonusNumber) + "!";
+        caption->text = Translate(kCaptionKey) + kCaptionGap + std::to_string(_rewardedBonusNumber) + "!";
 }
 
 void ResultsScreen::GenerateRewards(bool isWin, bool withUIAnimation) {

@@ -11,6 +11,9 @@
 #include "sdk/LocalSdks.h"
 #include "services/Gdpr/GdprManager.h"
 #include "services/Settings/SettingManager.h"
+#include "services/Settings/SwitchStateLabel.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "tests/app/desktop/WindowShot.h"
 #include "tests/support/TempDirectory.h"
 
@@ -20,6 +23,7 @@ using apptest::Picture;
 namespace fs = std::filesystem;
 using Velquin::GameUtils::GdprManager;
 using Velquin::GameUtils::SettingManager;
+using Velquin::GameUtils::SwitchStateLabel;
 
 // A player in the United Kingdom, where the consent rules apply.
 constexpr const char* kLocale = "LC_ALL=en_GB.UTF-8";
@@ -118,22 +122,32 @@ TEST(PublisherScreens, TheSettingsPanelShowsItsSwitchesLabelledWithTheirStateAnd
         << out;
     SettingManager* panel = layout.Find<SettingManager>();
     ASSERT_TRUE(panel);
-    const engine::Color blue = Hex("#3A7BD5");
+    const engine::Color blue = Hex("#2F66B8");
     const engine::Color dimmed(blue.r * 0.7f, blue.g * 0.7f, blue.b * 0.7f);
     const struct {
         const char* name;
         const engine::Ref<engine::Button>& button;
         engine::Color colour;
-    } switches[] = {{"sound, on", panel->bSoundEffect, blue},
-                    {"music, switched off", panel->bSoundMusic, dimmed},
-                    {"vibration, on", panel->bVibration, blue}};
+        bool on;
+    } switches[] = {{"sound, on", panel->bSoundEffect, blue, true},
+                    {"music, switched off", panel->bSoundMusic, dimmed, false},
+                    {"vibration, on", panel->bVibration, blue, true}};
     for (const auto& s : switches) {
         const engine::Rect r = RectOf(s.button.get());
         ASSERT_GT(r.width, 0.0f) << s.name;
         // The left end, clear of the label; an edge row, clear of the rounded corners' pixels.
-        EXPECT_TRUE(apptest::Near(shot.At({r.x + 0.12f * r.width, r.y + 0.5f * r.height}), s.colour, 6))
-            << s.name << ": " << apptest::Describe(shot.At({r.x + 0.12f * r.width, r.y + 0.5f * r.height}));
+        EXPECT_TRUE(apptest::Near(shot.At({r.x + 0.06f * r.width, r.y + 0.5f * r.height}), s.colour, 6))
+            << s.name << ": " << apptest::Describe(shot.At({r.x + 0.06f * r.width, r.y + 0.5f * r.height}));
         EXPECT_GT(CountNear(shot, r, engine::Color::white(), 40), 60) << s.name << ": its label is written in white";
+        // Its state, written on a pill: green when on, grey when off.
+        const auto* state = s.button->gameObject()->GetComponentInChildren<SwitchStateLabel>();
+        ASSERT_TRUE(state && state->iBack && state->tState) << s.name;
+        EXPECT_EQ(state->tState->text, s.on ? "On" : "Off") << s.name;
+        const engine::Rect pill = RectOf(state->iBack.get());
+        const engine::Color pillColour = s.on ? SwitchStateLabel::COLOR_ON : SwitchStateLabel::COLOR_OFF;
+        EXPECT_GT(CountNear(shot, pill, pillColour, 6), int(0.4f * pill.width * pill.height))
+            << s.name << ": the pill is " << (s.on ? "green" : "grey");
+        EXPECT_GT(CountNear(shot, pill, state->tState->color, 48), 8) << s.name << ": the state is written on it";
     }
     // The language button shows the current flag, the British one: its blue, red and white.
     const engine::Rect flag = RectOf(panel->bLang->targetGraphic.get());

@@ -28,6 +28,7 @@
 #include "game/Menus/MenuHome.h"
 #include "game/Tutorial/Tutorial.h"
 #include "merge/Grid/MergeGrid.h"
+#include "sdk/LocalSdks.h"
 #include "tests/app/desktop/WindowShot.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/TempDirectory.h"
@@ -456,6 +457,43 @@ TEST(Screenshot, AFightShowsTheDinosaurAndTheEnemyWhereTheCameraPutsThemAndTheir
         const engine::Color32 got = shot.At(Inside(layout.RectOf(bar), 0.9f, 0.5f));
         EXPECT_TRUE(apptest::Near(got, fill->color, 8)) << bar << " is drawn full: " << apptest::Describe(got);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Screenshot, TheBannersPlaceShowsTheSceneUntilTheBannerLoads) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    engine::test::TempDirectory dir;
+    // The ad network has started and the banner is shown, but has not loaded yet.
+    constexpr int kFrames = 50;
+    Picture shot;
+    std::string out;
+    ASSERT_TRUE(apptest::Shoot(dir.Path() / "early.png", kFrames, "--seed 3 --data-dir " + (dir.Path() / "data").string(),
+                               shot, &out))
+        << out;
+    velquin::Options options;
+    options.dataDir = (dir.Path() / "probe").string();
+    options.seed = 3;
+    options.seedGiven = true;
+    Layout layout(options, kFrames);
+    ASSERT_TRUE(layout.ok);
+    sdk::LocalAdMediation& ads = sdk::LocalSdks::Install(layout.engine).localAdMediation();
+    ASSERT_FALSE(ads.BannerUnits().empty());
+    const std::string unit = ads.BannerUnits().front();
+    ASSERT_TRUE(ads.IsBannerVisible(unit) && !ads.IsBannerLoaded(unit)) << "the moment before the banner loads";
+    const engine::Rect place = layout.RectOf("BannerArea");
+    int dark = 0, strip = 0, all = 0;
+    for (float fx = 0.02f; fx < 1.0f; fx += 0.04f)
+        for (float fy = 0.1f; fy < 1.0f; fy += 0.2f) {
+            const engine::Color32 p = shot.At(Inside(place, fx, fy));
+            ++all;
+            dark += p.r + p.g + p.b < 3 * 40;
+            strip += apptest::Near(p, engine::Color(0.97f, 0.97f, 0.92f));
+        }
+    EXPECT_EQ(dark, 0) << "no black bar: " << dark << " of " << all << " dark";
+    EXPECT_EQ(strip, 0) << "nor the banner yet";
 }
 
 }  // namespace
