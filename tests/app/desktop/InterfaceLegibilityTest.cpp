@@ -375,6 +375,8 @@ std::vector<engine::GameObject*> Bubbles(engine::Engine& engine) {
     return out;
 }
 
+void PrintTo(const ScreenCase& screen, std::ostream* out) { *out << screen.name; }
+
 const ScreenCase kScreens[] = {
     {"home", HomeRoad, Paths({"Game/Canvas/MenuHome"})},
     {"settings", SettingsRoad, Paths({"VQManager/SettingManager"})},
