@@ -354,6 +354,26 @@ Road ResultsRoad(const fs::path& dir, WindowSize size) {
     return road;
 }
 
+// The README's fight: the first item worn and play pressed (a script of a 540 x 1163 window), as
+// the camera has come down behind the dinosaur.
+Road FightRoad(const fs::path& dir, WindowSize size) {
+    Road road;
+    road.frames = 150;
+    road.script = (dir / "fight.txt").string();
+    std::ifstream in(kSource + "/docs/fight.txt");
+    std::ofstream scaled(road.script);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string frame, kind, action;
+        float x = 0.0f, y = 0.0f;
+        if (line.empty() || line[0] == '#' || !(words >> frame >> kind >> action >> x >> y) || std::stoi(frame) >= road.frames)
+            continue;
+        scaled << frame << " pointer " << action << " " << x * float(size.width) / 540.0f << " "
+               << y * float(size.height) / 1163.0f << "\n";
+    }
+    return road;
+}
+
 // A level-2 save whose first home entry offers a bubble, with one of a few seeds.
 Road BubbleRoad(const fs::path& dir, WindowSize size) {
     for (uint64_t seed = 1; seed < 80; ++seed) {
@@ -382,6 +402,7 @@ const ScreenCase kScreens[] = {
     {"settings", SettingsRoad, Paths({"VQManager/SettingManager"})},
     {"results", ResultsRoad, Paths({"Game/Canvas/ResultsScreen", "Game/Canvas/MenuWin", "Game/Canvas/MenuLose"})},
     {"bubble", BubbleRoad, Bubbles},
+    {"fight", FightRoad, Paths({"Game/Canvas/MenuGame"})},
 };
 
 struct Measured {
