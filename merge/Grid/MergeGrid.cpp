@@ -358,7 +358,10 @@ MergeGridObject* MergeGrid::Add(MergeGridObject* gridObject, MergeGridSlot* slot
     if (auto* mergeable = dynamic_cast<MergeGridObjectMergeable*>(gridObject)) {
         mergeable->onMergeReceive.Subscribe(
             *this,
-            [this](MergeGridObjectMergeable*, MergeGridObjectMergeable*) { _hasObjectsChanged = true; });
+            [this](MergeGridObjectMergeable* made, MergeGridObjectMergeable*) {
+                _hasObjectsChanged = true;
+                onMergeObject.Raise(this, made);
+            });
     }
     onAddObject.Raise(this, gridObject);
     return gridObject;

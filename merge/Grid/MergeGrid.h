@@ -31,6 +31,7 @@
 namespace Velquin {
 
 class MergeGridObject;
+class MergeGridObjectMergeable;
 class MergeGridSlot;
 class SO_MergeDatas;
 
@@ -49,6 +50,8 @@ public:
     engine::Event<MergeGrid*, MergeGridObject*> onAddObject;
     // After a frame's updates, when a slot changed during the frame.
     engine::Event<MergeGrid*> onIsDirty;
+    // After two objects merged into the object given, in a slot of this grid.
+    engine::Event<MergeGrid*, MergeGridObjectMergeable*> onMergeObject;
 
     std::string saveKey = "MergeGrid0";
 

@@ -60,7 +60,8 @@ public:
 };
 
 // What a second launch on the road's save finds: the next level's map, both boards as they were
-// left (the hand piece worn, the three rewards on the main board) and no tutorial. A bubble an
+// left (the hand piece worn, the three rewards on the main board) and, instead of the hand slot's
+// hint, the merge hint that follows the first fight until the first merge. A bubble an
 // earlier launch offered is not saved: it never comes back as an item.
 void ExpectTheNextLevelWithTheBoardsAsLeft(const fs::path& data) {
     LaterLaunch later(data);
@@ -72,7 +73,8 @@ void ExpectTheNextLevelWithTheBoardsAsLeft(const fs::path& data) {
     EXPECT_EQ(game->map()->gameObject()->name().rfind("Map1", 0), 0u) << "the second level's map";
     EXPECT_FALSE(game->handSlot->mergeGridSlot()->IsEmpty()) << "the first item stays worn";
     EXPECT_EQ(ItemsOn(*game->mainMergeGrid), 3) << "the three rewards of the win";
-    EXPECT_FALSE(Tutorial::Instance->finger->gameObject()->activeSelf());
+    EXPECT_FALSE(Tutorial::Instance->isRunning()) << "no hint of the hand slot";
+    EXPECT_TRUE(Tutorial::Instance->isMergeHintRunning()) << "a fight was fought and nothing merged yet";
 }
 
 }  // namespace
