@@ -11,15 +11,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Text.h"
 #include "framework/Data/DataManager.h"
 #include "game/Game.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"
 #include "merge/Objects/MergeGridObjectMergeable.h"
-#include "services/Hub/VQManager.h"
-#include "services/I18n/I18nManager.h"
 
 namespace Velquin {
 
@@ -37,7 +34,6 @@ constexpr float kJumpPower = 1.0f;
 constexpr float kHiddenScale = 0.05f;
 // A little above the items, so the hand stays in front of the tiles it slides over.
 constexpr float kMergeHintLift = 0.4f;
-constexpr const char* kMergeHintKey = "MERGE_HINT";
 
 bool Shown(const engine::Transform* t) {
     if (!t || !t->gameObject()->activeInHierarchy() || t->gameObject()->IsDestroying()) return false;
@@ -127,12 +123,6 @@ void Tutorial::StartMergeHint() {
     SetFingerAlpha(0.0f);
     finger->gameObject()->SetActive(true);
     ShowFinger(false);
-    if (engine::GameObject* caption = mergeHintCaption.get())
-        if (auto* text = caption->GetComponentInChildren<engine::Text>(true)) {
-            GameUtils::VQManager* hub = VQMANAGER.get();
-            GameUtils::I18nManager* i18n = hub ? hub->i18nManager().get() : nullptr;
-            text->text = i18n ? i18n->GetString(kMergeHintKey) : std::string(kMergeHintKey);
-        }
     RunMergeCycle();
 }
 
