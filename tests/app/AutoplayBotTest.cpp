@@ -17,41 +17,16 @@
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"
-#include "tests/app/RunVelquin.h"
+#include "tests/app/BotOnMainScene.h"
 
 using namespace Velquin;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+// The shipped main scene at home with the bot at the controls, its input recorded.
+struct BotAtHome : ::testing::Test, apptest::BotOnMainScene {
+    explicit BotAtHome(uint64_t seed = 7) : BotOnMainScene(seed) { frontEnd.StartRecording(); }
 
-// The shipped main scene at home with the bot at the controls, fed through the headless front end.
-struct BotAtHome : ::testing::Test {
-    // The seed draws the A/B sample at first launch: 7 falls in "ResourceFamilies".
-    explicit BotAtHome(uint64_t seed = 7) {
-        engine.random().Seed(seed);
-        engine.GetSystem<engine::Input>();
-        engine.GetSystem<engine::EventSystem>();
-        if (!apptest::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
-        engine.Step(kFrame);
-        game = VQBehaviour::GAME.get();
-        log.Attach();
-        frontEnd.StartRecording();
-    }
-    ~BotAtHome() override { engine.Quit(); }
-
-    // Frames until `done` holds or `seconds` have passed; false on time-out.
-    template <class Done>
-    bool PlayUntil(Done done, float seconds) {
-        for (int f = 0; f < static_cast<int>(seconds / kFrame); ++f) {
-            frontEnd.BeforeFrame();
-            bot.BeforeFrame();
-            engine.Step(kFrame);
-            bot.AfterFrame();
-            if (done()) return true;
-        }
-        return false;
-    }
     // Family and tier of every item on the main board, as "Defense2" words.
     std::map<std::string, int> Items() const {
         std::map<std::string, int> items;
@@ -63,13 +38,6 @@ struct BotAtHome : ::testing::Test {
                         ++items[ToString(item->family()) + std::to_string(item->tier())];
         return items;
     }
-
-    engine::LogCapture quiet;
-    engine::Engine engine;
-    Game* game = nullptr;
-    velquin::HeadlessFrontEnd frontEnd{engine};
-    velquin::FightLog log{engine, 1};
-    velquin::AutoplayBot bot{engine, frontEnd, log, {}};
 };
 
 TEST_F(BotAtHome, DragsTwinsOntoEachOtherThroughTheCursorUntilNoneAreLeft) {

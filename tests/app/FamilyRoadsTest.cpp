@@ -23,13 +23,11 @@
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"
-#include "tests/app/RunVelquin.h"
+#include "tests/app/BotOnMainScene.h"
 
 using namespace Velquin;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // The families the game itself puts on the board: the first-launch item, bubbles and the results'
 // rewards are Resource, or Attack and Defense in the "ResourceFamilies" sample.
@@ -92,17 +90,9 @@ TEST(FamilyRoads, EveryWearableFamilyAndEverySkillIsReachedFromWhatTheGameGives)
 
 // The shipped main scene with the bot at home: given two items of a family's top tier, it merges
 // them into the next family through the cursor, like any twins.
-struct BotAtTopTier : ::testing::TestWithParam<std::tuple<MergeFamily, int, MergeFamily>> {
-    BotAtTopTier() {
-        engine.random().Seed(7);
-        engine.GetSystem<engine::Input>();
-        engine.GetSystem<engine::EventSystem>();
-        if (!apptest::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
-        engine.Step(kFrame);
-        game = VQBehaviour::GAME.get();
-        log.Attach();
-    }
-    ~BotAtTopTier() override { engine.Quit(); }
+struct BotAtTopTier : ::testing::TestWithParam<std::tuple<MergeFamily, int, MergeFamily>>,
+                      apptest::BotOnMainScene {
+    BotAtTopTier() : BotOnMainScene(7) {}
 
     int OnTheBoards(MergeFamily family) const {
         int n = 0;
@@ -113,13 +103,6 @@ struct BotAtTopTier : ::testing::TestWithParam<std::tuple<MergeFamily, int, Merg
                         n += !item->gameObject()->IsDestroying() && item->family() == family ? 1 : 0;
         return n;
     }
-
-    engine::LogCapture quiet;
-    engine::Engine engine;
-    Game* game = nullptr;
-    velquin::HeadlessFrontEnd frontEnd{engine};
-    velquin::FightLog log{engine, 1};
-    velquin::AutoplayBot bot{engine, frontEnd, log, {}};
 };
 
 TEST_P(BotAtTopTier, MergesTwoTopTierItemsIntoTheNextFamily) {
@@ -127,14 +110,7 @@ TEST_P(BotAtTopTier, MergesTwoTopTierItemsIntoTheNextFamily) {
     ASSERT_TRUE(game && game->mainMergeGrid);
     ASSERT_TRUE(game->mainMergeGrid->Add(family, top, 1, 3));
     ASSERT_TRUE(game->mainMergeGrid->Add(family, top, 3, 4));
-    bool made = false;
-    for (int f = 0; f < static_cast<int>(20.0f / kFrame) && !made; ++f) {
-        frontEnd.BeforeFrame();
-        bot.BeforeFrame();
-        engine.Step(kFrame);
-        bot.AfterFrame();
-        made = OnTheBoards(next) > 0;
-    }
+    const bool made = PlayUntil([&] { return OnTheBoards(next) > 0; }, 20.0f);
     EXPECT_TRUE(made) << ToString(next) << " never appeared; the bot: " << bot.stopReason();
 }
 

@@ -30,47 +30,30 @@
 #include "merge/Grid/MergeGridSlot.h"
 #include "services/Ads/AdsManager.h"
 #include "services/Hub/VQManager.h"
-#include "tests/app/RunVelquin.h"
+#include "tests/app/BotOnMainScene.h"
 
 using namespace Velquin;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = apptest::BotOnMainScene::kFrame;
 
 // The shipped main scene on a first launch with the monitor watching; the bot plays it up to the
 // first fight (the first-launch item in the hand, then play), after which the test takes over.
-struct MonitoredGame : ::testing::Test {
+struct MonitoredGame : ::testing::Test, apptest::BotOnMainScene {
     static velquin::InvariantMonitor::Settings Short() {
         velquin::InvariantMonitor::Settings s;
         s.fightLimit = 5.0;
         return s;
     }
 
-    explicit MonitoredGame(velquin::InvariantMonitor::Settings settings = Short())
-        : monitor(engine, 1, 7, settings) {
-        engine.random().Seed(7);
-        engine.GetSystem<engine::Input>();
-        engine.GetSystem<engine::EventSystem>();
-        if (!apptest::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
-        engine.Step(kFrame);
-        game = VQBehaviour::GAME.get();
-        log.Attach();
-        monitor.Attach();
-    }
-    ~MonitoredGame() override { engine.Quit(); }
+    MonitoredGame() : BotOnMainScene(7), monitor(engine, 1, 7, Short()) { monitor.Attach(); }
 
     // Frames (the bot playing when `withBot`) until `done` holds or `seconds` have passed.
     template <class Done>
     bool PlayUntil(Done done, float seconds, bool withBot = true) {
         for (int f = 0; f < static_cast<int>(seconds / kFrame); ++f) {
-            if (withBot) {
-                frontEnd.BeforeFrame();
-                bot.BeforeFrame();
-            }
-            engine.Step(kFrame);
-            monitor.AfterFrame();
-            if (withBot) bot.AfterFrame();
+            Frame(withBot, [this] { monitor.AfterFrame(); });
             if (done()) return true;
         }
         return false;
@@ -102,12 +85,6 @@ struct MonitoredGame : ::testing::Test {
         Wait(kFrame);
     }
 
-    engine::LogCapture quiet;
-    engine::Engine engine;
-    Game* game = nullptr;
-    velquin::HeadlessFrontEnd frontEnd{engine};
-    velquin::FightLog log{engine, 1};
-    velquin::AutoplayBot bot{engine, frontEnd, log, {}};
     velquin::InvariantMonitor monitor;
 };
 
