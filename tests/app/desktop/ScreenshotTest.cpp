@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "combat/Enemy/EnemyBehaviour.h"
@@ -316,7 +317,9 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
         const bool isTile = t.shape->shape == engine::ShapeKind::Box && t.world.y < boardTop + 0.01f;
         if (isTile) {
             ++tiles;
-            const engine::Color32 got = shot.At(at);
+            // Near a corner, clear of the type icon an equipment slot shows in its middle.
+            const engine::Vector3 corner = camera->WorldToScreenPoint(t.shape->shapeToWorld.MultiplyPoint3x4({0.42f, 0.5f, 0.42f}));
+            const engine::Color32 got = shot.At({corner.x, corner.y});
             EXPECT_TRUE(apptest::Near(got, lit(t.shape->colour), 8))
                 << "a tile at (" << at.x << ", " << at.y << "): " << apptest::Describe(got);
         } else {
@@ -337,9 +340,19 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
                 << "an item at (" << at.x << ", " << at.y << ") shows its own colour: " << apptest::Describe(got);
         }
     }
-    // The stored five, the item a first launch puts on the board, and the type badges of the four
-    // equipment slots.
-    EXPECT_EQ(items, 6 + 4);
+    // The stored five and the item a first launch puts on the board.
+    EXPECT_EQ(items, 6);
+    // Each empty equipment slot shows the picture of its type in its colour.
+    for (const Velquin::EquipmentSlot* slot : {game->headSlot.get(), game->handSlot.get()}) {
+        ASSERT_NE(slot, nullptr);
+        const engine::SpriteRenderer* icon = slot->gameObject()->GetComponentInChildren<engine::SpriteRenderer>();
+        ASSERT_TRUE(icon && icon->sprite) << slot->gameObject()->name();
+        EXPECT_EQ(icon->sprite->shape(), engine::SpriteShape::Image);
+        const engine::Vector3 middle = camera->WorldToScreenPoint(slot->transform()->position());
+        const engine::Color32 got = shot.At({middle.x, middle.y});
+        EXPECT_LT(distance(got, icon->color), distance(got, lit(tile)))
+            << slot->gameObject()->name() << " shows its type's picture: " << apptest::Describe(got);
+    }
     EXPECT_EQ(tiles, 5 * 6 + 2 * 2 - 6) << "every tile of both boards that holds no item was in sight";
 
     // The dinosaur stands in view behind the equipment board, in its type's colour, clear of the
