@@ -18,11 +18,15 @@ namespace Velquin {
 
 VQ_REGISTER_COMPONENT(UnlockTypeMergeSlot, field(&UnlockTypeMergeSlot::resTierNeeded, "resTierNeeded"),
                       field(&UnlockTypeMergeSlot::iTypeIcon, "iTypeIcon"),
-                      field(&UnlockTypeMergeSlot::dinoType, "dinoType"))
+                      field(&UnlockTypeMergeSlot::dinoType, "dinoType"),
+                      field(&UnlockTypeMergeSlot::newTypeCaption, "newTypeCaption"))
 
 namespace {
 constexpr float kHideTime = 0.25f;
 constexpr float kConsumeDelay = 0.2f;
+constexpr float kCaptionPopTime = 0.3f;
+// Long enough to read, short enough not to stand over the next move.
+constexpr float kCaptionTime = 2.5f;
 
 template <class C>
 engine::Transform* TransformOf(const engine::Ref<C>& component) {
@@ -32,7 +36,11 @@ engine::Transform* TransformOf(const engine::Ref<C>& component) {
 }  // namespace
 
 UnlockTypeMergeSlot::UnlockTypeMergeSlot(const UnlockTypeMergeSlot& other)
-    : VQBehaviour(other), resTierNeeded(other.resTierNeeded), iTypeIcon(other.iTypeIcon), dinoType(other.dinoType) {}
+    : VQBehaviour(other),
+      resTierNeeded(other.resTierNeeded),
+      iTypeIcon(other.iTypeIcon),
+      dinoType(other.dinoType),
+      newTypeCaption(other.newTypeCaption) {}
 
 void UnlockTypeMergeSlot::Awake() {
     VQBehaviour::Awake();
@@ -103,8 +111,27 @@ void UnlockTypeMergeSlot::CheckResource() {
     });
     if (MergeGrid* board = g ? g->equipmentMergeGrid.get() : nullptr) board->gameObject()->SetActive(true);
     if (DataManager* data = DATAMANAGER.get()) data->SetDinosaurTypeUnlocked(dinoType);
+    ShowNewTypeCaption();
     // The consumed item may have been the last thing the player owned.
     if (g) g->GrantFirstItemIfNothingOwned();
+}
+
+void UnlockTypeMergeSlot::ShowNewTypeCaption() {
+    engine::GameObject* caption = newTypeCaption.get();
+    Game* g = GAME.get();
+    if (!caption || !g) return;
+    engine::Tweens::KillTweensOf(*caption->transform());
+    caption->SetActive(true);
+    caption->transform()->SetLocalScale(engine::Vector3::zero());
+    engine::Tweens::Scale(*caption->transform(), 1.0f, kCaptionPopTime).SetEase(engine::Ease::OutBack);
+    // On the game, which stays active: this slot's node is deactivated as it shrinks away.
+    engine::Ref<engine::GameObject> shown(caption);
+    g->InvokeCallback(
+        kCaptionTime,
+        [shown] {
+            if (engine::GameObject* c = shown.get()) c->SetActive(false);
+        },
+        false);
 }
 
 }  // namespace Velquin

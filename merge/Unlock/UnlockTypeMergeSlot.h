@@ -8,8 +8,9 @@
 #include "framework/Core/VQBehaviour.h"
 
 namespace engine {
+class GameObject;
 class Image;
-}
+}  // namespace engine
 
 namespace Velquin {
 
@@ -21,6 +22,8 @@ public:
     int resTierNeeded = 0;
     engine::Ref<engine::Image> iTypeIcon;
     PlayerDinosaurType dinoType = PlayerDinosaurType::Average;
+    // Pops in for a moment when a type unlocks ("New dinosaur!"); may be empty.
+    engine::Ref<engine::GameObject> newTypeCaption;
 
     UnlockTypeMergeSlot() = default;
     // A copy listens to its own grid slot anew at its creation step.
@@ -44,6 +47,8 @@ private:
 
     engine::Ref<MergeGridSlot> _mergeGridSlot;
     engine::ScopedConnection _onSet;
+    void ShowNewTypeCaption();
+
     bool _isConsuming = false;
 };
 

@@ -19,9 +19,11 @@
 #include "game/Menus/TypeSwitchButton.h"
 #include "game/Results/ResultsScreen.h"
 #include "game/Tutorial/Tutorial.h"
+#include "merge/Data/SO_MergeDatas.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"
+#include "merge/Unlock/UnlockTypeMergeSlot.h"
 #include "tests/app/MainScenePlay.h"
 
 using namespace Velquin;
@@ -162,5 +164,36 @@ TEST_F(MainSceneHint, SkillButtonsAndPreviewsShowTheIconOfTheWornSkillAndAnEmpty
     EXPECT_EQ(menu.previewSupportSkill->iSkill->sprite, empty) << "the head slot is still empty";
     // The icon is a picture of its own, not a plain disc.
     EXPECT_EQ(menu.bAttackSkill->currentSkill->skillIcon->shape(), engine::SpriteShape::Image);
+    ExpectNoError();
+}
+
+TEST_F(MainSceneHint, AnUnlockedTypeIsGreetedByANewDinosaurCaptionForAMoment) {
+    ASSERT_TRUE(game && game->unlockTypeMergeSlot && game->unlockTypeMergeSlot->newTypeCaption);
+    engine::GameObject& caption = *game->unlockTypeMergeSlot->newTypeCaption;
+    for (TypeSwitchButton* arrow : engine.FindObjectsOfType<TypeSwitchButton>(true))
+        if (arrow->addType) Tap(Centre(*arrow));
+    Frames(60);
+    ASSERT_TRUE(game->unlockTypeMergeSlot->gameObject()->activeInHierarchy()) << "a locked type";
+    MergeGrid& board = *game->mainMergeGrid;
+    auto put = [&](int tier) {
+        MergeGridObject* item = SO_MergeDatas::CreateGridObject(engine, MergeFamily::Resource, tier);
+        board.Add(item, EmptyCell());
+        Frames(1);
+        return item;
+    };
+    const engine::Vector2 slot = OnScreen(*game->unlockTypeMergeSlot->transform());
+    MergeGridObject* wrong = put(game->unlockTypeMergeSlot->resTierNeeded - 1);
+    Drag(OnScreen(*wrong->transform()), slot);
+    Frames(10);
+    EXPECT_FALSE(caption.activeSelf()) << "nothing unlocked";
+    MergeGridObject* right = put(game->unlockTypeMergeSlot->resTierNeeded);
+    Drag(OnScreen(*right->transform()), slot);
+    Frames(20);
+    EXPECT_TRUE(caption.activeInHierarchy());
+    const engine::Text* text = caption.GetComponentInChildren<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "New dinosaur!");
+    Frames(150);
+    EXPECT_FALSE(caption.activeSelf()) << "for a moment only";
     ExpectNoError();
 }
