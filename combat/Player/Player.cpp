@@ -45,13 +45,14 @@ Player* VQBehaviour::player() const { return PLAYER.get(); }
 void VQBehaviour::SetPlayer(Player* p) { PLAYER = p; }
 
 namespace {
-// The leap of a type switch: out 10 units forward, back in from 10 units behind home.
-constexpr float kLeapOutDistance = 10.0f;
+// The leap of a type switch: out 2.5 units forward, back in from 2.5 units behind home, so the
+// dinosaur never leaves the home camera's picture while it changes.
+constexpr float kLeapOutDistance = 2.5f;
 constexpr float kLeapOutPower = 2.0f;
 constexpr float kLeapOutDelay = 0.4f;
 constexpr float kLeapTime = 0.5f;
 constexpr float kSwitchWait = 1.0f;
-constexpr float kLeapBackDistance = 20.0f;
+constexpr float kLeapBackDistance = 5.0f;
 constexpr float kLeapBackPower = 1.0f;
 constexpr float kLeapBackDelay = 0.5f;
 constexpr float kLoseDelay = 1.0f;

@@ -41,7 +41,7 @@ constexpr float kHideMargin = 0.35f;
 constexpr float kFirstFade = 0.6f;
 constexpr float kFadeOutPerSecond = 6.0f;
 // Near the picture's edge (normalised units), and the share of the way the camera then catches up.
-constexpr float kEdge = 0.9f;
+constexpr float kEdge = 0.85f;
 constexpr float kCatchUp = 0.4f;
 
 engine::CameraBrain* BrainOf(const Cam& cam) {
@@ -125,7 +125,10 @@ void FightFraming::Awake() {
     _authoredBlend = brain->defaultBlend.time;
     // After the brain has placed the camera: what hides a fighter is judged from where the picture
     // of this frame is taken.
-    brain->onCameraPlaced.Subscribe(*this, [this] { FadeWhatHides(); });
+    brain->onCameraPlaced.Subscribe(*this, [this] {
+        KeepInPicture();
+        FadeWhatHides();
+    });
 }
 
 void FightFraming::OnStateChange(GameStates state) {
@@ -206,14 +209,44 @@ void FightFraming::Frame(bool snap) {
     }
     focus->transform()->SetPosition(centre);
     body->offset = eye - centre;
+    _eye = eye;
+    _hasEye = true;
     if (snap) {
         vcam->transform()->SetPosition(eye);
         return;
     }
     // The damping lags behind a fast move (a charge across the arena): when a fighter is about to
-    // leave the picture the camera catches up at once by part of the way.
+    // leave the picture the camera catches up at once by part of the way, and all of it when the
+    // fighter is already out.
     const engine::Vector3 now = vcam->transform()->position();
-    if (!fitsIn(now, kEdge, kEdge, -kEdge)) vcam->transform()->SetPosition(engine::Vector3::Lerp(now, eye, kCatchUp));
+    if (!fitsIn(now, kEdge, kEdge, -kEdge))
+        vcam->transform()->SetPosition(fitsIn(now, 1.0f, 1.0f, -1.0f) ? engine::Vector3::Lerp(now, eye, kCatchUp) : eye);
+}
+
+void FightFraming::KeepInPicture() {
+    Cam* cam = CAM.get();
+    const Game* game = GAME.get();
+    const Map* map = game ? game->map() : nullptr;
+    Player* player = PLAYER.get();
+    EnemyBehaviour* enemy = map ? map->enemy.get() : nullptr;
+    engine::Camera* camera = cam ? cam->vqCamera.get() : nullptr;
+    engine::VirtualCamera* vcam = cam ? cam->vcamPlayer.get() : nullptr;
+    if (!_fighting || !_hasEye || !player || !enemy || !camera || !vcam) return;
+    const float w = static_cast<float>(camera->pixelWidth()), h = static_cast<float>(camera->pixelHeight());
+    for (engine::GameObject* fighter : {player->gameObject(), enemy->gameObject()}) {
+        engine::Vector3 lo, hi;
+        if (!DrawnBounds(*fighter, lo, hi)) continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            const engine::Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+            const engine::Vector3 s = camera->WorldToScreenPoint(p);
+            if (s.z > 0.0f && s.x >= 0.0f && s.y >= 0.0f && s.x <= w && s.y <= h) continue;
+            // A fighter moved faster than the rig follows (a charge, a leap of its animation after
+            // the framing was worked out): this picture is taken from a framing of where it is now.
+            Frame(true);
+            camera->transform()->SetPosition(_eye);
+            return;
+        }
+    }
 }
 
 void FightFraming::FadeWhatHides() {

@@ -32,7 +32,7 @@ public:
     float bottom = -0.4f;
     // Nearest and farthest the camera stands from the point between the fighters.
     float minDistance = 15.0f;
-    float maxDistance = 40.0f;
+    float maxDistance = 60.0f;
     // Opacity of what stands in the way, and how fast it comes back once clear (per second).
     float fadedAlpha = 0.25f;
     float fadeInPerSecond = 3.0f;
@@ -65,6 +65,9 @@ private:
     // Moves the focus between the fighters and sets the camera's offset from it; `snap` puts the
     // camera there at once.
     void Frame(bool snap);
+    // After the brain has placed the camera: a fighter out of the picture puts the camera on the
+    // framing at once.
+    void KeepInPicture();
     void FadeWhatHides();
     void SetAlpha(Faded& faded, float alpha);
     void RestoreAll();
@@ -73,6 +76,9 @@ private:
     engine::Ref<engine::GameObject> _focus;
     engine::Ref<engine::Transform> _authoredFollow;
     engine::Vector3 _authoredOffset;
+    // Where the framing puts the camera this frame.
+    engine::Vector3 _eye;
+    bool _hasEye = false;
     float _authoredBlend = 0.0f;
     std::vector<Faded> _faded;
 };

@@ -1,23 +1,29 @@
 #include "game/Hud/HPBar.h"
 
+#include <string>
+
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Entity/EntityDamageable.h"
 #include "combat/Player/Player.h"
 #include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "framework/Resources/Map.h"
 #include "game/Game.h"
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(HPBar, field(&HPBar::_sHp, "_sHp"), field(&HPBar::isEnemyHPBar, "isEnemyHPBar"))
+VQ_REGISTER_COMPONENT(HPBar, field(&HPBar::_sHp, "_sHp"), field(&HPBar::isEnemyHPBar, "isEnemyHPBar"),
+                      field(&HPBar::_tHp, "_tHp"), field(&HPBar::_tHpShadow, "_tHpShadow"))
 
 namespace {
 constexpr float kSlideTime = 0.2f;
 }
 
-HPBar::HPBar(const HPBar& other) : VQBehaviour(other), isEnemyHPBar(other.isEnemyHPBar), _sHp(other._sHp) {}
+HPBar::HPBar(const HPBar& other)
+    : VQBehaviour(other), isEnemyHPBar(other.isEnemyHPBar), _sHp(other._sHp), _tHp(other._tHp),
+      _tHpShadow(other._tHpShadow) {}
 
 EntityDamageable* HPBar::owner() const {
     return _owner.get();
@@ -66,6 +72,13 @@ void HPBar::SetupHPBar() {
     const float full = static_cast<float>(fighter->maxHealthPoint());
     bar->SetMaxValue(full);
     bar->SetValue(full);
+    ShowNumbers(fighter->maxHealthPoint(), fighter->maxHealthPoint());
+}
+
+void HPBar::ShowNumbers(int current, int max) {
+    const std::string label = std::to_string(current) + " / " + std::to_string(max);
+    for (engine::Text* text : {_tHp.get(), _tHpShadow.get()})
+        if (text) text->text = label;
 }
 
 void HPBar::UpdateHPBar() {
@@ -73,6 +86,7 @@ void HPBar::UpdateHPBar() {
     EntityDamageable* fighter = _owner.get();
     if (!bar || !fighter) return;
     engine::Tweens::KillTweensOf(*bar, true);
+    ShowNumbers(fighter->currentHealthPoint(), fighter->maxHealthPoint());
     engine::Ref<engine::Slider> ref(bar);
     engine::Tweens::To(
         *bar, [ref] { return ref ? ref->value() : 0.0f; },

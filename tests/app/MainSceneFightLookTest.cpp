@@ -21,11 +21,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/Data/DataManager.h"
 #include "framework/Resources/Map.h"
 #include "game/Camera/Cam.h"
 #include "game/Game.h"
+#include "game/Hud/HPBar.h"
+#include "tests/app/MainSceneFighter.h"
 #include "tests/app/RunVelquin.h"
 
 using namespace Velquin;
@@ -109,7 +112,8 @@ struct FightLook : ::testing::Test {
         for (const engine::Vector3& p : {lo, hi, centre}) {
             const engine::Vector3 s = camera->WorldToScreenPoint(p);
             if (s.z <= 0.0f || s.x < 0.0f || s.y < 0.0f || s.x > camera->pixelWidth() || s.y > camera->pixelHeight())
-                return "out of the frame";
+                return "out of the frame at " + std::to_string(s.x) + "," + std::to_string(s.y) + "," + std::to_string(s.z) +
+                       " world " + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z);
         }
         const engine::Vector3 eye = camera->transform()->position();
         const engine::GameObject* ground = game->map()->transform()->Find("Arena/Ground")->gameObject();
@@ -135,19 +139,21 @@ struct FightLook : ::testing::Test {
 
 // A whole fight on three maps, played by the bot through the screen: on every frame both fighters
 // are inside the picture and nothing opaque stands between the camera and either of them, every hit
-// flashes the body it hit and pops its number over it, and the enemy's markers beat red while it aims.
+// flashes the body it hit and pops its number over it, the health bars say each fighter's health, and the enemy's markers beat red while it aims.
 TEST_F(FightLook, BothFightersStayInThePictureAndInSightAndEveryHitShowsItsNumber) {
     ASSERT_TRUE(game && player);
-    for (int level : {1, 4, 12}) {
+    const int levels[] = {1, 4, 12};
+    for (size_t round = 0; round < std::size(levels); ++round) {
+        const int level = levels[round];
         SCOPED_TRACE("level " + std::to_string(level));
-        VQBehaviour::DATAMANAGER->SetInt(DataManager::LEVEL, level);
-        game->SetState(Game::States::Home);
+        ASSERT_EQ(VQBehaviour::DATAMANAGER->GetLevel(), level);
         for (int i = 0; i < 60 * 60 && game->state() != Game::States::Playing; ++i) Frame();
         ASSERT_EQ(game->state(), Game::States::Playing) << bot.stopReason();
         EnemyBehaviour* foe = enemy();
         ASSERT_NE(foe, nullptr);
         int hits = 0, shown = 0, aiming = 0, beats = 0, hitFrames = 0, flashes = 0;
-        std::string lastProblem;
+        std::string lastProblem, lastBarProblem;
+        int barProblems = 0;
         int problems = 0;
         for (EntityDamageable* fighter : {static_cast<EntityDamageable*>(player), static_cast<EntityDamageable*>(foe)})
             fighter->onDamage.Subscribe(*foe, [&hits](int) { ++hits; });
@@ -163,6 +169,15 @@ TEST_F(FightLook, BothFightersStayInThePictureAndInSightAndEveryHitShowsItsNumbe
                     ++problems;
                     lastProblem = fighter->name() + " at frame " + std::to_string(frames) + ": " + why;
                 }
+            }
+            for (const HPBar* bar : engine.FindObjectsOfType<HPBar>()) {
+                if (hits == hitsBefore) break;
+                const EntityDamageable* owner = bar->owner();
+                const engine::Transform* value = bar->transform()->Find("Value");
+                ASSERT_TRUE(owner && value);
+                const std::string says = value->gameObject()->GetComponent<engine::Text>()->text;
+                if (says != std::to_string(owner->currentHealthPoint()) + " / " + std::to_string(owner->maxHealthPoint()))
+                    lastBarProblem = bar->gameObject()->name() + " says " + says + " at " + std::to_string(owner->currentHealthPoint()) + "/" + std::to_string(owner->maxHealthPoint()) + " frame " + std::to_string(frames) + " slider " + std::to_string(bar->slider()->value()), ++barProblems;
             }
             if (hits > hitsBefore) {
                 ++hitFrames;
@@ -194,13 +209,50 @@ TEST_F(FightLook, BothFightersStayInThePictureAndInSightAndEveryHitShowsItsNumbe
         }
         EXPECT_NE(game->state(), Game::States::Playing) << "the fight ends within its time";
         EXPECT_EQ(problems, 0) << lastProblem;
+        EXPECT_EQ(barProblems, 0) << "each health bar says its fighter's health: " << lastBarProblem;
         EXPECT_GT(hits, 0);
         EXPECT_GE(shown, hits) << "each hit pops its number";
         EXPECT_EQ(flashes, hitFrames) << "the body hit flashes";
         EXPECT_GT(aiming, 0) << "the enemy aimed at least once";
         EXPECT_GT(beats, aiming / 2) << "the marker beats while the enemy aims";
-        // Back home for the next map.
+        // The next map is built on the way home, from the results.
+        if (round + 1 < std::size(levels)) VQBehaviour::DATAMANAGER->SetInt(DataManager::LEVEL, levels[round + 1]);
         for (int i = 0; i < 60 * 60 && game->state() != Game::States::Home; ++i) Frame();
+    }
+}
+
+// A type switch through the home screen's arrow: the dinosaur leaps out and back in with its new
+// look, and is whole in the home camera's picture on every frame of it.
+struct TypeSwitchLook : apptest::MainSceneFighter {};
+
+TEST_F(TypeSwitchLook, TheDinosaurStaysInThePictureOnEveryFrameOfASwitch) {
+    ASSERT_NE(player, nullptr);
+    Velquin::TypeSwitchButton* next = nullptr;
+    for (Velquin::TypeSwitchButton* arrow : engine.FindObjectsOfType<Velquin::TypeSwitchButton>(true))
+        if (arrow->addType) next = arrow;
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(next->gameObject()->activeInHierarchy()) << "the arrows show on this launch";
+    engine::Camera* camera = VQBehaviour::CAM->vqCamera.get();
+    for (int turn = 0; turn < 3; ++turn) {
+        const PlayerDinosaurType before = player->currentType;
+        Tap(Centre(*next));
+        int away = 0;
+        float farthest = 0.0f;
+        for (int f = 0; f < 150; ++f) {
+            Frames(1);
+            engine::Vector3 lo, hi;
+            ASSERT_TRUE(Bounds(*player->gameObject(), lo, hi)) << "drawn at frame " << f;
+            const engine::Vector3 a = camera->WorldToScreenPoint(lo), b = camera->WorldToScreenPoint(hi);
+            const engine::Vector3 c = camera->WorldToScreenPoint((lo + hi) * 0.5f);
+            for (const engine::Vector3& s : {a, b, c})
+                if (s.z <= 0.0f || s.x < 0.0f || s.y < 0.0f || s.x > camera->pixelWidth() || s.y > camera->pixelHeight())
+                    ++away;
+            farthest = std::max(farthest, (player->transform()->position() - player->initialPosition()).magnitude());
+        }
+        EXPECT_NE(player->currentType, before);
+        EXPECT_EQ(away, 0) << "turn " << turn;
+        EXPECT_GT(farthest, 1.0f) << "the switch still leaps";
+        EXPECT_LT((player->transform()->position() - player->initialPosition()).magnitude(), 1e-3f) << "home again";
     }
 }
 

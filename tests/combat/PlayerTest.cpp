@@ -94,13 +94,13 @@ TEST_F(PlayerTest, ASwitchLeapsOutAppliesAtOneSecondAndLandsHomeWithTheColliderB
     EXPECT_TRUE(AnimatorOf(*world.player).GetBool(Player::JUMP));
     world.Seconds(0.38f);  // the leap waits 0.4 s
     EXPECT_NEAR(world.player->transform()->position().z, home.z, 1e-4f);
-    world.Seconds(0.5f);  // 0.9 s: landed 10 units ahead
-    EXPECT_NEAR((world.player->transform()->position() - (home + forward * 10.0f)).magnitude(), 0.0f, 1e-3f);
+    world.Seconds(0.5f);  // 0.9 s: landed 2.5 units ahead
+    EXPECT_NEAR((world.player->transform()->position() - (home + forward * 2.5f)).magnitude(), 0.0f, 1e-3f);
     EXPECT_TRUE(ShowsType(PlayerDinosaurType::Average));
-    world.Seconds(0.1f);  // 1.0 s: the new type, 10 units behind home
+    world.Seconds(0.1f);  // 1.0 s: the new type, 2.5 units behind home
     EXPECT_TRUE(ShowsType(PlayerDinosaurType::Attack));
     EXPECT_EQ(world.player->currentHealthPoint(), world.player->maxHealthPoint());
-    EXPECT_NEAR((world.player->transform()->position() - (home - forward * 10.0f)).magnitude(), 0.0f, 1e-3f);
+    EXPECT_NEAR((world.player->transform()->position() - (home - forward * 2.5f)).magnitude(), 0.0f, 1e-3f);
     world.Seconds(0.9f);
     EXPECT_FALSE(CapsuleOn());
     world.Seconds(0.12f);  // about 2 s: home, collider back
