@@ -15,15 +15,14 @@
 namespace Velquin {
 
 VQ_REGISTER_COMPONENT(HPBar, field(&HPBar::_sHp, "_sHp"), field(&HPBar::isEnemyHPBar, "isEnemyHPBar"),
-                      field(&HPBar::_tHp, "_tHp"), field(&HPBar::_tHpShadow, "_tHpShadow"))
+                      field(&HPBar::_tHp, "_tHp"))
 
 namespace {
 constexpr float kSlideTime = 0.2f;
 }
 
 HPBar::HPBar(const HPBar& other)
-    : VQBehaviour(other), isEnemyHPBar(other.isEnemyHPBar), _sHp(other._sHp), _tHp(other._tHp),
-      _tHpShadow(other._tHpShadow) {}
+    : VQBehaviour(other), isEnemyHPBar(other.isEnemyHPBar), _sHp(other._sHp), _tHp(other._tHp) {}
 
 EntityDamageable* HPBar::owner() const {
     return _owner.get();
@@ -77,8 +76,7 @@ void HPBar::SetupHPBar() {
 
 void HPBar::ShowNumbers(int current, int max) {
     const std::string label = std::to_string(current) + " / " + std::to_string(max);
-    for (engine::Text* text : {_tHp.get(), _tHpShadow.get()})
-        if (text) text->text = label;
+    if (engine::Text* text = _tHp.get()) text->text = label;
 }
 
 void HPBar::UpdateHPBar() {

@@ -1,7 +1,7 @@
 #pragma once
 // A fighter's health bar: the player's follows the player for the whole scene; the enemy's takes
 // the current map's enemy each time it is shown. The bar slides to each new health value, and its
-// label (when it has one, with its shadow) says the health as "current / max".
+// label (when it has one) says the health as "current / max".
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/RegistrationAccess.h"
@@ -48,7 +48,6 @@ private:
 
     engine::Ref<engine::Slider> _sHp;
     engine::Ref<engine::Text> _tHp;
-    engine::Ref<engine::Text> _tHpShadow;
     engine::Ref<EntityDamageable> _owner;
     engine::ScopedConnection _ownerHealth;
 };

@@ -173,7 +173,7 @@ TEST_F(FightLook, BothFightersStayInThePictureAndInSightAndEveryHitShowsItsNumbe
             for (const HPBar* bar : engine.FindObjectsOfType<HPBar>()) {
                 if (hits == hitsBefore) break;
                 const EntityDamageable* owner = bar->owner();
-                const engine::Transform* value = bar->transform()->Find("Value");
+                const engine::Transform* value = bar->transform()->Find("ValuePill/Value");
                 ASSERT_TRUE(owner && value);
                 const std::string says = value->gameObject()->GetComponent<engine::Text>()->text;
                 if (says != std::to_string(owner->currentHealthPoint()) + " / " + std::to_string(owner->maxHealthPoint()))
