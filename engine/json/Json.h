@@ -41,7 +41,7 @@ public:
     static std::shared_ptr<const JsonValue> ParseUntrustedShared(std::string_view text,
                                                                  size_t maxDepth = kUntrustedMaxDepth);
 
-    // Compact text (no spaces or line breaks), members in order, numbers in the reference form.
+    // Compact text (no spaces or line breaks), members in order, numbers as JsonNumberFormat writes them.
     static std::string Dump(const JsonValue& value);
 
     // --- reading a document without the library

@@ -10,9 +10,9 @@
 //   void VqJsonWrite(engine::JsonWriter&, const T&);
 //   bool VqJsonRead(const engine::JsonValue&, T&, engine::JsonReadContext&);
 // in their namespace. A const getter named among the members (a count written beside a list) is
-// written like a field and ignored when reading, as the reference does with read-only properties.
+// written like a field and ignored when reading, as a read-only value.
 //
-// Reading is lenient the way the reference serializer is: members missing from the text keep the
+// Reading is lenient: members missing from the text keep the
 // record's current value, members the record lacks are ignored, and a name that matches no field
 // exactly is matched without regard to case. A value of the wrong kind, an integer out of range or
 // a malformed text refuses the whole document: the caller gets false or nothing, and one error line

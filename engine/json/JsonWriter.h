@@ -1,6 +1,6 @@
 #pragma once
-// Streams a compact JSON text: no spaces or line breaks, commas placed automatically, floats in the
-// reference serializer's form (non-finite floats as the strings "NaN", "Infinity", "-Infinity").
+// Streams a compact JSON text: no spaces or line breaks, commas placed automatically, floats as
+// JsonNumberFormat writes them (non-finite floats as the strings "NaN", "Infinity", "-Infinity").
 #include <cstdint>
 #include <string>
 #include <string_view>

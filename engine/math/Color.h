@@ -30,7 +30,7 @@ struct Color {
     static constexpr Color red() { return {1.0f, 0.0f, 0.0f, 1.0f}; }
     static constexpr Color green() { return {0.0f, 1.0f, 0.0f, 1.0f}; }
     static constexpr Color blue() { return {0.0f, 0.0f, 1.0f, 1.0f}; }
-    // The reference's warm yellow, not pure (1, 1, 0).
+    // A warm yellow, (255, 235, 4) in bytes, not pure (1, 1, 0).
     static constexpr Color yellow() { return {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f}; }
     static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1.0f}; }
     static constexpr Color grey() { return gray(); }

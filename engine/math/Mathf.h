@@ -1,6 +1,6 @@
 #pragma once
-// Scalar helpers with the reference engine's semantics (clamped lerps, degree angles, halves rounded
-// to even), so game code ported from it keeps its numbers.
+// Scalar helpers: lerps clamp t to [0, 1], angles are in degrees and rounding takes halves to the
+// even neighbour (2.5 gives 2), so the game's numbers come out the same on every platform.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,7 +11,7 @@ struct Mathf {
     static constexpr float PI = 3.14159265358979323846f;
     static constexpr float Deg2Rad = PI / 180.0f;
     static constexpr float Rad2Deg = 180.0f / PI;
-    // The smallest positive float, as in the reference engine; use Approximately for tolerances.
+    // The smallest positive float (a denormal), not the machine epsilon; use Approximately for tolerances.
     static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
     static constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();

@@ -1,5 +1,5 @@
 #pragma once
-// A rotation as a unit quaternion, with the reference engine's operations. Euler angles are degrees
+// A rotation as a unit quaternion. Euler angles are degrees
 // applied about Z, then X, then Y; == is approximate (dot above 1 - 1e-6).
 #include "engine/math/Vector3.h"
 

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kMultiplier = 6364136223846793005ULL;
-// The PCG reference's default stream (54), so Random(42) matches its published demo output.
+// pcg32's default stream (54), so Random(42) draws the numbers of pcg32's published demo.
 constexpr uint64_t kIncrement = (54ULL << 1u) | 1u;
 // Value() draws from a 24-bit grid: every step is exact in a float and both 0 and 1 come up.
 constexpr uint32_t kValueSteps = (1u << 24) - 1;

@@ -1,6 +1,6 @@
 #pragma once
-// A 2D float vector (positions on screen and board, UI sizes) with the reference engine's operations;
-// == is approximate (within 1e-5).
+// A 2D float vector (positions on screen and board, UI sizes); == is approximate (within 1e-5), so
+// values that went through different float steps still compare equal.
 #include <cmath>
 
 namespace engine {
@@ -97,7 +97,7 @@ constexpr Vector2 operator*(float s, Vector2 v) {
 constexpr Vector2 operator/(Vector2 v, float s) {
     return {v.x / s, v.y / s};
 }
-// Component-wise, as the reference engine does for 2D vectors.
+// Component-wise (as Scale), not a dot product.
 constexpr Vector2 operator*(Vector2 a, Vector2 b) {
     return {a.x * b.x, a.y * b.y};
 }

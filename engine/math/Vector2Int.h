@@ -1,5 +1,6 @@
 #pragma once
-// A 2D integer vector (board cells, pixel sizes); converts to Vector2 implicitly like the reference.
+// A 2D integer vector (board cells, pixel sizes); converts to Vector2 implicitly, so a cell
+// goes where a position is asked for.
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 

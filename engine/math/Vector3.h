@@ -1,5 +1,5 @@
 #pragma once
-// A 3D float vector (world positions, directions, scales) with the reference engine's operations.
+// A 3D float vector (world positions, directions, scales).
 // Axes: +x right, +y up, +z forward; == is approximate (within 1e-5).
 #include <cmath>
 

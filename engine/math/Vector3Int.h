@@ -1,5 +1,6 @@
 #pragma once
-// A 3D integer vector (grid cells); converts to Vector3 implicitly like the reference.
+// A 3D integer vector (grid cells); converts to Vector3 implicitly, so a cell goes where
+// a position is asked for.
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A picture in memory: width x height pixels, rows from the bottom. Reading the pixels needs the
-// texture to be readable, as on the reference platform where most textures live only on the GPU.
+// texture to be readable: a texture may live only on the GPU, and code that reads it must ask.
 #include <vector>
 
 #include <memory>

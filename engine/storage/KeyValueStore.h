@@ -14,8 +14,9 @@
 // A file that can be read but not written (a read-only data folder) is read into memory: the game
 // goes on with what it holds, and nothing is written back.
 //
-// An entry has one type. Reading it as another type gives the caller's default, as the reference
-// engine's store does; HasKey is true whatever the type, and a write of another type replaces it.
+// An entry has one type. Reading it as another type gives the caller's default (a stored int never
+// reads as a float or a text); HasKey is true whatever the type, and a write of another type
+// replaces it.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -1,5 +1,5 @@
 #pragma once
-// Number texts as the reference platform writes them in the en-us culture: the shortest general form
+// Number texts in the en-us form whatever the machine's locale: the shortest general form
 // of a float, fixed decimals ("F1") and grouped integers ("N0"). The toolbox's formatters share it.
 #include <cstdint>
 #include <string>

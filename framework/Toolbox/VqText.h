@@ -13,8 +13,8 @@ public:
     // The first character upper- / lower-cased, the rest untouched.
     static std::string UpperFirst(std::string_view text);
     static std::string LowerFirst(std::string_view text);
-    // The text as UTF-16 code units, the units the reference platform counts and compares; a byte
-    // that is not valid UTF-8 counts as one unit.
+    // The text as UTF-16 code units, the units text lengths and comparisons count in (a character
+    // past U+FFFF counts as two); a byte that is not valid UTF-8 counts as one unit.
     static std::u16string ToUtf16(std::string_view text);
 };
 
