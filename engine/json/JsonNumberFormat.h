@@ -1,6 +1,7 @@
 #pragma once
 // Writes floating-point numbers in one form for every JSON text the game writes: the shortest text
-// that reads back to the same value, ".0" added to integral values, "E+XX" exponents for very large or small ones.
+// that reads back to the same value, ".0" added to integral values, "E+XX" exponents for very large
+// or small ones.
 #include <string>
 
 namespace engine {
