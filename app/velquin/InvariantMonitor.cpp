@@ -4,12 +4,14 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "app/velquin/Relaunch.h"
 #include "app/velquin/SkillEffectProbe.h"
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Entity/ArenaBounds.h"
+#include "combat/Equipment/Equipment.h"
 #include "combat/Player/Player.h"
 #include "combat/Skills/SkillAnimatorEvent.h"
 #include "combat/Skills/SkillBase.h"
@@ -40,6 +42,22 @@ using Velquin::VQBehaviour;
 
 constexpr int kWinRewards = 3;
 constexpr int kLoseRewards = 1;
+
+// " (under Canvas +12, under Game +9)": the parents whose children grew most since `before`.
+std::string GrownParents(const std::map<std::string, int>& before, const std::map<std::string, int>& now) {
+    std::vector<std::pair<int, std::string>> grown;
+    for (const auto& [parent, count] : now) {
+        const auto was = before.find(parent);
+        const int more = count - (was == before.end() ? 0 : was->second);
+        if (more > 0) grown.emplace_back(more, parent);
+    }
+    std::sort(grown.begin(), grown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string out;
+    for (size_t i = 0; i < grown.size() && i < 3; ++i)
+        out += std::string(i == 0 ? " (" : ", ") + "under " + grown[i].second + " +" +
+               std::to_string(grown[i].first);
+    return out.empty() ? out : out + ")";
+}
 
 std::string Fixed(double value) {
     char text[32];
@@ -318,7 +336,8 @@ void InvariantMonitor::SampleGrowth() {
     Velquin::MergeGrid* board = game ? game->mainMergeGrid.get() : nullptr;
     // The first launch's tutorial runs until the first fight: figures count from the first return.
     if (!board || _fightsSeen == 0) return;
-    const int objects = CountLiveObjects();
+    std::map<std::string, int> byParent;
+    const int objects = CountLiveObjects(byParent);
     bool bubble = false;
     const engine::Vector2Int size = board->gridSize();
     for (int y = 0; y < size.y; ++y)
@@ -328,10 +347,12 @@ void InvariantMonitor::SampleGrowth() {
         }
     if (_baseObjects < 0) {
         _baseObjects = objects;
+        _baseObjectsByParent = byParent;
     } else if (!_objectsReported && objects > _baseObjects + _settings.objectSlack) {
         _objectsReported = true;
-        Report("live objects outside the boards and the map grew from " + std::to_string(_baseObjects) +
-               " to " + std::to_string(objects));
+        Report("live objects outside the boards, the worn pieces and the map grew from " +
+               std::to_string(_baseObjects) + " to " + std::to_string(objects) +
+               GrownParents(_baseObjectsByParent, byParent));
     }
     // A bubble runs tweens of its own for as long as it lives.
     if (bubble) return;
@@ -344,7 +365,8 @@ void InvariantMonitor::SampleGrowth() {
     }
 }
 
-int InvariantMonitor::CountLiveObjects() const {
+int InvariantMonitor::CountLiveObjects(std::map<std::string, int>& byParent) const {
+    byParent.clear();
     Game* game = VQBehaviour::GAME.get();
     std::vector<const engine::Transform*> skipped;
     if (game) {
@@ -360,9 +382,13 @@ int InvariantMonitor::CountLiveObjects() const {
     while (!open.empty()) {
         const engine::Transform* t = open.back();
         open.pop_back();
-        if (t->gameObject()->IsDestroying() || std::find(skipped.begin(), skipped.end(), t) != skipped.end())
+        // Worn pieces grow with the tier of what is worn, as the boards do with what lies on them.
+        if (t->gameObject()->IsDestroying() ||
+            std::find(skipped.begin(), skipped.end(), t) != skipped.end() ||
+            t->gameObject()->GetComponent<Velquin::Equipment>())
             continue;
         ++count;
+        ++byParent[t->parent() ? t->parent()->gameObject()->name() : "(top)"];
         for (int i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
     }
     return count;

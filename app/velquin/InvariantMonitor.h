@@ -5,12 +5,14 @@
 //   - both fighters stay above the ground and within their arena;
 //   - a skill fired from its button reaches its effect event;
 //   - the rewards the results screen announces reach the main board or its waiting list;
-//   - live objects and tweens (outside the boards and the map) do not grow from level to level,
+//   - live objects (outside the boards, the worn pieces and the map) and tweens do not grow from
+//     level to level,
 //     nor pile up while a full-screen ad is up;
 //   - what the player left at home comes back after a relaunch: each home visit's store is kept,
 //     and CheckRelaunches replays them in fresh engines once the run's own engine is gone.
 // It only watches; a run plays the same with it or without it.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -117,7 +119,9 @@ private:
     void CheckHome();
     void CheckAds();
     void SampleGrowth();
-    int CountLiveObjects() const;
+    // Live objects outside the boards, the worn pieces and the map; `byParent` gets their number by parent
+    // name.
+    int CountLiveObjects(std::map<std::string, int>& byParent) const;
 
     engine::Engine& _engine;
     int _run = 0;
@@ -146,6 +150,7 @@ private:
     int _waitingAtResults = 0;
     // Growth: the first sampled level's figures, and whether each was reported.
     int _baseObjects = -1;
+    std::map<std::string, int> _baseObjectsByParent;
     int _baseTweens = -1;
     bool _objectsReported = false;
     bool _tweensReported = false;

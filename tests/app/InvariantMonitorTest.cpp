@@ -191,7 +191,8 @@ TEST_F(MonitoredGame, ObjectsOrTweensGrowingFromLevelToLevelAreReported) {
     game->SetState(GameStates::Playing);
     game->SetState(GameStates::Home);
     Wait(1.0f);
-    EXPECT_EQ(Reported("live objects outside the boards and the map grew"), 1) << All();
+    EXPECT_EQ(Reported("live objects outside the boards, the worn pieces and the map grew from"), 1) << All();
+    EXPECT_EQ(Reported("under (top) +30"), 1) << "where they grew: " << All();
     EXPECT_EQ(Reported("live tweens grew"), 1) << All();
 }
 
