@@ -72,44 +72,51 @@ protected:
 
 }  // namespace
 
-// On every shipped map, each fighter stands by the wall, turned along it, with the other one nearer
+// One case per shipped map, so the maps run side by side and none waits on the others.
+class MainSceneArenaWall : public MainSceneArena, public ::testing::WithParamInterface<int> {};
+
+// On a shipped map, each fighter stands by the wall, turned along it, with the other one nearer
 // the centre; the hit turns it to face the other one and pushes it straight into the wall. It
 // stops at the wall and stays on the floor, with no need to be brought back.
-TEST_F(MainSceneArena, AKnockBackIntoTheWallFromAnySideStopsAtItOnEveryMap) {
+TEST_P(MainSceneArenaWall, AKnockBackIntoTheWallFromAnySideStopsAtIt) {
     ASSERT_TRUE(game && player);
-    for (int level = 1; level <= kMaps; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        FightOnLevel(level);
-        EnemyBehaviour& foe = *enemy();
-        const engine::Vector3 centre = arena()->transform()->position();
-        const float face = WallFace();
-        ASSERT_LT(face, 13.0f);
-        for (int side = 0; side < 48; ++side) {
-            const float a = 2.0f * kPi * static_cast<float>(side) / 48.0f;
-            const engine::Vector3 out(std::cos(a), 0.0f, std::sin(a));
-            const engine::Vector3 along(-out.z, 0.0f, out.x);
-            for (const float d : {10.6f, 11.3f, 11.9f}) {
-                for (const bool playerHit : {true, false}) {
-                    SCOPED_TRACE("side " + std::to_string(side) + " at " + std::to_string(d) +
-                                 (playerHit ? " player" : " enemy"));
-                    EntityDamageable& hit = playerHit ? static_cast<EntityDamageable&>(*player) : foe;
-                    EntityDamageable& damager = playerHit ? static_cast<EntityDamageable&>(foe) : *player;
-                    Place(hit, centre + out * d, along);
-                    Place(damager, centre + out * (d - 3.0f), out);
-                    Frames(3);
-                    hit.GetKnockedBack(&damager);
-                    Frames(25);
-                    const engine::Vector3 at = hit.transform()->position();
-                    ASSERT_LE(FromCentre(hit), face) << "inside the wall";
-                    ASSERT_GT(at.y, -0.1f) << "on the floor";
-                    ASSERT_LT(at.y, 1.0f) << "on the floor (or a stone)";
-                }
+    const int level = GetParam();
+    SCOPED_TRACE("level " + std::to_string(level));
+    FightOnLevel(level);
+    EnemyBehaviour& foe = *enemy();
+    const engine::Vector3 centre = arena()->transform()->position();
+    const float face = WallFace();
+    ASSERT_LT(face, 13.0f);
+    for (int side = 0; side < 48; ++side) {
+        const float a = 2.0f * kPi * static_cast<float>(side) / 48.0f;
+        const engine::Vector3 out(std::cos(a), 0.0f, std::sin(a));
+        const engine::Vector3 along(-out.z, 0.0f, out.x);
+        for (const float d : {10.6f, 11.3f, 11.9f}) {
+            for (const bool playerHit : {true, false}) {
+                SCOPED_TRACE("side " + std::to_string(side) + " at " + std::to_string(d) +
+                             (playerHit ? " player" : " enemy"));
+                EntityDamageable& hit = playerHit ? static_cast<EntityDamageable&>(*player) : foe;
+                EntityDamageable& damager = playerHit ? static_cast<EntityDamageable&>(foe) : *player;
+                Place(hit, centre + out * d, along);
+                Place(damager, centre + out * (d - 3.0f), out);
+                Frames(3);
+                hit.GetKnockedBack(&damager);
+                Frames(25);
+                const engine::Vector3 at = hit.transform()->position();
+                ASSERT_LE(FromCentre(hit), face) << "inside the wall";
+                ASSERT_GT(at.y, -0.1f) << "on the floor";
+                ASSERT_LT(at.y, 1.0f) << "on the floor (or a stone)";
             }
         }
     }
     EXPECT_FALSE(Warned("left its arena")) << "the knock-backs alone kept the fighters in";
     ExpectNoError();
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryMap, MainSceneArenaWall, ::testing::Range(1, kMaps + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 // A fighter found pressed into the floor, under it or past the wall during a fight stands inside
 // the arena again a frame later, on the floor, and the fight still ends.
