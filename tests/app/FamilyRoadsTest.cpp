@@ -110,7 +110,9 @@ TEST_P(BotAtTopTier, MergesTwoTopTierItemsIntoTheNextFamily) {
     ASSERT_TRUE(game && game->mainMergeGrid);
     ASSERT_TRUE(game->mainMergeGrid->Add(family, top, 1, 3));
     ASSERT_TRUE(game->mainMergeGrid->Add(family, top, 3, 4));
-    const bool made = PlayUntil([&] { return OnTheBoards(next) > 0; }, 20.0f);
+    // clang 14 cannot capture a structured binding.
+    const auto wanted = next;
+    const bool made = PlayUntil([&] { return OnTheBoards(wanted) > 0; }, 20.0f);
     EXPECT_TRUE(made) << ToString(next) << " never appeared; the bot: " << bot.stopReason();
 }
 
