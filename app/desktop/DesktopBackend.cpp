@@ -15,6 +15,7 @@
 #include "app/desktop/UiRenderer.h"
 #include "app/desktop/WindowEvents.h"
 #include "engine/core/Engine.h"
+#include "engine/math/Color.h"
 #include "engine/log/Log.h"
 
 namespace velquin::desktop {
@@ -78,6 +79,13 @@ bool DesktopBackend::Init(engine::Engine& engine, const WindowSettings& settings
 
 void DesktopBackend::Shutdown() {
     if (_context && _window) SDL_GL_MakeCurrent(_window, _context);
+    if (_frameBuffer) {
+        glDeleteFramebuffers(1, &_frameBuffer);
+        glDeleteRenderbuffers(1, &_frameColour);
+        glDeleteRenderbuffers(1, &_frameDepth);
+        _frameBuffer = _frameColour = _frameDepth = 0;
+    }
+
     _input.reset();
     _windowEvents.reset();
     _sdkScreens.reset();
@@ -98,9 +106,10 @@ void DesktopBackend::UpdateScreenSize() {
     if (!_window || !_engine) return;
     SDL_GetWindowSize(_window, &_windowSize.width, &_windowSize.height);
     SDL_GL_GetDrawableSize(_window, &_drawable.width, &_drawable.height);
+    _frame = PortraitFrame(_drawable);
     engine::Screen& screen = _engine->screen();
-    screen.width = std::max(1, _drawable.width);
-    screen.height = std::max(1, _drawable.height);
+    screen.width = _frame.width;
+    screen.height = _frame.height;
     float ddpi = 0.0f;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_window), &ddpi, nullptr, nullptr) == 0) screen.dpi = ddpi;
 }
@@ -117,20 +126,67 @@ void DesktopBackend::WaitEvent(int milliseconds) {
 }
 
 void DesktopBackend::ProcessEvent(const SDL_Event& event) {
-    if (_input->Handle(event, _windowSize, _drawable)) return;
+    if (_input->Handle(event, _windowSize, _drawable, _frame)) return;
     if (_windowEvents->Handle(event) && _windowEvents->TakeResized()) UpdateScreenSize();
+}
+
+namespace {
+// The bands of a landscape window: the scene's grass, a shade darker than where the game is played.
+constexpr engine::Color kBand(0.36f, 0.50f, 0.30f, 1.0f);
+}  // namespace
+
+bool DesktopBackend::BindFrameTarget() {
+    const Size size{_frame.width, _frame.height};
+    if (_frameBuffer && _frameTargetSize.width == size.width && _frameTargetSize.height == size.height) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _frameBuffer);
+        return true;
+    }
+    if (!_frameBuffer) {
+        glGenFramebuffers(1, &_frameBuffer);
+        glGenRenderbuffers(1, &_frameColour);
+        glGenRenderbuffers(1, &_frameDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, _frameColour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width, size.height);
+    glBindRenderbuffer(GL_RENDERBUFFER, _frameDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.width, size.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _frameBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _frameColour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _frameDepth);
+    _frameTargetSize = size;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+}
+
+void DesktopBackend::PresentFrame() {
+    const Frame& f = _frame;
+    // The bands beside the frame take the colour of the ground the game stands on, so it sits in its
+    // own world rather than between black bars.
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(kBand.r, kBand.g, kBand.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _frameBuffer);
+    glBlitFramebuffer(0, 0, f.width, f.height, f.x, f.y, f.x + f.width, f.y + f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void DesktopBackend::Render() {
     if (!_window || !_engine) return;
-    const int w = std::max(1, _drawable.width), h = std::max(1, _drawable.height);
+    const bool letterboxed = !(_frame == Frame{0, 0, _drawable.width, _drawable.height});
+    const bool offScreen = letterboxed && BindFrameTarget();
+    const int w = offScreen ? _frame.width : std::max(1, _drawable.width);
+    const int h = offScreen ? _frame.height : std::max(1, _drawable.height);
     _batch->ResetCounters();
     const bool hasCamera = _scene->Render(*_engine, w, h);
     if (hasCamera) _ui->RenderWorldCanvases(*_engine, _scene->viewProjection(), w, h);
     _ui->RenderOverlays(*_engine, w, h);
     _sdkScreens->Render(*_engine, *_batch, *_ui);
+    if (offScreen) PresentFrame();
     if (_captureNext) {
         _captureNext = false;
+        const int w = std::max(1, _drawable.width), h = std::max(1, _drawable.height);
         _lastFrame.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadBuffer(GL_BACK);

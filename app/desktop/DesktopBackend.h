@@ -71,6 +71,10 @@ public:
 private:
     void UpdateScreenSize();
     bool Fail(const std::string& message);
+    // In a landscape window the game is drawn off screen at its portrait frame, then put in the
+    // window's middle; false when that target cannot be made.
+    bool BindFrameTarget();
+    void PresentFrame();
 
     engine::Engine* _engine = nullptr;
     SDL_Window* _window = nullptr;
@@ -78,6 +82,10 @@ private:
     bool _sdlStarted = false;
     Size _windowSize;
     Size _drawable;
+    Frame _frame;
+    // The off-screen target of a landscape window, at the frame's size.
+    unsigned _frameBuffer = 0, _frameColour = 0, _frameDepth = 0;
+    Size _frameTargetSize;
 
     std::unique_ptr<QuadBatch> _batch;
     std::unique_ptr<FontAtlas> _font;

@@ -34,31 +34,34 @@ int DesktopInput::FingerIndex(int64_t sdlFinger) {
     return it->second;
 }
 
-bool DesktopInput::Handle(const SDL_Event& event, Size window, Size drawable) {
+bool DesktopInput::Handle(const SDL_Event& event, Size window, Size drawable, const Frame& frame) {
     engine::Input& input = _engine.GetSystem<engine::Input>();
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return true;
             _mouseHeld = true;
-            PointerDown(WindowToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
-                                       window, drawable));
+            PointerDown(IntoFrame(WindowToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                                                 window, drawable),
+                                  frame));
             return true;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || _pointerFinger >= 0) return true;
-            PointerMove(WindowToScreen({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
-                                       window, drawable));
+            PointerMove(IntoFrame(WindowToScreen({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
+                                                 window, drawable),
+                                  frame));
             return true;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseHeld)
                 return true;
             _mouseHeld = false;
-            PointerUp(WindowToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, window,
-                                     drawable));
+            PointerUp(IntoFrame(WindowToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                                               window, drawable),
+                                frame));
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const engine::Vector2 p = TouchToScreen({event.tfinger.x, event.tfinger.y}, drawable);
+            const engine::Vector2 p = IntoFrame(TouchToScreen({event.tfinger.x, event.tfinger.y}, drawable), frame);
             const int64_t id = event.tfinger.fingerId;
             if (event.type == SDL_FINGERDOWN) {
                 input.QueueTouchDown(FingerIndex(id), p);

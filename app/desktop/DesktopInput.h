@@ -22,8 +22,9 @@ class DesktopInput {
 public:
     DesktopInput(engine::Engine& engine, SdkScreens& screens) : _engine(engine), _screens(screens) {}
 
-    // False when the event is not input. `window` is in window units, `drawable` in pixels.
-    bool Handle(const SDL_Event& event, Size window, Size drawable);
+    // False when the event is not input. `window` is in window units, `drawable` in pixels, `frame`
+    // the part of the drawable the game is drawn in (points reach the engine relative to it).
+    bool Handle(const SDL_Event& event, Size window, Size drawable, const Frame& frame = {});
 
 private:
     void PointerDown(engine::Vector2 point);

@@ -30,6 +30,18 @@ engine::Vector2 WindowToScreen(engine::Vector2 p, Size window, Size drawable) {
     return {p.x * sx, static_cast<float>(drawable.height) - p.y * sy};
 }
 
+Frame PortraitFrame(Size drawable) {
+    const int w = std::max(1, drawable.width), h = std::max(1, drawable.height);
+    const double aspect = static_cast<double>(engine::Screen::kReferenceWidth) / engine::Screen::kReferenceHeight;
+    const int portraitWidth = static_cast<int>(std::lround(h * aspect));
+    if (w <= portraitWidth) return {0, 0, w, h};
+    return {(w - portraitWidth) / 2, 0, portraitWidth, h};
+}
+
+engine::Vector2 IntoFrame(engine::Vector2 p, const Frame& frame) {
+    return {p.x - static_cast<float>(frame.x), p.y - static_cast<float>(frame.y)};
+}
+
 engine::Vector2 TouchToScreen(engine::Vector2 n, Size drawable) {
     return {n.x * static_cast<float>(drawable.width), (1.0f - n.y) * static_cast<float>(drawable.height)};
 }

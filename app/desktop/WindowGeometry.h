@@ -11,6 +11,22 @@ struct Size {
     int height = 0;
 };
 
+// A rectangle of drawable pixels, origin bottom-left.
+struct Frame {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Frame&) const = default;
+};
+
+// Where the game is drawn in a drawable of `drawable` pixels: all of it when it is at the reference
+// portrait aspect or narrower; in a wider (landscape) one, the centred portrait column as tall as
+// the drawable, so nothing of the portrait layout is cut or pushed over the rest.
+Frame PortraitFrame(Size drawable);
+// A drawable pixel to the engine's screen pixels of the game's frame.
+engine::Vector2 IntoFrame(engine::Vector2 drawablePoint, const Frame& frame);
+
 // The largest window at the reference portrait aspect that fits `usable` with a margin.
 Size FitPortrait(Size usable);
 

@@ -217,4 +217,28 @@ TEST(WindowGeometry, APortraitWindowFitsTheDisplayAndPointsMapToScreenPixels) {
     EXPECT_FLOAT_EQ(t.y, 0.0f);
 }
 
+// A landscape window keeps the game's portrait frame in its middle, as tall as the window; a portrait
+// or narrower one is all frame. Points reach the engine relative to the frame.
+TEST(WindowGeometry, ALandscapeWindowKeepsThePortraitFrameInItsMiddle) {
+    using velquin::desktop::Frame;
+    const struct {
+        Size drawable;
+        Frame expected;
+    } frames[] = {
+        {{1248, 2688}, {0, 0, 1248, 2688}},  // the reference: all of it
+        {{540, 1400}, {0, 0, 540, 1400}},    // narrower than the reference: all of it
+        {{1200, 700}, {437, 0, 325, 700}},   // landscape: a centred column
+        {{1000, 1000}, {268, 0, 464, 1000}}, // square
+    };
+    for (const auto& f : frames) {
+        const Frame got = velquin::desktop::PortraitFrame(f.drawable);
+        EXPECT_EQ(got, f.expected) << f.drawable.width << "x" << f.drawable.height << " gives " << got.x << " "
+                                   << got.width;
+    }
+    const Frame column = velquin::desktop::PortraitFrame({1200, 700});
+    const engine::Vector2 p = velquin::desktop::IntoFrame({500.0f, 40.0f}, column);
+    EXPECT_FLOAT_EQ(p.x, 63.0f);
+    EXPECT_FLOAT_EQ(p.y, 40.0f);
+}
+
 }  // namespace

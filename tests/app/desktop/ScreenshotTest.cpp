@@ -510,3 +510,35 @@ TEST(Screenshot, TheBannersPlaceShowsTheSceneUntilTheBannerLoads) {
 }
 
 }  // namespace
+
+// A window resized to landscape keeps the portrait game whole in its middle column, as tall as the
+// window, with bands of the scene's grass beside it: no black, nothing of the layout pushed under
+// anything else.
+TEST(Screenshot, ALandscapeWindowShowsThePortraitGameBetweenGrassBands) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    engine::test::TempDirectory dir;
+    Picture shot;
+    std::string out;
+    ASSERT_TRUE(apptest::ShootAt(1200, 700, dir.Path() / "landscape.png", 60,
+                                 "--seed 3 --data-dir " + (dir.Path() / "data").string(), shot, &out))
+        << out;
+    ASSERT_EQ(shot.width, 1200);
+    ASSERT_EQ(shot.height, 700);
+    // The portrait column: 700 high at the reference aspect, in the middle.
+    const int column = static_cast<int>(std::lround(700.0 * 1248.0 / 2688.0));
+    const int left = (1200 - column) / 2, right = left + column;
+    const engine::Color32 band = shot.At({10.0f, 350.0f});
+    EXPECT_GT(int(band.r) + band.g + band.b, 150) << "not black: " << apptest::Describe(band);
+    EXPECT_GT(band.g, band.r) << "the scene's grass: " << apptest::Describe(band);
+    for (float x : {5.0f, float(left) - 3.0f, float(right) + 3.0f, 1195.0f})
+        for (float y : {5.0f, 350.0f, 695.0f}) {
+            const engine::Color32 p = shot.At({x, y});
+            EXPECT_EQ(apptest::Describe(p), apptest::Describe(band)) << "band at " << x << "," << y;
+        }
+    // Inside the column the game is drawn edge to edge, down to the banner at its foot.
+    int differing = 0;
+    for (float y = 5.0f; y < 700.0f; y += 20.0f)
+        for (float x : {float(left) + 3.0f, float(right) - 4.0f, 600.0f})
+            differing += apptest::Describe(shot.At({x, y})) != apptest::Describe(band) ? 1 : 0;
+    EXPECT_GT(differing, 90) << "the game fills its column";
+}
