@@ -118,23 +118,40 @@ void HitFeedback::EndFlash() {
     _flashLeft = 0.0f;
 }
 
-void HitFeedback::ShowNumber(int lost) {
-    if (!_canvas) {
-        engine::GameObject* object = engine()->CreateGameObject("HitNumbers", gameObject());
-        auto* canvas = object->AddComponent<engine::Canvas>();
-        canvas->sortingOrder = kNumbersOrder;
-        canvas->matchWidthOrHeight = 0.5f;
-        _canvas = canvas;
+void HitFeedback::MakePool() {
+    engine::GameObject* holder = engine()->CreateGameObject("HitNumbers", gameObject());
+    auto* canvas = holder->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = kNumbersOrder;
+    canvas->matchWidthOrHeight = 0.5f;
+    _canvas = canvas;
+    for (int i = 0; i < POOL_SIZE; ++i) {
+        engine::GameObject* object = engine()->CreateGameObject("HitNumber", holder);
+        auto* layout = object->AddComponent<engine::RectLayout>();
+        layout->anchorMin = layout->anchorMax = engine::Vector2(0.0f, 0.0f);
+        layout->sizeDelta = engine::Vector2(360.0f, 170.0f);
+        AddText(*engine(), object, engine::Vector2(6.0f, -6.0f))->color = kShadow;
+        _pool.emplace_back(AddText(*engine(), object, engine::Vector2(0.0f, 0.0f)));
+        object->SetActive(false);
     }
-    engine::GameObject* object = engine()->CreateGameObject("HitNumber", _canvas->gameObject());
-    auto* layout = object->AddComponent<engine::RectLayout>();
-    layout->anchorMin = layout->anchorMax = engine::Vector2(0.0f, 0.0f);
-    layout->sizeDelta = engine::Vector2(360.0f, 170.0f);
-    const std::string label = std::to_string(lost);
-    AddText(*engine(), object, engine::Vector2(6.0f, -6.0f))->color = kShadow;
-    engine::Text* text = AddText(*engine(), object, engine::Vector2(0.0f, 0.0f));
+}
+
+void HitFeedback::ShowNumber(int lost) {
+    if (!_canvas) MakePool();
+    // A fixed set of numbers, reused: the oldest gives way when hits come faster than they fade.
+    if (_numbers.size() >= _pool.size() && !_numbers.empty()) _numbers.erase(_numbers.begin());
+    engine::Text* text = nullptr;
+    for (const auto& slot : _pool) {
+        const bool busy = std::any_of(_numbers.begin(), _numbers.end(),
+                                      [&](const Number& n) { return n.text.get() == slot.get(); });
+        if (!busy && slot) {
+            text = slot.get();
+            break;
+        }
+    }
+    if (!text) return;
     text->color = lost > 0 ? numberColor : kNoLoss;
-    for (engine::Text* t : object->GetComponentsInChildren<engine::Text>()) t->text = label;
+    const std::string label = std::to_string(lost);
+    for (engine::Text* t : text->gameObject()->parent()->GetComponentsInChildren<engine::Text>(true)) t->text = label;
     Number number;
     number.text = text;
     static constexpr float kSteps[] = {0.0f, 1.0f, -1.0f};
@@ -175,8 +192,7 @@ void HitFeedback::Update() {
         PlaceNumber(number);
     }
     while (!_numbers.empty() && (!_numbers.front().text || _numbers.front().age >= NUMBER_TIME)) {
-        if (engine::Text* text = _numbers.front().text.get())
-            engine()->Destroy(text->gameObject()->parent());
+        if (engine::Text* text = _numbers.front().text.get()) text->gameObject()->parent()->SetActive(false);
         _numbers.erase(_numbers.begin());
     }
 }

@@ -29,6 +29,8 @@ public:
     static constexpr float NUMBER_TIME = 0.9f;
     // Seconds the body stays white after a hit.
     static constexpr float FLASH_TIME = 0.12f;
+    // Numbers on screen at once at most.
+    static constexpr int POOL_SIZE = 4;
 
     // Sparks spawned on the body at each hit; none when empty.
     std::shared_ptr<engine::TemplateAsset> hitBurst;
@@ -55,12 +57,14 @@ private:
     void OnHit(int lost);
     void Flash();
     void EndFlash();
+    void MakePool();
     void ShowNumber(int lost);
     void PlaceNumber(Number& number);
 
     engine::Ref<EntityDamageable> _owner;
     engine::Ref<engine::Canvas> _canvas;
     std::vector<Number> _numbers;
+    std::vector<engine::Ref<engine::Text>> _pool;
     using Materials = std::vector<std::shared_ptr<engine::Material>>;
     // The body's renderers during a flash, with their own materials and the whitened copies they wear.
     std::vector<engine::Ref<engine::Renderer>> _flashed;
