@@ -30,13 +30,15 @@ std::string BreakLongAddress(const std::string& address) {
     size_t lineStart = 0;
     size_t lastSlash = std::string::npos;
     for (const char c : address) {
+        // Break before the character that would make the line too long, at the last slash already
+        // on it; a slash that is itself one too many opens the next line.
+        if (out.size() - lineStart == kLineLength && lastSlash != std::string::npos && lastSlash > lineStart) {
+            out.insert(lastSlash, "\n");
+            lineStart = lastSlash + 1;
+            lastSlash = std::string::npos;
+        }
         out += c;
         if (c == '/') lastSlash = out.size();
-        if (out.size() - lineStart <= kLineLength || lastSlash == std::string::npos || lastSlash <= lineStart)
-            continue;
-        out.insert(lastSlash, "\n");
-        lineStart = lastSlash + 1;
-        lastSlash = std::string::npos;
     }
     return out;
 }

@@ -309,6 +309,9 @@ TEST_F(SettingTest, WhenNothingCanBeOpenedThePanelSaysSoAndWhereThePolicyCanBeRe
     for (const Case& c : {
              Case{"GameUtils/Privacy/PrivacyPolicy.html", false, page.c_str()},
              Case{"https://privacy.test/policy", false, "https://privacy.test/policy"},
+             // A slash as the 41st character: the line breaks at the slash before it.
+             Case{"https://privacy.example/aaaaaaaaaaaaaaaa/policy.html", false,
+                  "https://privacy.example/aaaaaaaaaaaaaaaa/policy.html"},
              Case{"GameUtils/Privacy/Missing.html", true, ""},
              Case{"../VQConfigData.html", true, ""},
              Case{"javascript:alert(1)", true, ""},
