@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Registration.h"
@@ -17,7 +18,6 @@ VQ_REGISTER_COMPONENT(AttackPreviewPulse, field(&AttackPreviewPulse::beatsPerSec
                       field(&AttackPreviewPulse::highAlpha, "highAlpha"))
 
 namespace {
-constexpr float kTwoPi = 6.2831853f;
 // Seconds over which the beat quickens from its first pace to its fastest.
 constexpr float kQuicken = 1.5f;
 }  // namespace
@@ -39,7 +39,7 @@ void AttackPreviewPulse::Update() {
 }
 
 void AttackPreviewPulse::Apply() {
-    _beat = 0.5f + 0.5f * std::sin(kTwoPi * _phase);
+    _beat = 0.5f + 0.5f * std::sin(2.0f * engine::Mathf::PI * _phase);
     engine::Renderer* renderer = gameObject()->GetComponent<engine::Renderer>();
     if (!renderer) return;
     // The marker's own copy: markers of other patterns beat on their own.

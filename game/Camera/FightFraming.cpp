@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/resources/Registration.h"
@@ -29,7 +30,6 @@ VQ_REGISTER_COMPONENT(FightFraming, field(&FightFraming::sideMargin, "sideMargin
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265f / 180.0f;
 // Shapes thinner than this lie flat on the ground.
 constexpr float kFlat = 0.05f;
 // Steps of the search for the camera's distance.
@@ -182,7 +182,7 @@ void FightFraming::Frame(bool snap) {
     const engine::Vector3 forward = rotation * engine::Vector3::forward();
     const engine::Vector3 up = rotation * engine::Vector3::up();
     const engine::Vector3 right = rotation * engine::Vector3::right();
-    const float tanV = std::tan(vcam->fieldOfView * 0.5f * kDegToRad);
+    const float tanV = std::tan(vcam->fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
     const float tanH = tanV * camera->aspect();
     // The focus shows at the middle of the free part of the screen.
     const float middle = (top + bottom) * 0.5f;

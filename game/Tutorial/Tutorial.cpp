@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Registration.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Data/DataManager.h"
 #include "game/Game.h"
@@ -191,7 +192,7 @@ void Tutorial::StepMergeCycle(float dt) {
     const engine::Vector3 start = _twinFrom->transform()->position() + lift;
     const engine::Vector3 end = _twinTo->transform()->position() + lift;
     const float carried = std::clamp((t - kFadeTime) / kJumpTime, 0.0f, 1.0f);
-    const float eased = 0.5f - 0.5f * std::cos(carried * 3.14159265f);
+    const float eased = engine::EaseValue(engine::Ease::InOutSine, carried);
     hand->transform()->SetPosition(start + (end - start) * eased);
     if (t < kFadeTime)
         SetFingerAlpha(t / kFadeTime);
