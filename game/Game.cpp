@@ -46,11 +46,19 @@ VQ_REGISTER_COMPONENT(Game, field(&Game::joystick, "joystick"), field(&Game::j, 
                       field(&Game::handSlot, "handSlot"), field(&Game::headSlot, "headSlot"),
                       field(&Game::spawnRate, "spawnRate"), field(&Game::maxTierExcluded, "maxTierExcluded"))
 
-Game* VQBehaviour::game() const { return GAME.get(); }
-void VQBehaviour::SetGame(Game* g) { GAME = g; }
+Game* VQBehaviour::game() const {
+    return GAME.get();
+}
+void VQBehaviour::SetGame(Game* g) {
+    GAME = g;
+}
 
-Map* Game::map() const { return _map.get(); }
-void Game::SetMap(Map* instance) { _map = instance; }
+Map* Game::map() const {
+    return _map.get();
+}
+void Game::SetMap(Map* instance) {
+    _map = instance;
+}
 
 void Game::Awake() {
     VQBehaviour::Awake();
@@ -65,11 +73,20 @@ void Game::SetState(States value) {
     // Listeners (camera rig, enemy, running skills) see the new state before anything else moves.
     onStateChange.Raise(value);
     switch (value) {
-        case States::Home: OnHome(); break;
-        case States::Playing: OnPlaying(); break;
-        case States::Lose: OnFightEnded(false); break;
-        case States::Win: OnFightEnded(true); break;
-        case States::None: break;
+        case States::Home:
+            OnHome();
+            break;
+        case States::Playing:
+            OnPlaying();
+            break;
+        case States::Lose:
+            OnFightEnded(false);
+            break;
+        case States::Win:
+            OnFightEnded(true);
+            break;
+        case States::None:
+            break;
     }
 }
 
@@ -270,7 +287,8 @@ void Game::OnPlaying() {
     Player* p = PLAYER.get();
     if (p) p->canMove = true;
     for (MergeGrid* board : {mainMergeGrid.get(), equipmentMergeGrid.get()})
-        if (board) engine::Tweens::Scale(*board->transform(), 0.0f, kBoardShrinkTime).SetEase(engine::Ease::InBack);
+        if (board)
+            engine::Tweens::Scale(*board->transform(), 0.0f, kBoardShrinkTime).SetEase(engine::Ease::InBack);
     SetPlayerCameraPriority(kPlayerCameraFight);
     if (p) p->SetCurrentHealthPoint(p->maxHealthPoint());
 }
@@ -297,6 +315,5 @@ bool Game::ABResourceFamilies() const {
     GameUtils::ABTestingManager* ab = hub ? hub->abTestingManager().get() : nullptr;
     return ab && ab->IsPlayerSample(kResourceFamiliesSample);
 }
-
 
 }  // namespace Velquin

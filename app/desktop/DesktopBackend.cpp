@@ -15,13 +15,15 @@
 #include "app/desktop/UiRenderer.h"
 #include "app/desktop/WindowEvents.h"
 #include "engine/core/Engine.h"
-#include "engine/math/Color.h"
 #include "engine/log/Log.h"
+#include "engine/math/Color.h"
 
 namespace velquin::desktop {
 
 DesktopBackend::DesktopBackend() = default;
-DesktopBackend::~DesktopBackend() { Shutdown(); }
+DesktopBackend::~DesktopBackend() {
+    Shutdown();
+}
 
 bool DesktopBackend::Fail(const std::string& message) {
     _error = message;
@@ -51,15 +53,17 @@ bool DesktopBackend::Init(engine::Engine& engine, const WindowSettings& settings
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // The shadow pass marks the pixels it has darkened.
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    _window = SDL_CreateWindow("Velquin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    _window =
+        SDL_CreateWindow("Velquin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) return Fail(std::string("no window: ") + SDL_GetError());
     _context = SDL_GL_CreateContext(_window);
     if (!_context) return Fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(_window, _context);
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
-    engine::Log::Info(std::string("velquin: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
-                      " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    engine::Log::Info(std::string("velquin: OpenGL ") +
+                      reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
     _batch = std::make_unique<QuadBatch>();
     _font = std::make_unique<FontAtlas>();
@@ -111,7 +115,8 @@ void DesktopBackend::UpdateScreenSize() {
     screen.width = _frame.width;
     screen.height = _frame.height;
     float ddpi = 0.0f;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_window), &ddpi, nullptr, nullptr) == 0) screen.dpi = ddpi;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_window), &ddpi, nullptr, nullptr) == 0)
+        screen.dpi = ddpi;
 }
 
 void DesktopBackend::NewFrame() {
@@ -168,7 +173,8 @@ void DesktopBackend::PresentFrame() {
     glClearColor(kBand.r, kBand.g, kBand.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _frameBuffer);
-    glBlitFramebuffer(0, 0, f.width, f.height, f.x, f.y, f.x + f.width, f.y + f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, f.width, f.height, f.x, f.y, f.x + f.width, f.y + f.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -196,11 +202,17 @@ void DesktopBackend::Render() {
     SDL_GL_SwapWindow(_window);
 }
 
-bool DesktopBackend::quitRequested() const { return _windowEvents && _windowEvents->quitRequested(); }
+bool DesktopBackend::quitRequested() const {
+    return _windowEvents && _windowEvents->quitRequested();
+}
 
-bool DesktopBackend::applicationPaused() const { return _windowEvents && _windowEvents->applicationPaused(); }
+bool DesktopBackend::applicationPaused() const {
+    return _windowEvents && _windowEvents->applicationPaused();
+}
 
-bool DesktopBackend::windowVisible() const { return !_windowEvents || _windowEvents->windowVisible(); }
+bool DesktopBackend::windowVisible() const {
+    return !_windowEvents || _windowEvents->windowVisible();
+}
 
 bool DesktopBackend::ReadCapturedFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (_lastFrame.empty()) return false;

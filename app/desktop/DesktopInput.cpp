@@ -38,30 +38,36 @@ bool DesktopInput::Handle(const SDL_Event& event, Size window, Size drawable, co
     engine::Input& input = _engine.GetSystem<engine::Input>();
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return true;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return true;
             _mouseHeld = true;
-            PointerDown(IntoFrame(WindowToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
-                                                 window, drawable),
-                                  frame));
+            PointerDown(IntoFrame(
+                WindowToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                               window, drawable),
+                frame));
             return true;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || _pointerFinger >= 0) return true;
-            PointerMove(IntoFrame(WindowToScreen({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
-                                                 window, drawable),
-                                  frame));
+            PointerMove(IntoFrame(
+                WindowToScreen({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
+                               window, drawable),
+                frame));
             return true;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseHeld)
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                !_mouseHeld)
                 return true;
             _mouseHeld = false;
-            PointerUp(IntoFrame(WindowToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
-                                               window, drawable),
-                                frame));
+            PointerUp(IntoFrame(
+                WindowToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                               window, drawable),
+                frame));
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const engine::Vector2 p = IntoFrame(TouchToScreen({event.tfinger.x, event.tfinger.y}, drawable), frame);
+            const engine::Vector2 p =
+                IntoFrame(TouchToScreen({event.tfinger.x, event.tfinger.y}, drawable), frame);
             const int64_t id = event.tfinger.fingerId;
             if (event.type == SDL_FINGERDOWN) {
                 input.QueueTouchDown(FingerIndex(id), p);
@@ -97,7 +103,8 @@ bool DesktopInput::Handle(const SDL_Event& event, Size window, Size drawable, co
                 input.QueueKeyUp(name);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

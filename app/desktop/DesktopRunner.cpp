@@ -57,24 +57,29 @@ bool WriteScreenshot(desktop::DesktopBackend& backend, const std::string& file) 
 void SetConsentRegion(engine::Engine& engine) {
     sdk::LocalAdMediation& ads = sdk::LocalSdks::Install(engine).localAdMediation();
     sdk::LocalAdSettings settings = ads.settings();
-    const std::string country = desktop::CountryFromEnvironment([](const char* name) -> std::optional<std::string> {
-        const char* value = std::getenv(name);
-        if (!value) return std::nullopt;
-        return std::string(value);
-    });
+    const std::string country =
+        desktop::CountryFromEnvironment([](const char* name) -> std::optional<std::string> {
+            const char* value = std::getenv(name);
+            if (!value) return std::nullopt;
+            return std::string(value);
+        });
     if (!country.empty()) settings.countryCode = country;
-    settings.consentDialogState = desktop::ConsentApplies(settings.countryCode) ? sdk::ConsentDialogState::Applies
-                                                                                : sdk::ConsentDialogState::DoesNotApply;
+    settings.consentDialogState = desktop::ConsentApplies(settings.countryCode)
+                                      ? sdk::ConsentDialogState::Applies
+                                      : sdk::ConsentDialogState::DoesNotApply;
     ads.SetSettings(settings);
 }
 
 }  // namespace
 
-bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
+bool HasDisplay() {
+    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+}
 
 int RunDesktop(const Options& options) {
     if (!HasDisplay()) {
-        std::fprintf(stderr, "velquin: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); %s\n",
+        std::fprintf(stderr,
+                     "velquin: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); %s\n",
                      kHeadlessHint);
         return 2;
     }
@@ -85,7 +90,8 @@ int RunDesktop(const Options& options) {
     window.size = {options.windowWidth, options.windowHeight};
     window.vsync = !screenshot;
     if (!backend.Init(engine, window)) {
-        std::fprintf(stderr, "velquin: no window can be opened (%s); %s\n", backend.error().c_str(), kHeadlessHint);
+        std::fprintf(stderr, "velquin: no window can be opened (%s); %s\n", backend.error().c_str(),
+                     kHeadlessHint);
         return 2;
     }
     engine.GetSystem<engine::AudioSystem>().SetBackend(std::make_unique<desktop::MixerAudioBackend>());
@@ -133,7 +139,8 @@ int RunDesktop(const Options& options) {
     if (clock.frames > 0) {
         char line[200];
         std::snprintf(line, sizeof line,
-                      "velquin: %d frames in the window, %.2f ms a frame on average (%.2f ms drawing), %.2f ms at worst",
+                      "velquin: %d frames in the window, %.2f ms a frame on average (%.2f ms drawing), %.2f "
+                      "ms at worst",
                       clock.frames, clock.total / clock.frames, drawing.total / drawing.frames, clock.worst);
         engine::Log::Info(line);
     }

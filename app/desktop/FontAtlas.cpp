@@ -63,7 +63,11 @@ std::u32string FontAtlas::DecodeUtf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        int length = byte < 0x80           ? 1
+                     : (byte >> 5) == 0x6  ? 2
+                     : (byte >> 4) == 0xE  ? 3
+                     : (byte >> 3) == 0x1E ? 4
+                                           : 0;
         if (length == 0 || i + static_cast<size_t>(length) > text.size()) {
             out.push_back(kReplacement);
             ++i;
@@ -126,7 +130,8 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codepoint, int pixelSize) {
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
     Glyph glyph;
     FT_Face face = _ft->face;
-    if (face && (_ft->currentSize == pixelSize || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0)) {
+    if (face && (_ft->currentSize == pixelSize ||
+                 FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0)) {
         _ft->currentSize = pixelSize;
         FT_UInt index = FT_Get_Char_Index(face, codepoint);
         if (index == 0) index = FT_Get_Char_Index(face, kReplacement);
@@ -149,8 +154,8 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codepoint, int pixelSize) {
                     glBindTexture(GL_TEXTURE_2D, _texture);
                     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
                     glPixelStorei(GL_UNPACK_ROW_LENGTH, bitmap.pitch);
-                    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, glyph.width, glyph.height, GL_RED, GL_UNSIGNED_BYTE,
-                                    bitmap.buffer);
+                    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, glyph.width, glyph.height, GL_RED,
+                                    GL_UNSIGNED_BYTE, bitmap.buffer);
                     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
                 }
             }
@@ -159,8 +164,8 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codepoint, int pixelSize) {
     return _glyphs[key] = glyph;
 }
 
-void FontAtlas::Layout(std::string_view utf8, int pixelSize, engine::Vector2 boxSize, engine::TextAnchor alignment,
-                       std::vector<PlacedGlyph>& out) {
+void FontAtlas::Layout(std::string_view utf8, int pixelSize, engine::Vector2 boxSize,
+                       engine::TextAnchor alignment, std::vector<PlacedGlyph>& out) {
     out.clear();
     if (!_ft->face || utf8.empty()) return;
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
@@ -213,7 +218,8 @@ void FontAtlas::Layout(std::string_view utf8, int pixelSize, engine::Vector2 box
         const Line& line = lines[l];
         float x = column == 0 ? 0.0f : column == 1 ? 0.5f * (boxSize.x - line.width) : boxSize.x - line.width;
         x = std::round(x);
-        const float baseline = std::round(top - metrics.ascender - metrics.lineHeight * static_cast<float>(l));
+        const float baseline =
+            std::round(top - metrics.ascender - metrics.lineHeight * static_cast<float>(l));
         for (size_t i = line.begin; i < line.end; ++i) {
             const Glyph& g = GetGlyph(text[i], pixelSize);
             if (g.width > 0 && g.height > 0) {
@@ -221,8 +227,10 @@ void FontAtlas::Layout(std::string_view utf8, int pixelSize, engine::Vector2 box
                 placed.rect = engine::Rect(x + static_cast<float>(g.bearingX),
                                            baseline + static_cast<float>(g.bearingY - g.height),
                                            static_cast<float>(g.width), static_cast<float>(g.height));
-                placed.uvMin = {static_cast<float>(g.atlasX) / atlas, static_cast<float>(g.atlasY + g.height) / atlas};
-                placed.uvMax = {static_cast<float>(g.atlasX + g.width) / atlas, static_cast<float>(g.atlasY) / atlas};
+                placed.uvMin = {static_cast<float>(g.atlasX) / atlas,
+                                static_cast<float>(g.atlasY + g.height) / atlas};
+                placed.uvMax = {static_cast<float>(g.atlasX + g.width) / atlas,
+                                static_cast<float>(g.atlasY) / atlas};
                 out.push_back(placed);
             }
             x += g.advance;

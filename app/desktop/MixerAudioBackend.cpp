@@ -23,9 +23,13 @@ constexpr float kMaxPitch = 4.0f;
 
 }  // namespace
 
-void MixerAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void MixerAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
+    Mix_FreeChunk(chunk);
+}
 
-MixerAudioBackend::~MixerAudioBackend() { Shutdown(); }
+MixerAudioBackend::~MixerAudioBackend() {
+    Shutdown();
+}
 
 int MixerAudioBackend::MixerVolume(float gain) {
     if (!(gain > 0.0f)) return 0;
@@ -41,7 +45,8 @@ void MixerAudioBackend::PanLevels(float pan, int& left, int& right) {
     right = static_cast<int>(std::lround(std::min(1.0f, std::sin(angle) * scale) * 255.0f));
 }
 
-std::vector<int16_t> MixerAudioBackend::Resample(const int16_t* frames, size_t count, int channels, float pitch) {
+std::vector<int16_t> MixerAudioBackend::Resample(const int16_t* frames, size_t count, int channels,
+                                                 float pitch) {
     std::vector<int16_t> out;
     if (!frames || count == 0 || channels <= 0 || !(pitch > 0.0f) || !std::isfinite(pitch)) return out;
     const auto outCount = static_cast<size_t>(std::floor(static_cast<double>(count - 1) / pitch)) + 1;
@@ -63,7 +68,8 @@ std::vector<int16_t> MixerAudioBackend::Resample(const int16_t* frames, size_t c
 bool MixerAudioBackend::Init() {
     if (_open) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::Log::Warning(std::string("velquin: no audio device (") + SDL_GetError() + "): the game plays silent");
+        engine::Log::Warning(std::string("velquin: no audio device (") + SDL_GetError() +
+                             "): the game plays silent");
         return false;
     }
     _subsystemStarted = true;
@@ -115,8 +121,8 @@ Mix_Chunk* MixerAudioBackend::ChunkOf(const engine::AudioClipData& clip, float p
     if (auto it = _pitched.find(key); it != _pitched.end()) return it->second.get();
     // Mix_LoadWAV converts every sound to the device's format: 16-bit frames of kChannels.
     const size_t frames = chunk->alen / (sizeof(int16_t) * kChannels);
-    const std::vector<int16_t> samples = Resample(reinterpret_cast<const int16_t*>(chunk->abuf), frames, kChannels,
-                                                  static_cast<float>(steps) / kPitchSteps);
+    const std::vector<int16_t> samples = Resample(reinterpret_cast<const int16_t*>(chunk->abuf), frames,
+                                                  kChannels, static_cast<float>(steps) / kPitchSteps);
     const size_t bytes = samples.size() * sizeof(int16_t);
     auto* copy = static_cast<Uint8*>(SDL_malloc(bytes));
     Mix_Chunk* pitched = copy ? Mix_QuickLoad_RAW(copy, static_cast<Uint32>(bytes)) : nullptr;

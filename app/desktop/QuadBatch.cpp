@@ -93,7 +93,8 @@ bool QuadBatch::Init() {
     glBindVertexArray(_vao);
     glGenBuffers(1, &_vbo);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr,
+                 GL_STREAM_DRAW);
     std::vector<uint32_t> indices;
     indices.reserve(kMaxQuads * 6);
     for (uint32_t q = 0; q < kMaxQuads; ++q)
@@ -154,18 +155,20 @@ void QuadBatch::SetTexture(GLuint texture) {
 void QuadBatch::Quad(const engine::Vector3 corners[4], engine::Vector2 uvMin, engine::Vector2 uvMax,
                      engine::Color color, const QuadStyle& style) {
     if (_vertices.size() + 4 > kMaxQuads * 4) Flush();
-    const engine::Vector2 uv[4] = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
+    const engine::Vector2 uv[4] = {
+        {uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
     const engine::Vector2 local[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i) {
-        _vertices.push_back({corners[i].x, corners[i].y, corners[i].z, uv[i].x, uv[i].y, color.r, color.g, color.b,
-                             color.a, local[i].x, local[i].y, static_cast<float>(style.shape), style.cornerRadius,
-                             style.size.x, style.size.y, style.radialFill, static_cast<float>(style.radialOrigin),
-                             style.radialClockwise ? 1.0f : 0.0f, 0.0f});
+        _vertices.push_back({corners[i].x, corners[i].y, corners[i].z, uv[i].x, uv[i].y, color.r, color.g,
+                             color.b, color.a, local[i].x, local[i].y, static_cast<float>(style.shape),
+                             style.cornerRadius, style.size.x, style.size.y, style.radialFill,
+                             static_cast<float>(style.radialOrigin), style.radialClockwise ? 1.0f : 0.0f,
+                             0.0f});
     }
 }
 
-void QuadBatch::Rect(const engine::Rect& rect, engine::Vector2 uvMin, engine::Vector2 uvMax, engine::Color color,
-                     const QuadStyle& style) {
+void QuadBatch::Rect(const engine::Rect& rect, engine::Vector2 uvMin, engine::Vector2 uvMax,
+                     engine::Color color, const QuadStyle& style) {
     const engine::Vector3 corners[4] = {{rect.xMin(), rect.yMin(), 0.0f},
                                         {rect.xMax(), rect.yMin(), 0.0f},
                                         {rect.xMax(), rect.yMax(), 0.0f},
@@ -180,7 +183,8 @@ void QuadBatch::Flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _texture ? _texture : _white);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
+                    _vertices.data());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_vertices.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     _vertices.clear();

@@ -42,8 +42,8 @@ public:
 
     // Corners in order: bottom-left, bottom-right, top-right, top-left; uv of the bottom-left and
     // top-right corners.
-    void Quad(const engine::Vector3 corners[4], engine::Vector2 uvMin, engine::Vector2 uvMax, engine::Color color,
-              const QuadStyle& style);
+    void Quad(const engine::Vector3 corners[4], engine::Vector2 uvMin, engine::Vector2 uvMax,
+              engine::Color color, const QuadStyle& style);
     // A screen rectangle (z = 0).
     void Rect(const engine::Rect& rect, engine::Vector2 uvMin, engine::Vector2 uvMax, engine::Color color,
               const QuadStyle& style);

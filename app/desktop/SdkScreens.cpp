@@ -35,7 +35,8 @@ float Unit(const engine::Engine& engine) {
 engine::Rect Centred(const engine::Engine& engine, float cx, float top, float w, float h) {
     const float u = Unit(engine);
     const auto& s = engine.screen();
-    return {static_cast<float>(s.width) * cx - 0.5f * w * u, static_cast<float>(s.height) - (top + h) * u, w * u, h * u};
+    return {static_cast<float>(s.width) * cx - 0.5f * w * u, static_cast<float>(s.height) - (top + h) * u,
+            w * u, h * u};
 }
 
 sdk::LocalSdks* Host(engine::Engine& engine) {
@@ -51,9 +52,10 @@ void Panel(QuadBatch& batch, const engine::Rect& rect, engine::Color color, floa
     batch.Rect(rect, {0, 0}, {1, 1}, color, style);
 }
 
-void Label(UiRenderer& ui, const engine::Engine& engine, const std::string& text, int size, const engine::Rect& rect,
-           engine::Color color) {
-    ui.DrawText(text, static_cast<float>(size) * Unit(engine), engine::TextAnchor::MiddleCenter, rect, 1.0f, color);
+void Label(UiRenderer& ui, const engine::Engine& engine, const std::string& text, int size,
+           const engine::Rect& rect, engine::Color color) {
+    ui.DrawText(text, static_cast<float>(size) * Unit(engine), engine::TextAnchor::MiddleCenter, rect, 1.0f,
+                color);
 }
 
 std::string Seconds(double remaining) {
@@ -79,19 +81,20 @@ engine::Rect SdkScreens::RectOf(engine::Engine& engine, Target target) const {
     switch (target) {
         case Target::CloseAd:
             if (!shown || rewarded) return {};
-            return {static_cast<float>(s.width) - 190.0f * u, static_cast<float>(s.height) - 190.0f * u, 150.0f * u,
-                    150.0f * u};
+            return {static_cast<float>(s.width) - 190.0f * u, static_cast<float>(s.height) - 190.0f * u,
+                    150.0f * u, 150.0f * u};
         case Target::SkipAd:
             if (!rewarded) return {};
-            return {static_cast<float>(s.width) - 330.0f * u, static_cast<float>(s.height) - 180.0f * u, 290.0f * u,
-                    130.0f * u};
+            return {static_cast<float>(s.width) - 330.0f * u, static_cast<float>(s.height) - 180.0f * u,
+                    290.0f * u, 130.0f * u};
         case Target::ClickAd:
             if (!shown) return {};
             return Centred(engine, 0.5f, 1900.0f, 760.0f, 190.0f);
         case Target::Banner: {
             if (shown) return {};
             for (const std::string& unit : host->localAdMediation().BannerUnits())
-                if (host->localAdMediation().IsBannerVisible(unit) && host->localAdMediation().IsBannerLoaded(unit))
+                if (host->localAdMediation().IsBannerVisible(unit) &&
+                    host->localAdMediation().IsBannerLoaded(unit))
                     return {0.0f, 0.0f, static_cast<float>(s.width), kBannerHeight * u};
             return {};
         }
@@ -99,10 +102,13 @@ engine::Rect SdkScreens::RectOf(engine::Engine& engine, Target target) const {
         case Target::RateLater:
         case Target::RateNever: {
             if (shown || !host->localRatePopup().IsShowing()) return {};
-            const float top = target == Target::RateYes ? 1390.0f : target == Target::RateLater ? 1560.0f : 1730.0f;
+            const float top = target == Target::RateYes     ? 1390.0f
+                              : target == Target::RateLater ? 1560.0f
+                                                            : 1730.0f;
             return Centred(engine, 0.5f, top, 700.0f, 140.0f);
         }
-        case Target::None: break;
+        case Target::None:
+            break;
     }
     return {};
 }
@@ -122,7 +128,9 @@ bool SdkScreens::PointerDown(engine::Engine& engine, engine::Vector2 point) {
     return _holding;
 }
 
-bool SdkScreens::PointerMove(engine::Engine& engine, engine::Vector2) { return _holding || IsModal(engine); }
+bool SdkScreens::PointerMove(engine::Engine& engine, engine::Vector2) {
+    return _holding || IsModal(engine);
+}
 
 bool SdkScreens::PointerUp(engine::Engine& engine, engine::Vector2 point) {
     const bool took = _holding || IsModal(engine);
@@ -138,16 +146,27 @@ void SdkScreens::Act(engine::Engine& engine, Target target) {
     sdk::LocalAdMediation& ads = host->localAdMediation();
     switch (target) {
         case Target::CloseAd:
-        case Target::SkipAd: ads.Skip(); break;
-        case Target::ClickAd: ads.ClickShownAd(); break;
+        case Target::SkipAd:
+            ads.Skip();
+            break;
+        case Target::ClickAd:
+            ads.ClickShownAd();
+            break;
         case Target::Banner:
             for (const std::string& unit : ads.BannerUnits())
                 if (ads.IsBannerVisible(unit)) ads.ClickBanner(unit);
             break;
-        case Target::RateYes: host->localRatePopup().Answer(sdk::RateAnswer::Rate); break;
-        case Target::RateLater: host->localRatePopup().Answer(sdk::RateAnswer::Later); break;
-        case Target::RateNever: host->localRatePopup().Answer(sdk::RateAnswer::Never); break;
-        case Target::None: break;
+        case Target::RateYes:
+            host->localRatePopup().Answer(sdk::RateAnswer::Rate);
+            break;
+        case Target::RateLater:
+            host->localRatePopup().Answer(sdk::RateAnswer::Later);
+            break;
+        case Target::RateNever:
+            host->localRatePopup().Answer(sdk::RateAnswer::Never);
+            break;
+        case Target::None:
+            break;
     }
 }
 
@@ -171,8 +190,8 @@ void SdkScreens::Render(engine::Engine& engine, QuadBatch& batch, UiRenderer& ui
         const bool rewarded = shown->format == sdk::AdFormat::Rewarded;
         const double remaining = host->localAdMediation().ShownAdRemaining();
         Panel(batch, screen, kAdBackground, 0.0f);
-        Label(ui, engine, rewarded ? "Rewarded ad" : "Interstitial ad", 72, Centred(engine, 0.5f, 260.0f, 1100.0f, 110.0f),
-              kWhite);
+        Label(ui, engine, rewarded ? "Rewarded ad" : "Interstitial ad", 72,
+              Centred(engine, 0.5f, 260.0f, 1100.0f, 110.0f), kWhite);
         Label(ui, engine, shown->networkName, 48, Centred(engine, 0.5f, 380.0f, 1100.0f, 80.0f), kMuted);
         const engine::Rect card = Centred(engine, 0.5f, 560.0f, 960.0f, 1200.0f);
         Panel(batch, card, kCard, 60.0f * u);
@@ -193,7 +212,8 @@ void SdkScreens::Render(engine::Engine& engine, QuadBatch& batch, UiRenderer& ui
             Panel(batch, screen, kDim, 0.0f);
             Panel(batch, Centred(engine, 0.5f, 900.0f, 960.0f, 1080.0f), kBanner, 60.0f * u);
             Label(ui, engine, "Enjoying Velquin?", 72, Centred(engine, 0.5f, 980.0f, 900.0f, 120.0f), kInk);
-            Label(ui, engine, "\u2605\u2605\u2605\u2605\u2605", 96, Centred(engine, 0.5f, 1130.0f, 900.0f, 160.0f), kCard);
+            Label(ui, engine, "\u2605\u2605\u2605\u2605\u2605", 96,
+                  Centred(engine, 0.5f, 1130.0f, 900.0f, 160.0f), kCard);
             button(Target::RateYes, "Rate it", kButton, 56);
             button(Target::RateLater, "Later", kMuted, 56);
             button(Target::RateNever, "Never", kMuted, 56);

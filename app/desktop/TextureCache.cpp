@@ -19,7 +19,9 @@ GLuint MakeTexture(int width, int height, const uint8_t* rgba) {
     return texture;
 }
 
-TextureCache::~TextureCache() { Clear(); }
+TextureCache::~TextureCache() {
+    Clear();
+}
 
 void TextureCache::Clear() {
     for (auto& [file, texture] : _images)
@@ -48,7 +50,8 @@ GLuint TextureCache::Image(const std::filesystem::path& file) {
 
 GLuint TextureCache::Dynamic(const void* key, int64_t version, int width, int height,
                              const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return 0;
     DynamicTexture& entry = _dynamic[key];
     if (entry.texture && entry.version == version) return entry.texture;

@@ -23,16 +23,21 @@ constexpr float kCornerShare = 0.25f;
 const engine::Color kSwitchOn(0.30f, 0.78f, 0.40f, 1.0f);
 const engine::Color kSwitchOff(0.62f, 0.62f, 0.66f, 1.0f);
 
-engine::Color Multiply(engine::Color a, engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+engine::Color Multiply(engine::Color a, engine::Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
-bool IsDrawn(const engine::Component* c) { return c && c->enabled(); }
+bool IsDrawn(const engine::Component* c) {
+    return c && c->enabled();
+}
 
 std::vector<engine::Canvas*> RootCanvases(engine::Engine& engine, engine::CanvasRenderMode mode) {
     std::vector<engine::Canvas*> out;
     for (engine::Canvas* c : engine.FindObjectsOfType<engine::Canvas>())
         if (c->enabled() && c->renderMode == mode && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     return out;
 }
 
@@ -40,11 +45,15 @@ std::vector<engine::Canvas*> RootCanvases(engine::Engine& engine, engine::Canvas
 
 engine::Color UiRenderer::StateTint(int state) {
     switch (static_cast<engine::SelectionState>(state)) {
-        case engine::SelectionState::Highlighted: return {0.96f, 0.96f, 0.96f, 1.0f};
-        case engine::SelectionState::Pressed: return {0.78f, 0.78f, 0.78f, 1.0f};
+        case engine::SelectionState::Highlighted:
+            return {0.96f, 0.96f, 0.96f, 1.0f};
+        case engine::SelectionState::Pressed:
+            return {0.78f, 0.78f, 0.78f, 1.0f};
         // A disabled widget is drawn grey by DisabledLook rather than faded, so it stays readable.
-        case engine::SelectionState::Disabled: break;
-        case engine::SelectionState::Normal: break;
+        case engine::SelectionState::Disabled:
+            break;
+        case engine::SelectionState::Normal:
+            break;
     }
     return engine::Color::white();
 }
@@ -76,7 +85,8 @@ engine::Color UiRenderer::DisabledLook(engine::Color color) {
 }
 
 void UiRenderer::RenderOverlays(engine::Engine& engine, int width, int height) {
-    _batch.Begin(engine::Matrix4x4::Ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f),
+    _batch.Begin(engine::Matrix4x4::Ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height),
+                                          -1.0f, 1.0f),
                  false);
     for (engine::Canvas* canvas : RootCanvases(engine, engine::CanvasRenderMode::ScreenSpaceOverlay)) {
         Pass pass;
@@ -89,8 +99,8 @@ void UiRenderer::RenderOverlays(engine::Engine& engine, int width, int height) {
     _batch.End();
 }
 
-void UiRenderer::RenderWorldCanvases(engine::Engine& engine, const engine::Matrix4x4& viewProjection, int width,
-                                     int height) {
+void UiRenderer::RenderWorldCanvases(engine::Engine& engine, const engine::Matrix4x4& viewProjection,
+                                     int width, int height) {
     for (engine::Canvas* canvas : RootCanvases(engine, engine::CanvasRenderMode::WorldSpace)) {
         const engine::GameObject& object = *canvas->gameObject();
         const engine::Matrix4x4 model = object.transform()->localToWorldMatrix();
@@ -117,7 +127,8 @@ void UiRenderer::RenderWorldCanvases(engine::Engine& engine, const engine::Matri
     }
 }
 
-void UiRenderer::DrawTree(const engine::GameObject& object, const engine::LayoutFrame& parentFrame, Pass& pass) {
+void UiRenderer::DrawTree(const engine::GameObject& object, const engine::LayoutFrame& parentFrame,
+                          Pass& pass) {
     if (!object.activeSelf()) return;
     const engine::LayoutFrame frame = engine::RectLayout::ChildFrame(parentFrame, object);
     DrawObject(object, frame, pass);
@@ -153,25 +164,31 @@ std::shared_ptr<engine::Sprite> UiRenderer::SpriteOf(engine::Engine& engine, con
     return _sprites[path] = sprite;
 }
 
-UiRenderer::Look UiRenderer::LookOf(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint,
-                                    float unitScale, bool disabled) {
+UiRenderer::Look UiRenderer::LookOf(const engine::Sprite* sprite, const engine::Rect& rect,
+                                    engine::Color tint, float unitScale, bool disabled) {
     Look look;
     look.texture = _batch.whiteTexture();
     look.color = disabled ? DisabledLook(tint) : tint;
     if (!sprite) return look;
     switch (sprite->shape()) {
-        case engine::SpriteShape::Image: look.texture = _textures.Image(sprite->imageFile()); break;
-        case engine::SpriteShape::Circle: look.style.shape = QuadShape::Ellipse; break;
+        case engine::SpriteShape::Image:
+            look.texture = _textures.Image(sprite->imageFile());
+            break;
+        case engine::SpriteShape::Circle:
+            look.style.shape = QuadShape::Ellipse;
+            break;
         case engine::SpriteShape::RoundedRectangle:
             look.style.shape = QuadShape::RoundedRect;
             look.style.size = rect.size();
-        {
-            const float drawn = std::min(rect.width, rect.height);
-            const float own = static_cast<float>(std::min(sprite->size().x, sprite->size().y)) * unitScale;
-            look.style.cornerRadius = kCornerShare * (own > 0.0f ? std::min(own, drawn) : drawn);
+            {
+                const float drawn = std::min(rect.width, rect.height);
+                const float own =
+                    static_cast<float>(std::min(sprite->size().x, sprite->size().y)) * unitScale;
+                look.style.cornerRadius = kCornerShare * (own > 0.0f ? std::min(own, drawn) : drawn);
+                break;
+            }
+        case engine::SpriteShape::Rectangle:
             break;
-        }
-        case engine::SpriteShape::Rectangle: break;
     }
     look.color = Multiply(tint, sprite->color());
     if (disabled) look.color = DisabledLook(look.color);
@@ -242,8 +259,8 @@ void UiRenderer::DrawToggle(const engine::Toggle& toggle, const engine::Rect& re
     const float trackHeight = 0.6f * std::min(rect.height, rect.width * 0.5f);
     const float trackWidth = 1.8f * trackHeight;
     const float margin = 0.25f * rect.height;
-    const engine::Rect track(rect.xMax() - margin - trackWidth, rect.y + 0.5f * (rect.height - trackHeight), trackWidth,
-                             trackHeight);
+    const engine::Rect track(rect.xMax() - margin - trackWidth, rect.y + 0.5f * (rect.height - trackHeight),
+                             trackWidth, trackHeight);
     const float alpha = toggle.IsInteractable() ? 1.0f : 0.5f;
     QuadStyle pill;
     pill.shape = QuadShape::RoundedRect;
@@ -258,7 +275,8 @@ void UiRenderer::DrawToggle(const engine::Toggle& toggle, const engine::Rect& re
     const float knobX = toggle.isOn() ? track.xMax() - inset - knob : track.x + inset;
     QuadStyle round;
     round.shape = QuadShape::Ellipse;
-    _batch.Rect(engine::Rect(knobX, track.y + inset, knob, knob), {0, 0}, {1, 1}, {1.0f, 1.0f, 1.0f, alpha}, round);
+    _batch.Rect(engine::Rect(knobX, track.y + inset, knob, knob), {0, 0}, {1, 1}, {1.0f, 1.0f, 1.0f, alpha},
+                round);
 }
 
 void UiRenderer::DrawText(const std::string& text, float fontPixels, engine::TextAnchor alignment,

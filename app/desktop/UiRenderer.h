@@ -47,12 +47,12 @@ public:
     GLuint ImageTexture(const engine::Sprite& sprite) { return _textures.Image(sprite.imageFile()); }
     // Draws a picture in `rect` (its units): a PNG, or the placeholder shape, or a plain rectangle;
     // `unitScale` is the size of one of the picture's pixels in the rectangle's units; `disabled` greys it.
-    void DrawSprite(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint, float unitScale,
-                    bool disabled = false);
+    void DrawSprite(const engine::Sprite* sprite, const engine::Rect& rect, engine::Color tint,
+                    float unitScale, bool disabled = false);
     // Draws `text` in `rect` (its units) at a size of `fontPixels` screen pixels; `pixelsPerUnit` is
     // the size of one of the rectangle's units on the screen.
-    void DrawText(const std::string& text, float fontPixels, engine::TextAnchor alignment, const engine::Rect& rect,
-                  float pixelsPerUnit, engine::Color color);
+    void DrawText(const std::string& text, float fontPixels, engine::TextAnchor alignment,
+                  const engine::Rect& rect, float pixelsPerUnit, engine::Color color);
 
     // The tint of each pointer state (normal, highlighted, pressed, disabled).
     static engine::Color StateTint(int state);

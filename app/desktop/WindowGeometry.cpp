@@ -13,7 +13,8 @@ constexpr int kSmallest = 160;
 }  // namespace
 
 Size FitPortrait(Size usable) {
-    const double aspect = static_cast<double>(engine::Screen::kReferenceWidth) / engine::Screen::kReferenceHeight;
+    const double aspect =
+        static_cast<double>(engine::Screen::kReferenceWidth) / engine::Screen::kReferenceHeight;
     double h = std::max(usable.height, kSmallest) * kDisplayShare;
     double w = h * aspect;
     const double maxWidth = std::max(usable.width, kSmallest) * kDisplayShare;
@@ -25,14 +26,17 @@ Size FitPortrait(Size usable) {
 }
 
 engine::Vector2 WindowToScreen(engine::Vector2 p, Size window, Size drawable) {
-    const float sx = window.width > 0 ? static_cast<float>(drawable.width) / static_cast<float>(window.width) : 1.0f;
-    const float sy = window.height > 0 ? static_cast<float>(drawable.height) / static_cast<float>(window.height) : 1.0f;
+    const float sx =
+        window.width > 0 ? static_cast<float>(drawable.width) / static_cast<float>(window.width) : 1.0f;
+    const float sy =
+        window.height > 0 ? static_cast<float>(drawable.height) / static_cast<float>(window.height) : 1.0f;
     return {p.x * sx, static_cast<float>(drawable.height) - p.y * sy};
 }
 
 Frame PortraitFrame(Size drawable) {
     const int w = std::max(1, drawable.width), h = std::max(1, drawable.height);
-    const double aspect = static_cast<double>(engine::Screen::kReferenceWidth) / engine::Screen::kReferenceHeight;
+    const double aspect =
+        static_cast<double>(engine::Screen::kReferenceWidth) / engine::Screen::kReferenceHeight;
     const int portraitWidth = static_cast<int>(std::lround(h * aspect));
     if (w <= portraitWidth) return {0, 0, w, h};
     return {(w - portraitWidth) / 2, 0, portraitWidth, h};

@@ -51,7 +51,8 @@ public:
 
     // The stick input that moves the dinosaur along `worldDirection` (x, z on the ground) for a
     // camera whose right and forward axes, flattened onto the ground, are `right` and `forward`.
-    static engine::Vector2 StickFor(engine::Vector2 worldDirection, engine::Vector2 right, engine::Vector2 forward);
+    static engine::Vector2 StickFor(engine::Vector2 worldDirection, engine::Vector2 right,
+                                    engine::Vector2 forward);
 
 private:
     struct Timed {

@@ -14,7 +14,9 @@
 namespace velquin {
 namespace {
 
-bool Finished(const FightRecord& f) { return f.result == "win" || f.result == "lose"; }
+bool Finished(const FightRecord& f) {
+    return f.result == "win" || f.result == "lose";
+}
 
 void WriteFight(engine::JsonWriter& w, const FightRecord& f) {
     w.BeginObject();
@@ -140,7 +142,8 @@ std::string AutoplayReport::ToJson() const {
     w.Key("fights"), w.Int(finished);
     w.Key("wins"), w.Int(wins);
     w.Key("winRate"), w.Double(finished ? std::round(1000.0 * wins / finished) / 1000.0 : 0.0);
-    w.Key("meanLevelsWon"), w.Double(runs.empty() ? 0.0 : std::round(100.0 * levelsWon / runs.size()) / 100.0);
+    w.Key("meanLevelsWon"),
+        w.Double(runs.empty() ? 0.0 : std::round(100.0 * levelsWon / runs.size()) / 100.0);
     w.Key("meanFightSeconds"), w.Double(finished ? std::round(100.0 * fightSeconds / finished) / 100.0 : 0.0);
     w.Key("gameSeconds"), w.Double(std::round(gameSeconds));
     w.Key("wallSeconds"), w.Double(std::round(wallSeconds * 1000.0) / 1000.0);
@@ -170,9 +173,9 @@ std::string AutoplayReport::ToTable() const {
     std::string out = "level  fights  wins  win rate  first try  duration s (mean, min-max)\n";
     char line[160];
     for (const LevelSummary& s : Levels()) {
-        std::snprintf(line, sizeof line, "%5d  %6d  %4d  %7.0f%%  %4d/%-4d  %6.1f  %5.1f-%-5.1f\n", s.level, s.fights,
-                      s.wins, 100.0 * s.winRate(), s.firstTryWins, s.runsReached, s.meanDuration, s.minDuration,
-                      s.maxDuration);
+        std::snprintf(line, sizeof line, "%5d  %6d  %4d  %7.0f%%  %4d/%-4d  %6.1f  %5.1f-%-5.1f\n", s.level,
+                      s.fights, s.wins, 100.0 * s.winRate(), s.firstTryWins, s.runsReached, s.meanDuration,
+                      s.minDuration, s.maxDuration);
         out += line;
     }
     return out;
@@ -191,48 +194,52 @@ std::string AutoplayReport::ToSvg() const {
     auto yRate = [&](double rate) { return kTop + plotH * (1.0 - rate); };
     auto ySeconds = [&](double s) { return kTop + plotH * (1.0 - s / maxSeconds); };
 
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(kWidth, 0) + "\" height=\"" +
-                      Number(kHeight, 0) + "\" viewBox=\"0 0 " + Number(kWidth, 0) + " " + Number(kHeight, 0) +
-                      "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(kWidth, 0) +
+                      "\" height=\"" + Number(kHeight, 0) + "\" viewBox=\"0 0 " + Number(kWidth, 0) + " " +
+                      Number(kHeight, 0) + "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fbfaf6\"/>\n";
     int finished = 0;
     for (const LevelSummary& s : levels) finished += s.fights;
-    svg += "<text x=\"" + Number(kLeft, 0) + "\" y=\"28\" font-size=\"17\" font-weight=\"bold\" fill=\"#222\">" +
+    svg += "<text x=\"" + Number(kLeft, 0) +
+           "\" y=\"28\" font-size=\"17\" font-weight=\"bold\" fill=\"#222\">" +
            "Autoplay: win rate and fight duration by level</text>\n";
     svg += "<text x=\"" + Number(kLeft, 0) + "\" y=\"46\" fill=\"#666\">" + std::to_string(runs.size()) +
            " run(s), " + std::to_string(finished) + " fights, rewarded ads: " + adPolicy + "</text>\n";
     // The fight length aimed at, behind everything.
-    svg += "<rect x=\"" + Number(kLeft, 1) + "\" y=\"" + Number(ySeconds(90.0), 1) + "\" width=\"" + Number(plotW, 1) +
-           "\" height=\"" + Number(ySeconds(15.0) - ySeconds(90.0), 1) +
+    svg += "<rect x=\"" + Number(kLeft, 1) + "\" y=\"" + Number(ySeconds(90.0), 1) + "\" width=\"" +
+           Number(plotW, 1) + "\" height=\"" + Number(ySeconds(15.0) - ySeconds(90.0), 1) +
            "\" fill=\"#e3f0e0\"><title>15 to 90 s</title></rect>\n";
     for (int i = 0; i <= 4; ++i) {
         const double rate = i / 4.0;
         const std::string y = Number(yRate(rate), 1);
-        svg += "<line x1=\"" + Number(kLeft, 1) + "\" x2=\"" + Number(kLeft + plotW, 1) + "\" y1=\"" + y + "\" y2=\"" +
-               y + "\" stroke=\"#ddd\"/>\n";
-        svg += "<text x=\"" + Number(kLeft - 8, 1) + "\" y=\"" + y + "\" dy=\"4\" text-anchor=\"end\" fill=\"#3a6ea5\">" +
-               Number(100 * rate, 0) + "%</text>\n";
-        svg += "<text x=\"" + Number(kLeft + plotW + 8, 1) + "\" y=\"" + Number(ySeconds(maxSeconds * rate), 1) +
-               "\" dy=\"4\" fill=\"#c0612b\">" + Number(maxSeconds * rate, 0) + " s</text>\n";
+        svg += "<line x1=\"" + Number(kLeft, 1) + "\" x2=\"" + Number(kLeft + plotW, 1) + "\" y1=\"" + y +
+               "\" y2=\"" + y + "\" stroke=\"#ddd\"/>\n";
+        svg += "<text x=\"" + Number(kLeft - 8, 1) + "\" y=\"" + y +
+               "\" dy=\"4\" text-anchor=\"end\" fill=\"#3a6ea5\">" + Number(100 * rate, 0) + "%</text>\n";
+        svg += "<text x=\"" + Number(kLeft + plotW + 8, 1) + "\" y=\"" +
+               Number(ySeconds(maxSeconds * rate), 1) + "\" dy=\"4\" fill=\"#c0612b\">" +
+               Number(maxSeconds * rate, 0) + " s</text>\n";
     }
     for (const LevelSummary& s : levels) {
         const double top = yRate(s.winRate());
-        svg += "<rect x=\"" + Number(x(s.level) - slot * 0.35, 1) + "\" y=\"" + Number(top, 1) + "\" width=\"" +
-               Number(slot * 0.7, 1) + "\" height=\"" + Number(kTop + plotH - top, 1) + "\" fill=\"#3a6ea5\"><title>level " +
-               std::to_string(s.level) + ": " + std::to_string(s.wins) + " of " + std::to_string(s.fights) +
-               " won</title></rect>\n";
+        svg += "<rect x=\"" + Number(x(s.level) - slot * 0.35, 1) + "\" y=\"" + Number(top, 1) +
+               "\" width=\"" + Number(slot * 0.7, 1) + "\" height=\"" + Number(kTop + plotH - top, 1) +
+               "\" fill=\"#3a6ea5\"><title>level " + std::to_string(s.level) + ": " + std::to_string(s.wins) +
+               " of " + std::to_string(s.fights) + " won</title></rect>\n";
         if (lastLevel <= 40 || s.level % 5 == 0)
             svg += "<text x=\"" + Number(x(s.level), 1) + "\" y=\"" + Number(kTop + plotH + 16, 1) +
                    "\" text-anchor=\"middle\" fill=\"#444\">" + std::to_string(s.level) + "</text>\n";
     }
     std::string path;
     for (const LevelSummary& s : levels) {
-        path += (path.empty() ? "M" : " L") + Number(x(s.level), 1) + " " + Number(ySeconds(s.meanDuration), 1);
+        path +=
+            (path.empty() ? "M" : " L") + Number(x(s.level), 1) + " " + Number(ySeconds(s.meanDuration), 1);
         svg += "<line x1=\"" + Number(x(s.level), 1) + "\" x2=\"" + Number(x(s.level), 1) + "\" y1=\"" +
                Number(ySeconds(s.minDuration), 1) + "\" y2=\"" + Number(ySeconds(s.maxDuration), 1) +
                "\" stroke=\"#c0612b\" stroke-opacity=\"0.45\" stroke-width=\"2\"/>\n";
     }
-    if (!path.empty()) svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"#c0612b\" stroke-width=\"2.5\"/>\n";
+    if (!path.empty())
+        svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"#c0612b\" stroke-width=\"2.5\"/>\n";
     for (const LevelSummary& s : levels)
         svg += "<circle cx=\"" + Number(x(s.level), 1) + "\" cy=\"" + Number(ySeconds(s.meanDuration), 1) +
                "\" r=\"3.5\" fill=\"#c0612b\"><title>level " + std::to_string(s.level) + ": " +
@@ -242,11 +249,14 @@ std::string AutoplayReport::ToSvg() const {
     svg += "<text x=\"" + Number(kLeft + plotW / 2, 1) + "\" y=\"" + Number(kHeight - 18, 1) +
            "\" text-anchor=\"middle\" fill=\"#444\">level</text>\n";
     const double legendX = kLeft + plotW - 330;
-    svg += "<rect x=\"" + Number(legendX, 1) + "\" y=\"38\" width=\"12\" height=\"12\" fill=\"#3a6ea5\"/>"
-           "<text x=\"" + Number(legendX + 17, 1) + "\" y=\"48\" fill=\"#333\">win rate</text>\n";
+    svg += "<rect x=\"" + Number(legendX, 1) +
+           "\" y=\"38\" width=\"12\" height=\"12\" fill=\"#3a6ea5\"/>"
+           "<text x=\"" +
+           Number(legendX + 17, 1) + "\" y=\"48\" fill=\"#333\">win rate</text>\n";
     svg += "<line x1=\"" + Number(legendX + 90, 1) + "\" x2=\"" + Number(legendX + 110, 1) +
            "\" y1=\"44\" y2=\"44\" stroke=\"#c0612b\" stroke-width=\"2.5\"/>"
-           "<text x=\"" + Number(legendX + 115, 1) + "\" y=\"48\" fill=\"#333\">fight seconds (mean, min-max)</text>\n";
+           "<text x=\"" +
+           Number(legendX + 115, 1) + "\" y=\"48\" fill=\"#333\">fight seconds (mean, min-max)</text>\n";
     svg += "</svg>\n";
     return svg;
 }

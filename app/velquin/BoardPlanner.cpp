@@ -5,7 +5,9 @@
 namespace velquin {
 namespace {
 
-bool Movable(const BoardCell& c) { return c.HasItem() && !c.bubble && !c.locked; }
+bool Movable(const BoardCell& c) {
+    return c.HasItem() && !c.bubble && !c.locked;
+}
 
 // The slot kinds in the order a player fills them: the hand's skill opens the fight, the head's
 // gives the support skill.
@@ -16,7 +18,8 @@ constexpr Velquin::EquipmentType kWearOrder[] = {Velquin::EquipmentType::Hand, V
 
 std::optional<BoardMove> BoardPlanner::Next(const BoardView& view) const {
     // Twins merge before anything is worn, so the pieces worn are the strongest the board can make.
-    for (auto step : {&BoardPlanner::TapBubble, &BoardPlanner::Unlock, &BoardPlanner::Merge, &BoardPlanner::Wear})
+    for (auto step :
+         {&BoardPlanner::TapBubble, &BoardPlanner::Unlock, &BoardPlanner::Merge, &BoardPlanner::Wear})
         if (std::optional<BoardMove> move = (this->*step)(view)) return move;
     return std::nullopt;
 }
@@ -37,12 +40,14 @@ std::optional<BoardMove> BoardPlanner::TapBubble(const BoardView& view) const {
 std::optional<BoardMove> BoardPlanner::Unlock(const BoardView& view) const {
     if (view.unlockTier < 0) return std::nullopt;
     const auto& cells = view.cells;
-    const auto slot = std::find_if(cells.begin(), cells.end(), [](const BoardCell& c) { return c.unlockSlot; });
+    const auto slot =
+        std::find_if(cells.begin(), cells.end(), [](const BoardCell& c) { return c.unlockSlot; });
     if (slot == cells.end() || slot->HasItem()) return std::nullopt;
     for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
         const BoardCell& c = cells[static_cast<size_t>(i)];
         if (!Movable(c) || c.wornAs >= 0 || c.unlockSlot || c.tier != view.unlockTier) continue;
-        BoardMove move{BoardMove::Kind::Drag, i, static_cast<int>(slot - cells.begin()), "unlock a dinosaur type"};
+        BoardMove move{BoardMove::Kind::Drag, i, static_cast<int>(slot - cells.begin()),
+                       "unlock a dinosaur type"};
         if (Allowed(move)) return move;
     }
     return std::nullopt;

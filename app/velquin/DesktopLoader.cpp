@@ -29,16 +29,16 @@ std::string DesktopModulePath() {
 int RunDesktopModule(const Options& options) {
     const std::string path = DesktopModulePath();
     if (path.empty()) {
-        std::fprintf(stderr, "velquin: cannot find the executable's own folder to load %s; %s\n", kDesktopModuleName,
-                     kHeadlessHint);
+        std::fprintf(stderr, "velquin: cannot find the executable's own folder to load %s; %s\n",
+                     kDesktopModuleName, kHeadlessHint);
         return 2;
     }
     // The module stays loaded until the process ends: SDL and the GL driver keep threads and handlers.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         const char* why = dlerror();
-        std::fprintf(stderr, "velquin: the desktop front end cannot be loaded (%s); %s\n", why ? why : path.c_str(),
-                     kHeadlessHint);
+        std::fprintf(stderr, "velquin: the desktop front end cannot be loaded (%s); %s\n",
+                     why ? why : path.c_str(), kHeadlessHint);
         return 2;
     }
     using Entry = int (*)(const Options&);

@@ -23,19 +23,26 @@ using Velquin::VQBehaviour;
 
 const char* TypeName(Velquin::PlayerDinosaurType type) {
     switch (type) {
-        case Velquin::PlayerDinosaurType::Average: return "Average";
-        case Velquin::PlayerDinosaurType::Attack: return "Attack";
-        case Velquin::PlayerDinosaurType::Defense: return "Defense";
+        case Velquin::PlayerDinosaurType::Average:
+            return "Average";
+        case Velquin::PlayerDinosaurType::Attack:
+            return "Attack";
+        case Velquin::PlayerDinosaurType::Defense:
+            return "Defense";
     }
     return "Unknown";
 }
 
 const char* SlotName(Velquin::EquipmentType type) {
     switch (type) {
-        case Velquin::EquipmentType::Hand: return "Hand";
-        case Velquin::EquipmentType::Head: return "Head";
-        case Velquin::EquipmentType::Body: return "Body";
-        case Velquin::EquipmentType::Leg: return "Leg";
+        case Velquin::EquipmentType::Hand:
+            return "Hand";
+        case Velquin::EquipmentType::Head:
+            return "Head";
+        case Velquin::EquipmentType::Body:
+            return "Body";
+        case Velquin::EquipmentType::Leg:
+            return "Leg";
     }
     return "Unknown";
 }
@@ -62,7 +69,9 @@ uint64_t FightLog::Hash(const std::string& text) {
     return h;
 }
 
-FightRecord* FightLog::currentFight() { return _inFight && !_fights.empty() ? &_fights.back() : nullptr; }
+FightRecord* FightLog::currentFight() {
+    return _inFight && !_fights.empty() ? &_fights.back() : nullptr;
+}
 
 void FightLog::Note(const std::string& what) {
     _events += std::to_string(_engine.time().frameCount()) + " " + what + "\n";
@@ -73,11 +82,12 @@ void FightLog::Attach() {
     if (!game) return;
     _game.emplace_back(game->onStateChange.Subscribe([this](Velquin::GameStates s) { OnState(s); }));
     if (Velquin::MergeGrid* board = game->mainMergeGrid.get())
-        _game.emplace_back(board->onAddObject.Subscribe([this](Velquin::MergeGrid*, Velquin::MergeGridObject* item) {
-            if (!_inResults || !item || _fights.empty()) return;
-            _fights.back().rewards.push_back({ToString(item->family()), item->tier()});
-            Note("reward " + ToString(item->family()) + " " + std::to_string(item->tier()));
-        }));
+        _game.emplace_back(
+            board->onAddObject.Subscribe([this](Velquin::MergeGrid*, Velquin::MergeGridObject* item) {
+                if (!_inResults || !item || _fights.empty()) return;
+                _fights.back().rewards.push_back({ToString(item->family()), item->tier()});
+                Note("reward " + ToString(item->family()) + " " + std::to_string(item->tier()));
+            }));
     if (Velquin::MenuGame* menu = game->menuGame.get()) {
         if (engine::Button* attack = ButtonOf(menu->bAttackSkill))
             _game.emplace_back(attack->onClick.Subscribe([this] {
@@ -98,7 +108,9 @@ void FightLog::Attach() {
         if (_inResults && !_fights.empty())
             ++(_fights.back().*field);
         else
-            ++_pendingAds[field == &FightRecord::interstitialsShown ? 0 : field == &FightRecord::rewardedShown ? 1 : 2];
+            ++_pendingAds[field == &FightRecord::interstitialsShown ? 0
+                          : field == &FightRecord::rewardedShown    ? 1
+                                                                    : 2];
     };
     _game.emplace_back(
         ads->interstitial.onDisplayed.Subscribe([this, count](const std::string&, const sdk::AdInfo&) {
@@ -120,9 +132,15 @@ void FightLog::Attach() {
 void FightLog::OnState(Velquin::GameStates state) {
     Note("state " + std::to_string(static_cast<int>(state)));
     switch (state) {
-        case Velquin::GameStates::Playing: StartFight(); break;
-        case Velquin::GameStates::Win: EndFight(true); break;
-        case Velquin::GameStates::Lose: EndFight(false); break;
+        case Velquin::GameStates::Playing:
+            StartFight();
+            break;
+        case Velquin::GameStates::Win:
+            EndFight(true);
+            break;
+        case Velquin::GameStates::Lose:
+            EndFight(false);
+            break;
         case Velquin::GameStates::Home:
             // A fight left by its back button ends with neither result.
             if (_inFight) _fights.back().durationSeconds = _engine.time().time() - _startTime;
@@ -130,7 +148,8 @@ void FightLog::OnState(Velquin::GameStates state) {
             _inResults = false;
             _fighters.clear();
             break;
-        case Velquin::GameStates::None: break;
+        case Velquin::GameStates::None:
+            break;
     }
 }
 
@@ -146,7 +165,8 @@ void FightLog::StartFight() {
     for (Velquin::EquipmentSlot* slot : _engine.FindObjectsOfType<Velquin::EquipmentSlot>()) {
         Velquin::MergeGridSlot* cell = slot->mergeGridSlot();
         Velquin::MergeGridObject* item = cell ? cell->gridObject() : nullptr;
-        if (item) f.equipment.push_back({SlotName(slot->equipmentType), ToString(item->family()), item->tier()});
+        if (item)
+            f.equipment.push_back({SlotName(slot->equipmentType), ToString(item->family()), item->tier()});
     }
     f.interstitialsShown = _pendingAds[0];
     f.rewardedShown = _pendingAds[1];
@@ -169,14 +189,16 @@ void FightLog::WatchFighters() {
     if (player)
         _fighters.emplace_back(player->onHealthChange.Subscribe([this, player] {
             const int now = player->currentHealthPoint();
-            if (FightRecord* f = currentFight(); f && now < _playerHealth) f->damageTaken += _playerHealth - now;
+            if (FightRecord* f = currentFight(); f && now < _playerHealth)
+                f->damageTaken += _playerHealth - now;
             _playerHealth = now;
             Note("player " + std::to_string(now));
         }));
     if (enemy)
         _fighters.emplace_back(enemy->onHealthChange.Subscribe([this, enemy] {
             const int now = enemy->currentHealthPoint();
-            if (FightRecord* f = currentFight(); f && now < _enemyHealth) f->damageDealt += _enemyHealth - now;
+            if (FightRecord* f = currentFight(); f && now < _enemyHealth)
+                f->damageDealt += _enemyHealth - now;
             _enemyHealth = now;
             Note("enemy " + std::to_string(now));
         }));

@@ -10,7 +10,9 @@ engine::Vector2 Unit(engine::Vector2 v) {
     return m > 1e-4f ? v / m : engine::Vector2(1.0f, 0.0f);
 }
 
-FightAction Steer(engine::Vector2 direction) { return {FightAction::Kind::Steer, Unit(direction)}; }
+FightAction Steer(engine::Vector2 direction) {
+    return {FightAction::Kind::Steer, Unit(direction)};
+}
 
 }  // namespace
 
@@ -34,7 +36,8 @@ FightAction FightPilot::Decide(const FightView& view) const {
     if (!view.canAct) return {};
     if (view.stuck && (view.open - view.me).magnitude() > kOpenRadius) return Steer(view.open - view.me);
     const float distance = (view.enemy - view.me).magnitude();
-    if (view.attackReady && view.attackReach > 0.0f && distance <= view.attackReach) return {FightAction::Kind::FireAttack, {}};
+    if (view.attackReady && view.attackReach > 0.0f && distance <= view.attackReach)
+        return {FightAction::Kind::FireAttack, {}};
     if (view.supportReady) return {FightAction::Kind::FireSupport, {}};
     const float approach = view.attackReach * (view.missing ? kCloseShare : kApproachShare);
     if (distance > approach) return Steer(view.enemy - view.me);

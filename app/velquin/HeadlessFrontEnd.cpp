@@ -19,13 +19,16 @@ bool IsPointer(engine::InputEventKind kind) {
 }  // namespace
 
 engine::Rect HeadlessFrontEnd::AdButtonRect(const engine::Screen& screen) {
-    const float u = std::min(static_cast<float>(screen.width) / kReferenceWidth,
-                             static_cast<float>(screen.height) / static_cast<float>(engine::Screen::kReferenceHeight));
+    const float u =
+        std::min(static_cast<float>(screen.width) / kReferenceWidth,
+                 static_cast<float>(screen.height) / static_cast<float>(engine::Screen::kReferenceHeight));
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     return {w - 330.0f * u, h - 190.0f * u, 290.0f * u, 150.0f * u};
 }
 
-int64_t HeadlessFrontEnd::NextFrame() const { return _engine.time().frameCount() + 1; }
+int64_t HeadlessFrontEnd::NextFrame() const {
+    return _engine.time().frameCount() + 1;
+}
 
 void HeadlessFrontEnd::Feed(const engine::InputEvent& event) {
     if (_recording) {
@@ -52,7 +55,8 @@ bool HeadlessFrontEnd::TakenByAd(const engine::InputEvent& event) {
             _adButtonPressed = false;
             return took;
         }
-        default: return _adHolds || adShown;
+        default:
+            return _adHolds || adShown;
     }
 }
 
@@ -68,7 +72,8 @@ int64_t HeadlessFrontEnd::scriptLastFrame() const {
 void HeadlessFrontEnd::BeforeFrame() {
     const auto& events = _script.events();
     const int64_t frame = NextFrame();
-    while (_scriptNext < events.size() && events[_scriptNext].frame <= frame) Feed(events[_scriptNext++].event);
+    while (_scriptNext < events.size() && events[_scriptNext].frame <= frame)
+        Feed(events[_scriptNext++].event);
 }
 
 }  // namespace velquin

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdarg>
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -21,8 +21,8 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
-#include "engine/resources/DocumentCache.h"
 #include "engine/math/Random.h"
+#include "engine/resources/DocumentCache.h"
 #include "engine/storage/PersistentStore.h"
 
 namespace velquin {
@@ -79,7 +79,8 @@ bool PrepareReplay(Options& o, engine::InputScript& script) {
         engine::Log::Error("velquin: " + parsed.failure);
         return false;
     }
-    for (const std::string& error : parsed.errors) engine::Log::Error("velquin: " + o.scriptFile + ": " + error);
+    for (const std::string& error : parsed.errors)
+        engine::Log::Error("velquin: " + o.scriptFile + ": " + error);
     if (header.refused()) {
         engine::Log::Error("velquin: " + o.scriptFile +
                            ": the record's header is refused, so it is not replayed");
@@ -185,7 +186,8 @@ HeadlessOutcome RunHeadlessOnce(const Options& given, int runIndex) {
             relaunches = monitor->TakeRelaunchPoints();
         }
         engine.Quit();
-        outcome.store = ComparableStore(engine.GetSystem<engine::PersistentStore>().store().DescribeEntries());
+        outcome.store =
+            ComparableStore(engine.GetSystem<engine::PersistentStore>().store().DescribeEntries());
         outcome.fightEvents = log.events();
         outcome.storeHash = FightLog::Hash(outcome.store);
         outcome.fightHash = FightLog::Hash(outcome.fightEvents);
@@ -202,7 +204,8 @@ HeadlessOutcome RunHeadlessOnce(const Options& given, int runIndex) {
     }
     for (Violation& v : InvariantMonitor::CheckRelaunches(relaunches, start, runIndex, o.seed))
         outcome.violations.push_back(std::move(v));
-    outcome.run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    outcome.run.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return outcome;
 }
 
@@ -224,11 +227,13 @@ std::string Format(const char* format, ...) {
 }
 
 std::string HashLine(const HeadlessOutcome& r) {
-    return Format("velquin: store hash %s, fight log hash %s\n", Hex(r.storeHash).c_str(), Hex(r.fightHash).c_str());
+    return Format("velquin: store hash %s, fight log hash %s\n", Hex(r.storeHash).c_str(),
+                  Hex(r.fightHash).c_str());
 }
 
 std::string OutcomeText(const HeadlessOutcome& r) {
-    return Format("velquin: run %d seed %" PRIu64 ": %" PRId64 " frames, %.0f s of game time in %.2f s (%.0fx), %d level(s) won, %zu fight(s), stop: %s\n",
+    return Format("velquin: run %d seed %" PRIu64 ": %" PRId64
+                  " frames, %.0f s of game time in %.2f s (%.0fx), %d level(s) won, %zu fight(s), stop: %s\n",
                   r.run.run, r.seed, r.frames, r.run.gameSeconds, r.run.wallSeconds,
                   r.run.wallSeconds > 0.0 ? r.run.gameSeconds / r.run.wallSeconds : 0.0, r.run.levelsWon,
                   r.fights.size(), r.run.stop.c_str()) +
@@ -242,7 +247,9 @@ std::string ViolationsText(const HeadlessOutcome& r) {
     return text;
 }
 
-void PrintViolationTotal(std::FILE* out, size_t total) { std::fprintf(out, "velquin: %zu violation(s)\n", total); }
+void PrintViolationTotal(std::FILE* out, size_t total) {
+    std::fprintf(out, "velquin: %zu violation(s)\n", total);
+}
 
 // Run `run` of an autoplay series: its seed follows the first run's.
 AutoplayRun PlayAutoplayRun(const Options& options, uint64_t firstSeed, int run) {

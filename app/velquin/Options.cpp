@@ -137,8 +137,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             levelsGiven = true;
             if (!value(v)) return {std::nullopt, "--levels needs a number of levels"};
             if (!ParseNumber(v, o.levels) || o.levels < 1 || o.levels > kMaxLevels)
-                return {std::nullopt, "--levels expects a whole number from 1 to " + std::to_string(kMaxLevels) +
-                                          ", got '" + v + "'"};
+                return {std::nullopt, "--levels expects a whole number from 1 to " +
+                                          std::to_string(kMaxLevels) + ", got '" + v + "'"};
         } else if (a == "--runs") {
             runsGiven = true;
             if (!value(v)) return {std::nullopt, "--runs needs a number of runs"};
@@ -178,7 +178,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return {std::nullopt, "--autoplay plays by itself: leave out --script"};
     if (!o.recordFile.empty() && !o.headless) return {std::nullopt, "--record needs --headless"};
     if (o.check && !o.headless) return {std::nullopt, "--check needs --headless"};
-    if (!o.recordFile.empty() && o.runs > 1) return {std::nullopt, "--record records one run: leave out --runs"};
+    if (!o.recordFile.empty() && o.runs > 1)
+        return {std::nullopt, "--record records one run: leave out --runs"};
     if (o.autoplay && o.runs > 1 && !o.dataDir.empty())
         return {std::nullopt, "--runs starts every run from a fresh save: leave out --data-dir"};
     // Autoplay runs until its levels are played; a replay takes its length from the record's header.

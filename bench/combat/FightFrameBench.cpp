@@ -69,7 +69,8 @@ public:
             game->menuGame = menu->AddComponent<MenuGame>();
             engine::GameObject* buttonNode = engine.CreateGameObject("bAttackSkill", menu);
             attackButton = buttonNode->AddComponent<SkillButton>();
-            attackButton->iSkill = engine.CreateGameObject("iSkill", buttonNode)->AddComponent<engine::Image>();
+            attackButton->iSkill =
+                engine.CreateGameObject("iSkill", buttonNode)->AddComponent<engine::Image>();
             game->menuGame->bAttackSkill = attackButton;
 
             engine::DocumentBuilder::BuildSceneRoots(engine, rig->definition());
@@ -116,8 +117,9 @@ public:
 
         engine.CreateInBatch([&] {
             // Where the enemy stands to attack, as a beam lays it.
-            zone = engine.Instantiate(zonePrefab->root(), self->position() + self->forward() * 2.5f,
-                                      engine::Quaternion::identity(), map->gameObject())
+            zone = engine
+                       .Instantiate(zonePrefab->root(), self->position() + self->forward() * 2.5f,
+                                    engine::Quaternion::identity(), map->gameObject())
                        ->GetComponent<DamageZoneTrigger>();
         });
         if (!zone) return;
@@ -136,7 +138,8 @@ public:
     // health, the player back home facing the enemy when knocked away, and a new fireball. False
     // when no fireball could be thrown.
     bool Regroup() {
-        for (EntityDamageable* fighter : {static_cast<EntityDamageable*>(player), static_cast<EntityDamageable*>(enemy)})
+        for (EntityDamageable* fighter :
+             {static_cast<EntityDamageable*>(player), static_cast<EntityDamageable*>(enemy)})
             fighter->SetCurrentHealthPoint(fighter->maxHealthPoint());
         engine::Transform* self = player->transform();
         if (engine::Vector3::Distance(self->position(), home) > kStrayDistance) {
@@ -209,8 +212,8 @@ void BM_FightFrame(benchmark::State& state) {
         }
         scene.engine.Step(kFrame);
     }
-    const bool fighting = !scene.player->isDead() && !scene.enemy->isDead() &&
-                          scene.game->state() == Game::States::Playing;
+    const bool fighting =
+        !scene.player->isDead() && !scene.enemy->isDead() && scene.game->state() == Game::States::Playing;
     engine::Log::SetSink(previous);
     // Per thousand frames: blows landed (both sides), patterns begun, fireballs thrown.
     const double thousands = static_cast<double>(state.iterations()) / 1000.0;

@@ -18,10 +18,11 @@ std::shared_ptr<AnimatorController> FighterController() {
                      {"Attack", AnimatorParameterType::Trigger, {}},
                      {"AttackType", AnimatorParameterType::Int, {}},
                      {"GetHit", AnimatorParameterType::Trigger, {}}};
-    c->states = {{"Idle", "", 1.0f, true, 1.0f, {}},
-                 {"Walk", "", 0.8f, true, 1.0f, {{0.2f, "Footstep", 0, 0, ""}, {0.6f, "Footstep", 0, 0, ""}}},
-                 {"Bite", "", 1.2f, false, 1.0f, {{0.6f, "StartSkillEffect", 0, 0, ""}, {1.1f, "EndAnim", 0, 0, ""}}},
-                 {"Hit", "", 0.5f, false, 1.0f, {}}};
+    c->states = {
+        {"Idle", "", 1.0f, true, 1.0f, {}},
+        {"Walk", "", 0.8f, true, 1.0f, {{0.2f, "Footstep", 0, 0, ""}, {0.6f, "Footstep", 0, 0, ""}}},
+        {"Bite", "", 1.2f, false, 1.0f, {{0.6f, "StartSkillEffect", 0, 0, ""}, {1.1f, "EndAnim", 0, 0, ""}}},
+        {"Hit", "", 0.5f, false, 1.0f, {}}};
     using Mode = AnimatorConditionMode;
     c->transitions = {
         {"AnyState", "Hit", {{"GetHit", Mode::If, 0}}, -1.0f, 0.1f, true},

@@ -72,7 +72,8 @@ public:
         for (const auto& pattern : enemy->patterns())
             if (EnemyPattern* p = pattern.get()) p->onStartPattern.Subscribe([this] { ++patterns; });
         engine::Input& input = engine.GetSystem<engine::Input>();
-        const engine::Vector2 stick = game->j->gameObject()->GetComponent<engine::RectLayout>()->GetScreenRect().center();
+        const engine::Vector2 stick =
+            game->j->gameObject()->GetComponent<engine::RectLayout>()->GetScreenRect().center();
         input.QueuePointerDown(stick);
         engine.Step(kFrame);
         input.QueuePointerMove(stick + engine::Vector2(0.0f, 60.0f));
@@ -127,7 +128,8 @@ void BM_MainSceneFightFrame(benchmark::State& state) {
     }
     const bool fighting = scene.Fighting();
     engine::Log::SetSink(previous);
-    state.counters["patterns/kf"] = (scene.patterns - patternsBefore) / (static_cast<double>(state.iterations()) / 1000.0);
+    state.counters["patterns/kf"] =
+        (scene.patterns - patternsBefore) / (static_cast<double>(state.iterations()) / 1000.0);
     if (!fighting) state.SkipWithError("the fight ended during the benchmark");
 }
 BENCHMARK(BM_MainSceneFightFrame)->Unit(benchmark::kMicrosecond);

@@ -33,7 +33,8 @@ void AttackPreviewPulse::OnEnable() {
 void AttackPreviewPulse::Update() {
     const float dt = engine()->time().deltaTime();
     _shown += dt;
-    const float pace = beatsPerSecond + (maxBeatsPerSecond - beatsPerSecond) * std::min(1.0f, _shown / kQuicken);
+    const float pace =
+        beatsPerSecond + (maxBeatsPerSecond - beatsPerSecond) * std::min(1.0f, _shown / kQuicken);
     _phase = std::fmod(_phase + pace * dt, 1.0f);
     Apply();
 }

@@ -17,17 +17,20 @@ void BitePattern::StartAnimationAttack() {
     EnemyBehaviour* o = owner();
     if (!o) return;
     engine::Ref<BitePattern> self(this);
-    o->InvokeCallback(kBiteDelay, [self] {
-        BitePattern* bite = self.get();
-        if (!bite) return;
-        bite->TryDamagePlayer(false, bite->attackAngle);
-        if (!bite->hasCombo) {
-            bite->EndAfterRecovery();
-            return;
-        }
-        if (EnemyBehaviour* enemy = bite->owner()) enemy->SetAttackAnimation(COMBO_ANIMATION_TYPE);
-        bite->HitThenEnd(kComboDelay, false);
-    }, false);
+    o->InvokeCallback(
+        kBiteDelay,
+        [self] {
+            BitePattern* bite = self.get();
+            if (!bite) return;
+            bite->TryDamagePlayer(false, bite->attackAngle);
+            if (!bite->hasCombo) {
+                bite->EndAfterRecovery();
+                return;
+            }
+            if (EnemyBehaviour* enemy = bite->owner()) enemy->SetAttackAnimation(COMBO_ANIMATION_TYPE);
+            bite->HitThenEnd(kComboDelay, false);
+        },
+        false);
 }
 
 }  // namespace Velquin

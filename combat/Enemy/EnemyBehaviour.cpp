@@ -48,7 +48,8 @@ void EnemyBehaviour::Awake() {
     EntityDamageable::Awake();
     engine::GameObject* self = gameObject();
     animator = self->GetComponentInChildren<engine::Animator>();
-    for (EnemyPattern* pattern : self->GetComponentsInChildren<EnemyPattern>()) _patterns.emplace_back(pattern);
+    for (EnemyPattern* pattern : self->GetComponentsInChildren<EnemyPattern>())
+        _patterns.emplace_back(pattern);
     // An enemy without skins keeps the look of its model.
     if (!materials.empty()) {
         const int skin = engine()->random().Range(0, static_cast<int>(materials.size()));
@@ -69,7 +70,8 @@ void EnemyBehaviour::Awake() {
 void EnemyBehaviour::AutoSetupStats() {
     DataManager* data = DATAMANAGER.get();
     const int level = data ? data->GetLevel() : DataManager::DEFAULT_LEVEL;
-    stats.baseMaxHealthPoint = level * (level <= kLastGentleLevel ? kGentleHealthPerLevel : kHardHealthPerLevel);
+    stats.baseMaxHealthPoint =
+        level * (level <= kLastGentleLevel ? kGentleHealthPerLevel : kHardHealthPerLevel);
     SetCurrentHealthPoint(maxHealthPoint());
     stats.baseAttackPower = 1.0f + 0.5f * static_cast<float>(level - 1);
     stats.baseDefense = 1.0f + 0.25f * static_cast<float>(level - 1);
@@ -93,7 +95,8 @@ void EnemyBehaviour::OnStartFight(GameStates gameState) {
 }
 
 EnemyPattern* EnemyBehaviour::currentPattern() const {
-    if (_currentPatternIndex < 0 || _currentPatternIndex >= static_cast<int>(_patterns.size())) return nullptr;
+    if (_currentPatternIndex < 0 || _currentPatternIndex >= static_cast<int>(_patterns.size()))
+        return nullptr;
     return _patterns[static_cast<size_t>(_currentPatternIndex)].get();
 }
 
@@ -103,7 +106,8 @@ void EnemyBehaviour::StartAttackAction() {
     const Player* p = PLAYER.get();
     if (!p || p->isDead() || isDead()) return;
     canLookAtTarget = true;
-    InvokeCallback(delayBetweenTwoPatterns, [this] { SelectNextPattern(); }, false);
+    InvokeCallback(
+        delayBetweenTwoPatterns, [this] { SelectNextPattern(); }, false);
 }
 
 void EnemyBehaviour::SelectNextPattern() {
@@ -113,7 +117,8 @@ void EnemyBehaviour::SelectNextPattern() {
         DebugLogError("EnemyBehaviour : no attack pattern among the enemy's children", this);
         return;
     }
-    _currentPatternIndex = nextPatternIsRandom ? engine()->random().Range(0, count) : (_currentPatternIndex + 1) % count;
+    _currentPatternIndex =
+        nextPatternIsRandom ? engine()->random().Range(0, count) : (_currentPatternIndex + 1) % count;
     EnemyPattern* pattern = currentPattern();
     if (!pattern) {
         DebugLogError("EnemyBehaviour : the chosen attack pattern was destroyed", this);
@@ -171,9 +176,12 @@ void EnemyBehaviour::Die() {
     EntityDamageable::Die();
     Game* g = GAME.get();
     const int fight = g ? g->fightNumber() : 0;
-    InvokeCallback(kWinDelay, [fight] {
-        if (Game* current = GAME.get()) current->Win(fight);
-    }, false);
+    InvokeCallback(
+        kWinDelay,
+        [fight] {
+            if (Game* current = GAME.get()) current->Win(fight);
+        },
+        false);
 }
 
 }  // namespace Velquin

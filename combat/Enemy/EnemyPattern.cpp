@@ -12,16 +12,15 @@
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(EnemyPattern, field(&EnemyPattern::attackPower, "attackPower"),
-                      field(&EnemyPattern::attackRange, "attackRange"),
-                      field(&EnemyPattern::attackAngle, "attackAngle"), field(&EnemyPattern::attackVFX, "attackVFX"),
-                      field(&EnemyPattern::animationType, "animationType"),
-                      field(&EnemyPattern::shouldBeCloseEnoughToStartPattern, "shouldBeCloseEnoughToStartPattern"),
-                      field(&EnemyPattern::waitBeforeAttacking, "waitBeforeAttacking"),
-                      field(&EnemyPattern::attackHasPreview, "attackHasPreview"),
-                      field(&EnemyPattern::attackPreview, "attackPreview"),
-                      field(&EnemyPattern::targetPlayer, "targetPlayer"),
-                      field(&EnemyPattern::bossCanMoveWhileAiming, "bossCanMoveWhileAiming"))
+VQ_REGISTER_COMPONENT(
+    EnemyPattern, field(&EnemyPattern::attackPower, "attackPower"),
+    field(&EnemyPattern::attackRange, "attackRange"), field(&EnemyPattern::attackAngle, "attackAngle"),
+    field(&EnemyPattern::attackVFX, "attackVFX"), field(&EnemyPattern::animationType, "animationType"),
+    field(&EnemyPattern::shouldBeCloseEnoughToStartPattern, "shouldBeCloseEnoughToStartPattern"),
+    field(&EnemyPattern::waitBeforeAttacking, "waitBeforeAttacking"),
+    field(&EnemyPattern::attackHasPreview, "attackHasPreview"),
+    field(&EnemyPattern::attackPreview, "attackPreview"), field(&EnemyPattern::targetPlayer, "targetPlayer"),
+    field(&EnemyPattern::bossCanMoveWhileAiming, "bossCanMoveWhileAiming"))
 
 namespace {
 // Every pattern hit shakes the camera the same way.
@@ -30,7 +29,9 @@ constexpr float kHitShakeTime = 0.25f;
 constexpr float kRecoveryTime = 1.0f;
 }  // namespace
 
-EnemyBehaviour* EnemyPattern::owner() const { return _owner.get(); }
+EnemyBehaviour* EnemyPattern::owner() const {
+    return _owner.get();
+}
 
 void EnemyPattern::Awake() {
     VQBehaviour::Awake();
@@ -57,7 +58,8 @@ void EnemyPattern::PlayPattern() {
         return;
     }
     if (o) o->canLookAtTarget = false;
-    InvokeCallback(waitBeforeAttacking, [this] { Attack(); }, false);
+    InvokeCallback(
+        waitBeforeAttacking, [this] { Attack(); }, false);
 }
 
 void EnemyPattern::ShowPreviewBeforeAttacking() {
@@ -70,10 +72,13 @@ void EnemyPattern::ShowPreviewBeforeAttacking() {
         engine::Tweens::LookAt(*transform(), target, 0.0f, engine::AxisConstraint::Y);
     }
     if (marker) marker->gameObject()->SetActive(true);
-    InvokeCallback(waitBeforeAttacking, [this] {
-        HidePreview();
-        Attack();
-    }, false);
+    InvokeCallback(
+        waitBeforeAttacking,
+        [this] {
+            HidePreview();
+            Attack();
+        },
+        false);
 }
 
 void EnemyPattern::Attack() {
@@ -108,21 +113,27 @@ void EnemyPattern::HitThenEnd(float delay, bool knockback) {
     EnemyBehaviour* o = _owner.get();
     if (!o) return;
     engine::Ref<EnemyPattern> self(this);
-    o->InvokeCallback(delay, [self, knockback] {
-        EnemyPattern* pattern = self.get();
-        if (!pattern) return;
-        pattern->TryDamagePlayer(knockback, pattern->attackAngle);
-        pattern->EndAfterRecovery();
-    }, false);
+    o->InvokeCallback(
+        delay,
+        [self, knockback] {
+            EnemyPattern* pattern = self.get();
+            if (!pattern) return;
+            pattern->TryDamagePlayer(knockback, pattern->attackAngle);
+            pattern->EndAfterRecovery();
+        },
+        false);
 }
 
 void EnemyPattern::EndAfterRecovery() {
     EnemyBehaviour* o = _owner.get();
     if (!o) return;
     engine::Ref<EnemyPattern> self(this);
-    o->InvokeCallback(kRecoveryTime, [self] {
-        if (EnemyPattern* pattern = self.get()) pattern->onEndPattern.Raise();
-    }, false);
+    o->InvokeCallback(
+        kRecoveryTime,
+        [self] {
+            if (EnemyPattern* pattern = self.get()) pattern->onEndPattern.Raise();
+        },
+        false);
 }
 
 }  // namespace Velquin

@@ -8,8 +8,8 @@
 #include "combat/Entity/ArenaBounds.h"
 #include "combat/Equipment/Equipment.h"
 #include "engine/animation/Animator.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,8 +18,8 @@
 #include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Data/DataManager.h"
-#include "game/Audio/GameSounds.h"
 #include "framework/Resources/Map.h"
+#include "game/Audio/GameSounds.h"
 #include "game/Camera/Cam.h"
 #include "game/Game.h"
 
@@ -74,7 +74,9 @@ void EntityDamageable::Awake() {
     additionalDefenseFactor = 1.0f;
 }
 
-engine::Animator* EntityDamageable::entityAnimator() const { return _animator.get(); }
+engine::Animator* EntityDamageable::entityAnimator() const {
+    return _animator.get();
+}
 
 int EntityDamageable::CurrentLevel() {
     DataManager* data = DATAMANAGER.get();
@@ -83,7 +85,8 @@ int EntityDamageable::CurrentLevel() {
 
 int EntityDamageable::SumWorn(int32_t Equipment::*stat) const {
     int total = 0;
-    for (const engine::Ref<Equipment>* piece : {&handEquipment, &headEquipment, &bodyEquipment, &legEquipment})
+    for (const engine::Ref<Equipment>* piece :
+         {&handEquipment, &headEquipment, &bodyEquipment, &legEquipment})
         if (const Equipment* e = piece->get()) total += e->*stat;
     return total;
 }
@@ -295,13 +298,23 @@ void EntityDamageable::Die() {
 
 void EntityDamageable::Equip(Equipment* equipmentToEquip, EquipmentType equipmentType) {
     switch (equipmentType) {
-        case EquipmentType::Hand: handEquipment = equipmentToEquip; break;
-        case EquipmentType::Head: headEquipment = equipmentToEquip; break;
-        case EquipmentType::Body: bodyEquipment = equipmentToEquip; break;
-        case EquipmentType::Leg: legEquipment = equipmentToEquip; break;
+        case EquipmentType::Hand:
+            handEquipment = equipmentToEquip;
+            break;
+        case EquipmentType::Head:
+            headEquipment = equipmentToEquip;
+            break;
+        case EquipmentType::Body:
+            bodyEquipment = equipmentToEquip;
+            break;
+        case EquipmentType::Leg:
+            legEquipment = equipmentToEquip;
+            break;
     }
 }
 
-void EntityDamageable::Unequip(EquipmentType equipmentType) { Equip(nullptr, equipmentType); }
+void EntityDamageable::Unequip(EquipmentType equipmentType) {
+    Equip(nullptr, equipmentType);
+}
 
 }  // namespace Velquin

@@ -79,7 +79,8 @@ void HitFeedback::OnHit(int lost) {
     ShowNumber(lost);
     EntityDamageable* owner = _owner.get();
     if (hitBurst && owner)
-        Map::SpawnUnderCurrentMap(*engine(), *hitBurst, owner->transform()->position() + engine::Vector3::up() * (height * 0.6f));
+        Map::SpawnUnderCurrentMap(*engine(), *hitBurst,
+                                  owner->transform()->position() + engine::Vector3::up() * (height * 0.6f));
 }
 
 void HitFeedback::Flash() {
@@ -151,7 +152,8 @@ void HitFeedback::ShowNumber(int lost) {
     if (!text) return;
     text->color = lost > 0 ? numberColor : kNoLoss;
     const std::string label = std::to_string(lost);
-    for (engine::Text* t : text->gameObject()->parent()->GetComponentsInChildren<engine::Text>(true)) t->text = label;
+    for (engine::Text* t : text->gameObject()->parent()->GetComponentsInChildren<engine::Text>(true))
+        t->text = label;
     Number number;
     number.text = text;
     static constexpr float kSteps[] = {0.0f, 1.0f, -1.0f};

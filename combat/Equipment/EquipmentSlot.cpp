@@ -29,7 +29,9 @@ void EquipmentSlot::SetPlayInteractable(bool interactable) const {
     if (g && equipmentType == EquipmentType::Hand) g->SetPlayInteractable(interactable);
 }
 
-MergeGridSlot* EquipmentSlot::mergeGridSlot() const { return _mergeGridSlot.get(); }
+MergeGridSlot* EquipmentSlot::mergeGridSlot() const {
+    return _mergeGridSlot.get();
+}
 
 void EquipmentSlot::Awake() {
     VQBehaviour::Awake();

@@ -44,7 +44,6 @@ private:
 
     void SetPlayInteractable(bool interactable) const;
 
-
     engine::Ref<MergeGridSlot> _mergeGridSlot;
     std::vector<engine::Ref<Equipment>> _lastEquipments;
     engine::ScopedConnection _onSet;

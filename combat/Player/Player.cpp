@@ -41,8 +41,12 @@ const int Player::ATTACK = engine::Animator::StringToHash("Attack");
 const int Player::ATTACK_TYPE = engine::Animator::StringToHash("AttackType");
 const int Player::JUMP = engine::Animator::StringToHash("Jump");
 
-Player* VQBehaviour::player() const { return PLAYER.get(); }
-void VQBehaviour::SetPlayer(Player* p) { PLAYER = p; }
+Player* VQBehaviour::player() const {
+    return PLAYER.get();
+}
+void VQBehaviour::SetPlayer(Player* p) {
+    PLAYER = p;
+}
 
 namespace {
 // The leap of a type switch: out 2.5 units forward, back in from 2.5 units behind home, so the
@@ -60,11 +64,16 @@ constexpr float kLoseDelay = 1.0f;
 bool IntConditionHolds(const engine::AnimatorController::Condition& c, int value) {
     const auto v = static_cast<float>(value);
     switch (c.mode) {
-        case engine::AnimatorConditionMode::Greater: return v > c.threshold;
-        case engine::AnimatorConditionMode::Less: return v < c.threshold;
-        case engine::AnimatorConditionMode::Equals: return v == c.threshold;
-        case engine::AnimatorConditionMode::NotEqual: return v != c.threshold;
-        default: return true;
+        case engine::AnimatorConditionMode::Greater:
+            return v > c.threshold;
+        case engine::AnimatorConditionMode::Less:
+            return v < c.threshold;
+        case engine::AnimatorConditionMode::Equals:
+            return v == c.threshold;
+        case engine::AnimatorConditionMode::NotEqual:
+            return v != c.threshold;
+        default:
+            return true;
     }
 }
 
@@ -107,7 +116,9 @@ void Player::Update() {
     if (input && input->GetKeyDown("n")) Die();
 }
 
-SkillAnimatorEvent* Player::skillAnimatorEvent() const { return _skillAnimatorEvent.get(); }
+SkillAnimatorEvent* Player::skillAnimatorEvent() const {
+    return _skillAnimatorEvent.get();
+}
 
 SkillBase* Player::currentAttackSkill() const {
     Game* g = GAME.get();
@@ -140,7 +151,8 @@ void Player::SetupType(bool withAnimation) {
             .SetEase(engine::Ease::Linear);
         wait = kSwitchWait;
     }
-    InvokeCallback(wait, [this, withAnimation] { ApplyType(withAnimation); }, false);
+    InvokeCallback(
+        wait, [this, withAnimation] { ApplyType(withAnimation); }, false);
 }
 
 void Player::ApplyType(bool withAnimation) {
@@ -247,11 +259,15 @@ void Player::EndSkillAnimation() {
     _skillAnimationStarted = false;
 }
 
-void Player::OnCollisionEnter(const engine::Collision& collision) { HitByContact(collision, true); }
+void Player::OnCollisionEnter(const engine::Collision& collision) {
+    HitByContact(collision, true);
+}
 
 // A charge fired while already touching the enemy meets it in a contact that began before the run;
 // a tree touched before the run is left behind, not run into.
-void Player::OnCollisionStay(const engine::Collision& collision) { HitByContact(collision, false); }
+void Player::OnCollisionStay(const engine::Collision& collision) {
+    HitByContact(collision, false);
+}
 
 void Player::HitByContact(const engine::Collision& collision, bool entering) {
     if (!canHitByContact) return;
@@ -274,9 +290,12 @@ void Player::Die() {
     canMove = false;
     FreezePlayer();
     const int fight = g ? g->fightNumber() : 0;
-    InvokeCallback(kLoseDelay, [fight] {
-        if (Game* current = GAME.get()) current->Lose(fight);
-    }, false);
+    InvokeCallback(
+        kLoseDelay,
+        [fight] {
+            if (Game* current = GAME.get()) current->Lose(fight);
+        },
+        false);
 }
 
 void Player::FreezePlayer() {

@@ -19,7 +19,9 @@ VQ_REGISTER_COMPONENT(PlayerMovement)
 const int PlayerMovement::SPEED_X = engine::Animator::StringToHash("SpeedX");
 const int PlayerMovement::SPEED_Y = engine::Animator::StringToHash("SpeedY");
 
-engine::Joystick* PlayerMovement::joystick() const { return _joystick.get(); }
+engine::Joystick* PlayerMovement::joystick() const {
+    return _joystick.get();
+}
 
 void PlayerMovement::Awake() {
     VQBehaviour::Awake();
@@ -36,7 +38,8 @@ void PlayerMovement::FixedUpdate() {
     if (!g || g->state() != Game::States::Playing || !p || !body) return;
 
     const engine::Joystick* stick = _joystick.get();
-    _playerInputMovement = stick ? engine::Vector3(stick->Horizontal(), 0.0f, stick->Vertical()) : engine::Vector3::zero();
+    _playerInputMovement =
+        stick ? engine::Vector3(stick->Horizontal(), 0.0f, stick->Vertical()) : engine::Vector3::zero();
 
     // The stick is read in the camera's frame; without a camera rig, in the world's.
     engine::Vector3 direction = _playerInputMovement;
@@ -52,7 +55,8 @@ void PlayerMovement::FixedUpdate() {
     const engine::Vector3 heading(direction.x * s, 0.0f, direction.z * s);
     if (p->canMove && v.magnitude() > kMinMoveSpeed) {
         body->SetVelocity({v.x, current.y, v.z});
-        if (heading.sqrMagnitude() > 0.0f) body->MoveRotation(engine::Quaternion::LookRotation(heading, engine::Vector3::up()));
+        if (heading.sqrMagnitude() > 0.0f)
+            body->MoveRotation(engine::Quaternion::LookRotation(heading, engine::Vector3::up()));
     } else {
         body->SetVelocity({0.0f, current.y, 0.0f});
     }

@@ -7,7 +7,8 @@
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(AttackUpSupportSkill, base<SkillBase>(), field(&AttackUpSupportSkill::bonusDuration, "bonusDuration"))
+VQ_REGISTER_COMPONENT(AttackUpSupportSkill, base<SkillBase>(),
+                      field(&AttackUpSupportSkill::bonusDuration, "bonusDuration"))
 
 void AttackUpSupportSkill::StartSkillAnimation() {
     SkillBase::StartSkillAnimation();

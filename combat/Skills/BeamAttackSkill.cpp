@@ -15,9 +15,8 @@ void BeamAttackSkill::StartSkillEffect() {
     Player* p = PLAYER.get();
     if (!p || !damageZone) return;
     engine::Transform* t = p->transform();
-    engine::GameObject* clone =
-        engine()->Instantiate(damageZone->root(), t->position() + engine::Vector3(0.0f, 1.0f, 1.0f), t->rotation(),
-                              MapObject());
+    engine::GameObject* clone = engine()->Instantiate(
+        damageZone->root(), t->position() + engine::Vector3(0.0f, 1.0f, 1.0f), t->rotation(), MapObject());
     if (auto* zone = clone ? clone->GetComponent<DamageZoneTrigger>() : nullptr)
         zone->SetupDamageZone(-1.0f, kLifeSpan, this);
 }

@@ -14,7 +14,8 @@
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(DamageZoneTrigger, field(&DamageZoneTrigger::delayBetweenTwoHits, "delayBetweenTwoHits"),
+VQ_REGISTER_COMPONENT(DamageZoneTrigger,
+                      field(&DamageZoneTrigger::delayBetweenTwoHits, "delayBetweenTwoHits"),
                       field(&DamageZoneTrigger::knockBack, "knockBack"))
 
 void DamageZoneTrigger::Awake() {
@@ -43,7 +44,8 @@ void DamageZoneTrigger::OnTriggerEnter(engine::Collider& other) {
 }
 
 void DamageZoneTrigger::OnTriggerExit(engine::Collider& other) {
-    auto it = std::find_if(_inside.begin(), _inside.end(), [&](const Inside& in) { return in.collider.get() == &other; });
+    auto it = std::find_if(_inside.begin(), _inside.end(),
+                           [&](const Inside& in) { return in.collider.get() == &other; });
     if (it == _inside.end()) return;
     StopRoutine(it->loop);
     _inside.erase(it);

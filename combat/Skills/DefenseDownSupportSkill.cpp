@@ -8,7 +8,8 @@
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(DefenseDownSupportSkill, base<SkillBase>(), field(&DefenseDownSupportSkill::bonusDuration, "bonusDuration"))
+VQ_REGISTER_COMPONENT(DefenseDownSupportSkill, base<SkillBase>(),
+                      field(&DefenseDownSupportSkill::bonusDuration, "bonusDuration"))
 
 void DefenseDownSupportSkill::StartSkillAnimation() {
     SkillBase::StartSkillAnimation();

@@ -6,7 +6,8 @@
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(HealRegenSupportSkill, base<SkillBase>(), field(&HealRegenSupportSkill::duration, "duration"),
+VQ_REGISTER_COMPONENT(HealRegenSupportSkill, base<SkillBase>(),
+                      field(&HealRegenSupportSkill::duration, "duration"),
                       field(&HealRegenSupportSkill::regenTimes, "regenTimes"))
 
 void HealRegenSupportSkill::StartSkillEffect() {

@@ -18,8 +18,8 @@ void RodeoAttackSkill::StartSkillEffect() {
     if (Cam* c = CAM.get()) c->CamShake(2.5f, 0.25f);
     const engine::Vector3 at = p->transform()->position();
     if (damageZoneTriggerPrefab) {
-        engine::GameObject* clone =
-            engine()->Instantiate(damageZoneTriggerPrefab->root(), at, engine::Quaternion::identity(), MapObject());
+        engine::GameObject* clone = engine()->Instantiate(damageZoneTriggerPrefab->root(), at,
+                                                          engine::Quaternion::identity(), MapObject());
         if (auto* zone = clone ? clone->GetComponent<DamageZoneTrigger>() : nullptr)
             zone->SetupDamageZone(range, kLifeSpan, this);
     }

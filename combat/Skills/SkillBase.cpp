@@ -95,7 +95,8 @@ void SkillBase::StartSkillAnimation() {
     if (engine::Animator* a = p->animator.get()) a->SetInteger(Player::ATTACK_TYPE, attackAnimationType);
     if (playerLookAt) {
         if (EnemyBehaviour* enemy = CurrentEnemy())
-            engine::Tweens::LookAt(*p->transform(), enemy->transform()->position(), 0.0f, engine::AxisConstraint::Y);
+            engine::Tweens::LookAt(*p->transform(), enemy->transform()->position(), 0.0f,
+                                   engine::AxisConstraint::Y);
     }
     p->canMove = playerCanMove;
 }
@@ -120,7 +121,8 @@ void SkillBase::SpawnHitEffect(const engine::Vector3& position) const {
     if (hitVFX) Map::SpawnUnderCurrentMap(*engine(), *hitVFX, position);
 }
 
-engine::GameObject* SkillBase::SpawnEffect(const engine::Vector3& position, engine::GameObject* parent) const {
+engine::GameObject* SkillBase::SpawnEffect(const engine::Vector3& position,
+                                           engine::GameObject* parent) const {
     if (!hitVFX) return nullptr;
     const engine::GameObject& effect = hitVFX->root();
     return engine()->Instantiate(effect, position, effect.transform()->rotation(), parent);
@@ -156,9 +158,12 @@ void SkillBase::AfterOnPlayer(float delay, std::function<void()> step) {
     Player* p = PLAYER.get();
     if (!p) return;
     engine::Ref<SkillBase> self(this);
-    p->InvokeCallback(delay, [self, step = std::move(step)] {
-        if (self.get()) step();
-    }, false);
+    p->InvokeCallback(
+        delay,
+        [self, step = std::move(step)] {
+            if (self.get()) step();
+        },
+        false);
 }
 
 }  // namespace Velquin

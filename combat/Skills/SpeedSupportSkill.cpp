@@ -8,7 +8,8 @@
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(SpeedSupportSkill, base<SkillBase>(), field(&SpeedSupportSkill::bonusSpeed, "bonusSpeed"),
+VQ_REGISTER_COMPONENT(SpeedSupportSkill, base<SkillBase>(),
+                      field(&SpeedSupportSkill::bonusSpeed, "bonusSpeed"),
                       field(&SpeedSupportSkill::bonusDuration, "bonusDuration"))
 
 void SpeedSupportSkill::StartSkillAnimation() {

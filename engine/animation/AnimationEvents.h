@@ -60,6 +60,6 @@ struct AnimationEventRegistrar {
 
 #define VQ_DETAIL_ANIMATION_CONCAT2(a, b) a##b
 #define VQ_DETAIL_ANIMATION_CONCAT(a, b) VQ_DETAIL_ANIMATION_CONCAT2(a, b)
-#define VQ_REGISTER_ANIMATION_EVENT(Type, Method)                                         \
+#define VQ_REGISTER_ANIMATION_EVENT(Type, Method)                                        \
     [[maybe_unused]] static const ::engine::AnimationEventRegistrar<Type, &Type::Method> \
         VQ_DETAIL_ANIMATION_CONCAT(vqAnimationEvent, __LINE__)(#Method);

@@ -43,7 +43,8 @@ int Animator::StringToHash(std::string_view name) {
     return id;
 }
 
-Animator::Animator(const Animator& other) : Component(other), speed(other.speed), _controller(other._controller) {}
+Animator::Animator(const Animator& other)
+    : Component(other), speed(other.speed), _controller(other._controller) {}
 
 Animator::~Animator() = default;
 
@@ -132,11 +133,13 @@ int Animator::Slot(int id, AnimatorParameterType type, const char* wanted) const
 }
 
 void Animator::SetTrigger(int id) {
-    if (int i = Slot(id, AnimatorParameterType::Trigger, "a trigger"); i >= 0) _values[static_cast<size_t>(i)] = 1.0;
+    if (int i = Slot(id, AnimatorParameterType::Trigger, "a trigger"); i >= 0)
+        _values[static_cast<size_t>(i)] = 1.0;
 }
 
 void Animator::ResetTrigger(int id) {
-    if (int i = Slot(id, AnimatorParameterType::Trigger, "a trigger"); i >= 0) _values[static_cast<size_t>(i)] = 0.0;
+    if (int i = Slot(id, AnimatorParameterType::Trigger, "a trigger"); i >= 0)
+        _values[static_cast<size_t>(i)] = 0.0;
 }
 
 void Animator::SetBool(int id, bool value) {
@@ -145,7 +148,8 @@ void Animator::SetBool(int id, bool value) {
 }
 
 void Animator::SetInteger(int id, int value) {
-    if (int i = Slot(id, AnimatorParameterType::Int, "an integer"); i >= 0) _values[static_cast<size_t>(i)] = value;
+    if (int i = Slot(id, AnimatorParameterType::Int, "an integer"); i >= 0)
+        _values[static_cast<size_t>(i)] = value;
 }
 
 void Animator::SetFloat(int id, float value) {
@@ -274,8 +278,8 @@ bool Animator::FireEvents(int state, double from, double to, bool fromStart, uin
             if (at <= low || at > high) continue;
             const int received = AnimationEvents::Send(*gameObject(), event.function, {&event, &def});
             if (_serial != serial) return false;
-            if (received == 0 &&
-                std::find(_silentEvents.begin(), _silentEvents.end(), event.function) == _silentEvents.end()) {
+            if (received == 0 && std::find(_silentEvents.begin(), _silentEvents.end(), event.function) ==
+                                     _silentEvents.end()) {
                 _silentEvents.push_back(event.function);
                 Log::Warning("Animator on " + gameObject()->name() + ": animation event \"" + event.function +
                              "\" of state \"" + def.name + "\" has no receiver");
@@ -290,7 +294,8 @@ bool Animator::ExitTimeReached(const Playing& playing, float exitTime) const {
     const double now = playing.time / s.length;
     if (s.loop && exitTime < 1.0f) {
         // Once in every loop, at the same point.
-        const double before = playing.previous / s.length + (playing.justStarted ? -kTimeEpsilon : kTimeEpsilon);
+        const double before =
+            playing.previous / s.length + (playing.justStarted ? -kTimeEpsilon : kTimeEpsilon);
         return std::floor(now + kTimeEpsilon - exitTime) > std::floor(before - exitTime);
     }
     return now + kTimeEpsilon >= exitTime;
@@ -302,12 +307,24 @@ bool Animator::Passes(const AnimatorController::Transition& t) const {
         const double v = _values[static_cast<size_t>(c.parameter)];
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = v != 0.0; break;
-            case AnimatorConditionMode::IfNot: ok = v == 0.0; break;
-            case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = v != c.threshold; break;
+            case AnimatorConditionMode::If:
+                ok = v != 0.0;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = v == 0.0;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = v > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = v < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = v == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v != c.threshold;
+                break;
         }
         if (!ok) return false;
     }

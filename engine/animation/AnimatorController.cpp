@@ -9,25 +9,31 @@
 
 namespace engine {
 
-VQ_REGISTER_ENUM(AnimatorParameterType, {AnimatorParameterType::Float, "Float"}, {AnimatorParameterType::Int, "Int"},
-                 {AnimatorParameterType::Bool, "Bool"}, {AnimatorParameterType::Trigger, "Trigger"})
-VQ_REGISTER_ENUM(AnimatorConditionMode, {AnimatorConditionMode::If, "If"}, {AnimatorConditionMode::IfNot, "IfNot"},
-                 {AnimatorConditionMode::Greater, "Greater"}, {AnimatorConditionMode::Less, "Less"},
-                 {AnimatorConditionMode::Equals, "Equals"}, {AnimatorConditionMode::NotEqual, "NotEqual"})
+VQ_REGISTER_ENUM(AnimatorParameterType, {AnimatorParameterType::Float, "Float"},
+                 {AnimatorParameterType::Int, "Int"}, {AnimatorParameterType::Bool, "Bool"},
+                 {AnimatorParameterType::Trigger, "Trigger"})
+VQ_REGISTER_ENUM(AnimatorConditionMode, {AnimatorConditionMode::If, "If"},
+                 {AnimatorConditionMode::IfNot, "IfNot"}, {AnimatorConditionMode::Greater, "Greater"},
+                 {AnimatorConditionMode::Less, "Less"}, {AnimatorConditionMode::Equals, "Equals"},
+                 {AnimatorConditionMode::NotEqual, "NotEqual"})
 VQ_REGISTER_RECORD(AnimatorParameterDef, field(&AnimatorParameterDef::name, "name"),
-                   field(&AnimatorParameterDef::type, "type"), field(&AnimatorParameterDef::defaultValue, "default"))
+                   field(&AnimatorParameterDef::type, "type"),
+                   field(&AnimatorParameterDef::defaultValue, "default"))
 VQ_REGISTER_RECORD(AnimationEventDef, field(&AnimationEventDef::time, "time"),
                    field(&AnimationEventDef::function, "function"),
                    field(&AnimationEventDef::floatParameter, "floatParameter"),
                    field(&AnimationEventDef::intParameter, "intParameter"),
                    field(&AnimationEventDef::stringParameter, "stringParameter"))
-VQ_REGISTER_RECORD(AnimatorStateDef, field(&AnimatorStateDef::name, "name"), field(&AnimatorStateDef::clip, "clip"),
-                   field(&AnimatorStateDef::length, "length"), field(&AnimatorStateDef::loop, "loop"),
-                   field(&AnimatorStateDef::speed, "speed"), field(&AnimatorStateDef::events, "events"))
+VQ_REGISTER_RECORD(AnimatorStateDef, field(&AnimatorStateDef::name, "name"),
+                   field(&AnimatorStateDef::clip, "clip"), field(&AnimatorStateDef::length, "length"),
+                   field(&AnimatorStateDef::loop, "loop"), field(&AnimatorStateDef::speed, "speed"),
+                   field(&AnimatorStateDef::events, "events"))
 VQ_REGISTER_RECORD(AnimatorConditionDef, field(&AnimatorConditionDef::parameter, "parameter"),
-                   field(&AnimatorConditionDef::mode, "mode"), field(&AnimatorConditionDef::threshold, "threshold"))
+                   field(&AnimatorConditionDef::mode, "mode"),
+                   field(&AnimatorConditionDef::threshold, "threshold"))
 VQ_REGISTER_RECORD(AnimatorTransitionDef, field(&AnimatorTransitionDef::from, "from"),
-                   field(&AnimatorTransitionDef::to, "to"), field(&AnimatorTransitionDef::conditions, "conditions"),
+                   field(&AnimatorTransitionDef::to, "to"),
+                   field(&AnimatorTransitionDef::conditions, "conditions"),
                    field(&AnimatorTransitionDef::exitTime, "exitTime"),
                    field(&AnimatorTransitionDef::duration, "duration"),
                    field(&AnimatorTransitionDef::canTransitionToSelf, "canTransitionToSelf"))
@@ -137,11 +143,13 @@ std::string AnimatorController::LinkStates() {
             const std::string where = At("states", i, "events") + "[" + std::to_string(e) + "].";
             if (ev.function.empty()) return where + "function: an event names its receiver";
             if (!(ev.time >= 0.0f && ev.time <= s.length))
-                return where + "time: expected a time within the clip (0 to " + std::to_string(s.length) + ")";
+                return where + "time: expected a time within the clip (0 to " + std::to_string(s.length) +
+                       ")";
         }
         std::vector<AnimationEventDef> sorted = s.events;
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const AnimationEventDef& a, const AnimationEventDef& b) { return a.time < b.time; });
+        std::stable_sort(
+            sorted.begin(), sorted.end(),
+            [](const AnimationEventDef& a, const AnimationEventDef& b) { return a.time < b.time; });
         _events.push_back(std::move(sorted));
     }
     _defaultState = defaultState.empty() ? 0 : FindState(defaultState);

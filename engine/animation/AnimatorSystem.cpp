@@ -23,7 +23,8 @@ void AnimatorSystem::Remove(Animator& animator) {
 }
 
 size_t AnimatorSystem::count() const {
-    return static_cast<size_t>(std::count_if(_animators.begin(), _animators.end(), [](Animator* a) { return a; }));
+    return static_cast<size_t>(
+        std::count_if(_animators.begin(), _animators.end(), [](Animator* a) { return a; }));
 }
 
 void AnimatorSystem::OnAfterRoutines() {

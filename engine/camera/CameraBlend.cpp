@@ -9,7 +9,8 @@ namespace engine {
 
 VQ_REGISTER_ENUM(BlendStyle, {BlendStyle::Cut, "Cut"}, {BlendStyle::EaseInOut, "EaseInOut"},
                  {BlendStyle::Linear, "Linear"})
-VQ_REGISTER_RECORD(BlendDefinition, field(&BlendDefinition::style, "style"), field(&BlendDefinition::time, "time"))
+VQ_REGISTER_RECORD(BlendDefinition, field(&BlendDefinition::style, "style"),
+                   field(&BlendDefinition::time, "time"))
 
 float BlendDefinition::Evaluate(float t) const {
     t = std::clamp(t, 0.0f, 1.0f);

@@ -26,7 +26,8 @@ struct BlendDefinition {
 class CameraBlend {
 public:
     // From a virtual camera, or (camera empty) from the fixed state `from`.
-    CameraBlend(VirtualCamera* from, const CameraState& fromState, VirtualCamera* to, BlendDefinition definition);
+    CameraBlend(VirtualCamera* from, const CameraState& fromState, VirtualCamera* to,
+                BlendDefinition definition);
     // From the blend that was running.
     CameraBlend(std::unique_ptr<CameraBlend> from, VirtualCamera* to, BlendDefinition definition);
 

@@ -12,8 +12,8 @@ VQ_REGISTER_RECORD(NoiseProfile, field(&NoiseProfile::positionAmplitude, "positi
 CameraNoise::~CameraNoise() = default;
 
 VQ_REGISTER_COMPONENT(CameraNoise, field(&CameraNoise::amplitudeGain, "amplitudeGain"),
-                      field(&CameraNoise::frequencyGain, "frequencyGain"), field(&CameraNoise::profile, "profile"),
-                      field(&CameraNoise::seed, "seed"))
+                      field(&CameraNoise::frequencyGain, "frequencyGain"),
+                      field(&CameraNoise::profile, "profile"), field(&CameraNoise::seed, "seed"))
 
 namespace {
 
@@ -57,7 +57,8 @@ void CameraNoise::Advance(float dt) {
     if (std::isfinite(dt) && std::isfinite(frequencyGain)) _time += static_cast<double>(dt) * frequencyGain;
 }
 
-Vector3 CameraNoise::Channels(const Vector3& amplitude, const Vector3& frequency, uint32_t firstChannel) const {
+Vector3 CameraNoise::Channels(const Vector3& amplitude, const Vector3& frequency,
+                              uint32_t firstChannel) const {
     Vector3 out;
     for (int axis = 0; axis < 3; ++axis) {
         const uint32_t channel = seed * 6u + firstChannel + static_cast<uint32_t>(axis);

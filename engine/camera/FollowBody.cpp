@@ -7,7 +7,8 @@ namespace engine {
 
 FollowBody::~FollowBody() = default;
 
-VQ_REGISTER_COMPONENT(FollowBody, field(&FollowBody::offset, "offset"), field(&FollowBody::damping, "damping"))
+VQ_REGISTER_COMPONENT(FollowBody, field(&FollowBody::offset, "offset"),
+                      field(&FollowBody::damping, "damping"))
 
 namespace {
 
@@ -22,7 +23,8 @@ float FollowBody::DampedFraction(float damp, float dt) {
     return 1.0f - std::pow(kResidual, dt / damp);
 }
 
-Vector3 FollowBody::Damp(const Vector3& current, const Vector3& desired, const Quaternion& frame, float dt) const {
+Vector3 FollowBody::Damp(const Vector3& current, const Vector3& desired, const Quaternion& frame,
+                         float dt) const {
     const Vector3 gap = Quaternion::Inverse(frame) * (desired - current);
     const Vector3 step{gap.x * DampedFraction(damping.x, dt), gap.y * DampedFraction(damping.y, dt),
                        gap.z * DampedFraction(damping.z, dt)};

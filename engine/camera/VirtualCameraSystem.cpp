@@ -21,10 +21,18 @@ void RemoveAndPrune(std::vector<Ref<T>>& list, T& item) {
 
 }  // namespace
 
-void VirtualCameraSystem::Add(VirtualCamera& camera) { AddOnce(_cameras, camera); }
-void VirtualCameraSystem::Remove(VirtualCamera& camera) { RemoveAndPrune(_cameras, camera); }
-void VirtualCameraSystem::Add(CameraBrain& brain) { AddOnce(_brains, brain); }
-void VirtualCameraSystem::Remove(CameraBrain& brain) { RemoveAndPrune(_brains, brain); }
+void VirtualCameraSystem::Add(VirtualCamera& camera) {
+    AddOnce(_cameras, camera);
+}
+void VirtualCameraSystem::Remove(VirtualCamera& camera) {
+    RemoveAndPrune(_cameras, camera);
+}
+void VirtualCameraSystem::Add(CameraBrain& brain) {
+    AddOnce(_brains, brain);
+}
+void VirtualCameraSystem::Remove(CameraBrain& brain) {
+    RemoveAndPrune(_brains, brain);
+}
 
 VirtualCamera* VirtualCameraSystem::HighestPriority() const {
     VirtualCamera* best = nullptr;

@@ -9,9 +9,13 @@ namespace engine {
 Component::Component(const Component& other)
     : Object(other), _cloner(other._cloner), _phases(other._phases), _enabled(other._enabled) {}
 
-Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return _gameObject ? _gameObject->transform() : nullptr;
+}
 
-Engine* Component::engine() const { return _gameObject ? _gameObject->engine() : nullptr; }
+Engine* Component::engine() const {
+    return _gameObject ? _gameObject->engine() : nullptr;
+}
 
 bool Component::isActiveAndEnabled() const {
     return _enabled && _gameObject && _gameObject->activeInHierarchy();
@@ -45,7 +49,8 @@ RoutineHandle Component::InvokeAfter(float delay, std::function<void()> fn, bool
     return s ? s->After(*this, delay, std::move(fn), unscaledTime) : RoutineHandle{};
 }
 
-RoutineHandle Component::InvokeEvery(float delay, float repeatRate, std::function<void()> fn, bool unscaledTime) {
+RoutineHandle Component::InvokeEvery(float delay, float repeatRate, std::function<void()> fn,
+                                     bool unscaledTime) {
     Scheduler* s = SchedulerOf(*this);
     return s ? s->Repeating(*this, delay, repeatRate, std::move(fn), unscaledTime) : RoutineHandle{};
 }

@@ -56,7 +56,8 @@ public:
     // A routine runs synchronously up to its first wait; a delay of 0 never calls back inside the call.
     RoutineHandle StartRoutine(Routine routine);
     RoutineHandle InvokeAfter(float delay, std::function<void()> fn, bool unscaledTime = false);
-    RoutineHandle InvokeEvery(float delay, float repeatRate, std::function<void()> fn, bool unscaledTime = false);
+    RoutineHandle InvokeEvery(float delay, float repeatRate, std::function<void()> fn,
+                              bool unscaledTime = false);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
     bool IsRoutineRunning(RoutineHandle handle) const;
@@ -92,7 +93,9 @@ private:
         // &T::Update names Component::Update exactly when no class from T up overrides it; an override
         // this class may not name counts as one.
         uint8_t phases = 0;
-        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+                      })
             phases |= kFixedUpdateBit;
         if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
             phases |= kUpdateBit;

@@ -146,8 +146,8 @@ GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent, 
     return result;
 }
 
-GameObject* Engine::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                                GameObject* parent) {
+GameObject* Engine::Instantiate(const GameObject& original, const Vector3& position,
+                                const Quaternion& rotation, GameObject* parent) {
     GameObject* result = nullptr;
     CreateInBatch([&] {
         result = Instantiate(original, parent, false);
@@ -281,7 +281,8 @@ GameObject* FindIn(GameObject& g, const std::function<bool(const GameObject&)>& 
         if (GameObject* found = FindIn(*c, pred)) return found;
     return nullptr;
 }
-void CollectIn(GameObject& g, const std::function<bool(const GameObject&)>& pred, std::vector<GameObject*>& out) {
+void CollectIn(GameObject& g, const std::function<bool(const GameObject&)>& pred,
+               std::vector<GameObject*>& out) {
     if (!g.activeInHierarchy()) return;
     if (pred(g)) out.push_back(&g);
     for (const auto& c : g.children()) CollectIn(*c, pred, out);
@@ -302,7 +303,9 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* root : Roots()) CollectIn(*root, [tag](const GameObject& o) { return o.CompareTag(tag); }, out);
+    for (GameObject* root : Roots())
+        CollectIn(
+            *root, [tag](const GameObject& o) { return o.CompareTag(tag); }, out);
     return out;
 }
 
@@ -347,7 +350,8 @@ void Engine::EndBatch() {
     _batchAwake.clear();
     auto earlier = [](const BatchEntry& a, const BatchEntry& b) { return a.order < b.order; };
     // Most batches (a clone of a small template) are in order already; sorting would allocate.
-    if (!std::is_sorted(batch.begin(), batch.end(), earlier)) std::stable_sort(batch.begin(), batch.end(), earlier);
+    if (!std::is_sorted(batch.begin(), batch.end(), earlier))
+        std::stable_sort(batch.begin(), batch.end(), earlier);
     for (const BatchEntry& entry : batch)
         if (Component* c = entry.component.get()) Activate(*c);
     // The room goes back for the next batch, unless a batch made during these steps took its place.
@@ -461,13 +465,20 @@ void Engine::RunStarts() {
 
 void Engine::CallHook(EngineSystem& system, SystemHook hook) {
     switch (hook) {
-        case kOnInput: return system.OnInput();
-        case kOnFixedStep: return system.OnFixedStep();
-        case kOnAfterRoutines: return system.OnAfterRoutines();
-        case kOnAfterLateUpdate: return system.OnAfterLateUpdate();
-        case kOnRender: return system.OnRender();
-        case kOnSceneUnload: return system.OnSceneUnload();
-        case kHookCount: return;
+        case kOnInput:
+            return system.OnInput();
+        case kOnFixedStep:
+            return system.OnFixedStep();
+        case kOnAfterRoutines:
+            return system.OnAfterRoutines();
+        case kOnAfterLateUpdate:
+            return system.OnAfterLateUpdate();
+        case kOnRender:
+            return system.OnRender();
+        case kOnSceneUnload:
+            return system.OnSceneUnload();
+        case kHookCount:
+            return;
     }
 }
 

@@ -200,14 +200,16 @@ private:
     static constexpr unsigned HooksOf() {
         unsigned hooks = 0;
         using Hook = void (EngineSystem::*)();
-        if constexpr (!requires { requires std::is_same_v<decltype(&S::OnInput), Hook>; }) hooks |= 1u << kOnInput;
+        if constexpr (!requires { requires std::is_same_v<decltype(&S::OnInput), Hook>; })
+            hooks |= 1u << kOnInput;
         if constexpr (!requires { requires std::is_same_v<decltype(&S::OnFixedStep), Hook>; })
             hooks |= 1u << kOnFixedStep;
         if constexpr (!requires { requires std::is_same_v<decltype(&S::OnAfterRoutines), Hook>; })
             hooks |= 1u << kOnAfterRoutines;
         if constexpr (!requires { requires std::is_same_v<decltype(&S::OnAfterLateUpdate), Hook>; })
             hooks |= 1u << kOnAfterLateUpdate;
-        if constexpr (!requires { requires std::is_same_v<decltype(&S::OnRender), Hook>; }) hooks |= 1u << kOnRender;
+        if constexpr (!requires { requires std::is_same_v<decltype(&S::OnRender), Hook>; })
+            hooks |= 1u << kOnRender;
         if constexpr (!requires { requires std::is_same_v<decltype(&S::OnSceneUnload), Hook>; })
             hooks |= 1u << kOnSceneUnload;
         return hooks;

@@ -7,8 +7,8 @@
 // first subscription: objects carry many events that nobody listens to. Like the objects they
 // belong to, events are used on one thread, so their state is counted without locking.
 #include <cstdint>
-#include <list>
 #include <functional>
+#include <list>
 #include <memory>
 #include <utility>
 

@@ -106,8 +106,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         _transform->SetRotation(rot);
         Vector3 parentScale = _parent ? _parent->_transform->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        _transform->SetLocalScale({div(scale.x, parentScale.x), div(scale.y, parentScale.y),
-                                   div(scale.z, parentScale.z)});
+        _transform->SetLocalScale(
+            {div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)});
     }
     if (_inScene) RefreshActiveInHierarchy();
 }

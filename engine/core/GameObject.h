@@ -21,8 +21,10 @@ class Engine;
 class GameObject final : public Object {
 public:
     // Most objects have a few of each: the lists come from the engine's pool.
-    using ComponentVector = std::vector<std::unique_ptr<Component>, PooledAllocator<std::unique_ptr<Component>>>;
-    using ChildVector = std::vector<std::unique_ptr<GameObject>, PooledAllocator<std::unique_ptr<GameObject>>>;
+    using ComponentVector =
+        std::vector<std::unique_ptr<Component>, PooledAllocator<std::unique_ptr<Component>>>;
+    using ChildVector =
+        std::vector<std::unique_ptr<GameObject>, PooledAllocator<std::unique_ptr<GameObject>>>;
 
     ~GameObject() override;
     GameObject(const GameObject&) = delete;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Object::Object() : _token(TokenPtr::Make()) { _token->object = this; }
+Object::Object() : _token(TokenPtr::Make()) {
+    _token->object = this;
+}
 
 Object::Object(const Object& other) {
     CloneContext* ctx = CloneContext::Current();
@@ -16,7 +18,9 @@ Object::Object(const Object& other) {
     _token->object = this;
 }
 
-Object::~Object() { Invalidate(); }
+Object::~Object() {
+    Invalidate();
+}
 
 void Object::Invalidate() {
     if (_token && _token->object == this) _token->object = nullptr;
@@ -44,7 +48,9 @@ CloneContext::~CloneContext() {
     if (_map.capacity() > 0 && _map.capacity() <= 4096) g_spareMaps.push_back(std::move(_map));
 }
 
-CloneContext* CloneContext::Current() { return g_current; }
+CloneContext* CloneContext::Current() {
+    return g_current;
+}
 
 void CloneContext::Reserve(const TokenPtr& original) {
     _map.emplace_back(original.get(), TokenPtr::Make());

@@ -46,9 +46,7 @@ public:
     ~TokenPtr() { Drop(); }
 
     // A new token, for a new identity.
-    static TokenPtr Make() {
-        return TokenPtr(new (detail::PoolAllocate(sizeof(ObjectToken))) ObjectToken{});
-    }
+    static TokenPtr Make() { return TokenPtr(new (detail::PoolAllocate(sizeof(ObjectToken))) ObjectToken{}); }
 
     ObjectToken* get() const { return _token; }
     ObjectToken* operator->() const { return _token; }

@@ -32,7 +32,9 @@ struct FreeBlock {
 // their list; a thread's spare blocks stay with it.
 extern constinit thread_local FreeBlock* tPoolFree[kPoolClasses + 1];
 
-constexpr std::size_t PoolClassOf(std::size_t size) { return (size + kPoolGranule - 1) / kPoolGranule; }
+constexpr std::size_t PoolClassOf(std::size_t size) {
+    return (size + kPoolGranule - 1) / kPoolGranule;
+}
 
 inline void* PoolAllocate(std::size_t size) {
 #ifndef VQ_POOL_PLAIN
@@ -43,7 +45,7 @@ inline void* PoolAllocate(std::size_t size) {
             head = block->next;
             return block;
         }
-        return ::operator new(c * kPoolGranule);
+        return ::operator new(c* kPoolGranule);
     }
 #endif
     return ::operator new(size);

@@ -65,9 +65,7 @@ struct WaitForSeconds {
 // Waits that many seconds of real time, whatever the time scale.
 struct WaitForSecondsRealtime {
     float seconds;
-    detail::WaitAwaiter operator co_await() const {
-        return {{WaitRequest::Kind::RealSeconds, seconds, {}}};
-    }
+    detail::WaitAwaiter operator co_await() const { return {{WaitRequest::Kind::RealSeconds, seconds, {}}}; }
 };
 // Waits until the next frame's routine phase.
 struct NextFrame {

@@ -19,7 +19,9 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 Scheduler::Entry& Scheduler::Add(Component& owner, bool stopsOnDeactivate) {
     auto e = std::make_unique<Entry>();
@@ -114,8 +116,8 @@ bool Scheduler::IsRunning(RoutineHandle handle) const {
 }
 
 size_t Scheduler::Count() const {
-    return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(),
-                                             [](const auto& e) { return !e->dead; }));
+    return static_cast<size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const auto& e) { return !e->dead; }));
 }
 
 bool Scheduler::OwnerGone(const Entry& e) const {
@@ -130,13 +132,16 @@ bool Scheduler::OwnerGone(const Entry& e) const {
 bool Scheduler::Ready(Entry& e) const {
     if (e.requestFrame >= _time->frameCount()) return false;
     switch (e.wait.kind) {
-        case WaitRequest::Kind::Frame: return true;
+        case WaitRequest::Kind::Frame:
+            return true;
         case WaitRequest::Kind::Seconds:
             return _time->Reached(e.wakeAt);
         case WaitRequest::Kind::RealSeconds:
             return _time->unscaledTime() + Time::kDueTolerance >= e.wakeAt;
-        case WaitRequest::Kind::Until: return e.wait.predicate && e.wait.predicate();
-        case WaitRequest::Kind::While: return !e.wait.predicate || !e.wait.predicate();
+        case WaitRequest::Kind::Until:
+            return e.wait.predicate && e.wait.predicate();
+        case WaitRequest::Kind::While:
+            return !e.wait.predicate || !e.wait.predicate();
     }
     return false;
 }
@@ -188,7 +193,8 @@ void Scheduler::Destroy(Entry& e) {
 }
 
 void Scheduler::Compact() {
-    auto keep = std::stable_partition(_entries.begin(), _entries.end(), [](const auto& e) { return !e->dead; });
+    auto keep =
+        std::stable_partition(_entries.begin(), _entries.end(), [](const auto& e) { return !e->dead; });
     for (auto it = keep; it != _entries.end(); ++it) Destroy(**it);
     _entries.erase(keep, _entries.end());
 }

@@ -118,7 +118,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     gameObject()->SetParent(newParent ? newParent->gameObject() : nullptr, worldPositionStays);
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject()->children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject()->children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     const auto& c = gameObject()->children();
@@ -157,8 +159,14 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
-int Transform::GetSiblingIndex() const { return gameObject()->SiblingIndex(); }
-void Transform::SetSiblingIndex(int index) { gameObject()->SetSiblingIndex(index); }
-void Transform::SetAsLastSibling() { gameObject()->SetSiblingIndex(1 << 30); }
+int Transform::GetSiblingIndex() const {
+    return gameObject()->SiblingIndex();
+}
+void Transform::SetSiblingIndex(int index) {
+    gameObject()->SetSiblingIndex(index);
+}
+void Transform::SetAsLastSibling() {
+    gameObject()->SetSiblingIndex(1 << 30);
+}
 
 }  // namespace engine

@@ -12,23 +12,22 @@
 
 namespace engine {
 
-VQ_REGISTER_ENUM(ParticleStopAction, {ParticleStopAction::None, "None"}, {ParticleStopAction::Destroy, "Destroy"},
-                 {ParticleStopAction::Disable, "Disable"})
+VQ_REGISTER_ENUM(ParticleStopAction, {ParticleStopAction::None, "None"},
+                 {ParticleStopAction::Destroy, "Destroy"}, {ParticleStopAction::Disable, "Disable"})
 VQ_REGISTER_ENUM(ParticleShape, {ParticleShape::Sphere, "Sphere"}, {ParticleShape::Hemisphere, "Hemisphere"},
-                 {ParticleShape::Cone, "Cone"}, {ParticleShape::Box, "Box"}, {ParticleShape::Circle, "Circle"})
-VQ_REGISTER_COMPONENT(ParticleEffect, field(&ParticleEffect::duration, "duration"),
-                      field(&ParticleEffect::looping, "looping"), field(&ParticleEffect::playOnAwake, "playOnAwake"),
-                      field(&ParticleEffect::stopAction, "stopAction"),
-                      field(&ParticleEffect::startLifetime, "startLifetime"),
-                      field(&ParticleEffect::startSpeed, "startSpeed"), field(&ParticleEffect::startSize, "startSize"),
-                      field(&ParticleEffect::endSizeFactor, "endSizeFactor"),
-                      field(&ParticleEffect::startColor, "startColor"), field(&ParticleEffect::endColor, "endColor"),
-                      field(&ParticleEffect::gravityModifier, "gravityModifier"),
-                      field(&ParticleEffect::rateOverTime, "rateOverTime"),
-                      field(&ParticleEffect::burstCount, "burstCount"),
-                      field(&ParticleEffect::maxParticles, "maxParticles"), field(&ParticleEffect::shape, "shape"),
-                      field(&ParticleEffect::radius, "radius"), field(&ParticleEffect::angle, "angle"),
-                      field(&ParticleEffect::randomSeed, "randomSeed"))
+                 {ParticleShape::Cone, "Cone"}, {ParticleShape::Box, "Box"},
+                 {ParticleShape::Circle, "Circle"})
+VQ_REGISTER_COMPONENT(
+    ParticleEffect, field(&ParticleEffect::duration, "duration"), field(&ParticleEffect::looping, "looping"),
+    field(&ParticleEffect::playOnAwake, "playOnAwake"), field(&ParticleEffect::stopAction, "stopAction"),
+    field(&ParticleEffect::startLifetime, "startLifetime"), field(&ParticleEffect::startSpeed, "startSpeed"),
+    field(&ParticleEffect::startSize, "startSize"), field(&ParticleEffect::endSizeFactor, "endSizeFactor"),
+    field(&ParticleEffect::startColor, "startColor"), field(&ParticleEffect::endColor, "endColor"),
+    field(&ParticleEffect::gravityModifier, "gravityModifier"),
+    field(&ParticleEffect::rateOverTime, "rateOverTime"), field(&ParticleEffect::burstCount, "burstCount"),
+    field(&ParticleEffect::maxParticles, "maxParticles"), field(&ParticleEffect::shape, "shape"),
+    field(&ParticleEffect::radius, "radius"), field(&ParticleEffect::angle, "angle"),
+    field(&ParticleEffect::randomSeed, "randomSeed"))
 
 namespace {
 
@@ -169,7 +168,8 @@ void ParticleEffect::Sample(std::vector<Particle>& out) const {
                 const float r = radius * std::sqrt(u2);
                 origin = Vector3(r * std::cos(around), 0.0f, r * std::sin(around));
                 const float tilt = spread * std::sqrt(u2);  // the rim leans out the most
-                direction = Vector3(std::sin(tilt) * std::cos(around), std::cos(tilt), std::sin(tilt) * std::sin(around));
+                direction = Vector3(std::sin(tilt) * std::cos(around), std::cos(tilt),
+                                    std::sin(tilt) * std::sin(around));
                 break;
             }
             case ParticleShape::Box:

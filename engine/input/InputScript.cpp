@@ -226,12 +226,18 @@ std::string InputScript::FormatLine(int64_t frame, const InputEvent& event) {
     const std::string at = std::to_string(frame);
     const std::string point = ExactNumber(event.position.x) + " " + ExactNumber(event.position.y);
     switch (event.kind) {
-        case InputEventKind::PointerDown: return at + " pointer down " + point;
-        case InputEventKind::PointerMove: return at + " pointer move " + point;
-        case InputEventKind::PointerUp: return at + " pointer up " + point;
-        case InputEventKind::KeyDown: return at + " key down " + event.key;
-        case InputEventKind::KeyUp: return at + " key up " + event.key;
-        default: return {};
+        case InputEventKind::PointerDown:
+            return at + " pointer down " + point;
+        case InputEventKind::PointerMove:
+            return at + " pointer move " + point;
+        case InputEventKind::PointerUp:
+            return at + " pointer up " + point;
+        case InputEventKind::KeyDown:
+            return at + " key down " + event.key;
+        case InputEventKind::KeyUp:
+            return at + " key up " + event.key;
+        default:
+            return {};
     }
 }
 

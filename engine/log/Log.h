@@ -50,6 +50,8 @@ private:
 };
 
 // True in developer builds and tests, false in release builds (a build setting).
-constexpr bool IsTestBuild() { return VQ_TEST_BUILD != 0; }
+constexpr bool IsTestBuild() {
+    return VQ_TEST_BUILD != 0;
+}
 
 }  // namespace engine

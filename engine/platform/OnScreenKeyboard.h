@@ -8,8 +8,18 @@
 
 namespace engine {
 
-enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad,
-                          EmailAddress, Social, Search };
+enum class KeyboardType {
+    Default,
+    ASCIICapable,
+    NumbersAndPunctuation,
+    URL,
+    NumberPad,
+    PhonePad,
+    NamePhonePad,
+    EmailAddress,
+    Social,
+    Search
+};
 
 enum class KeyboardStatus { Visible, Done, Canceled, LostFocus };
 

@@ -6,10 +6,12 @@
 
 namespace engine {
 
-VQ_REGISTER_DATA_ASSET(Material, field(&Material::color, "color"), field(&Material::translucent, "translucent"),
-                       field(&Material::emission, "emission"))
+VQ_REGISTER_DATA_ASSET(Material, field(&Material::color, "color"),
+                       field(&Material::translucent, "translucent"), field(&Material::emission, "emission"))
 
-Material::Material(std::string name, Color color) : color(color) { SetName(std::move(name)); }
+Material::Material(std::string name, Color color) : color(color) {
+    SetName(std::move(name));
+}
 
 Material::~Material() = default;
 

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-VQ_REGISTER_COMPONENT(Renderer, field(&Renderer::_materials, "materials"), field(&Renderer::visible, "visible"))
+VQ_REGISTER_COMPONENT(Renderer, field(&Renderer::_materials, "materials"),
+                      field(&Renderer::visible, "visible"))
 
 Renderer::~Renderer() = default;
 

@@ -6,8 +6,8 @@
 namespace engine {
 
 VQ_REGISTER_ENUM(ShapeKind, {ShapeKind::Box, "Box"}, {ShapeKind::Sphere, "Sphere"},
-                 {ShapeKind::Capsule, "Capsule"}, {ShapeKind::Cylinder, "Cylinder"}, {ShapeKind::Cone, "Cone"},
-                 {ShapeKind::Plane, "Plane"})
+                 {ShapeKind::Capsule, "Capsule"}, {ShapeKind::Cylinder, "Cylinder"},
+                 {ShapeKind::Cone, "Cone"}, {ShapeKind::Plane, "Plane"})
 VQ_REGISTER_COMPONENT(ShapeRenderer, base<Renderer>(), field(&ShapeRenderer::shape, "shape"),
                       field(&ShapeRenderer::size, "size"), field(&ShapeRenderer::center, "center"))
 

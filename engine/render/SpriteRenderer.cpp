@@ -14,7 +14,8 @@ SpriteRenderer::~SpriteRenderer() = default;
 Vector2 SpriteRenderer::DrawnSize() const {
     if (size.x != 0.0f || size.y != 0.0f) return size;
     if (!sprite) return Vector2::zero();
-    return Vector2(static_cast<float>(sprite->size().x), static_cast<float>(sprite->size().y)) / kPixelsPerUnit;
+    return Vector2(static_cast<float>(sprite->size().x), static_cast<float>(sprite->size().y)) /
+           kPixelsPerUnit;
 }
 
 Matrix4x4 SpriteRenderer::QuadToWorld() const {

@@ -50,15 +50,16 @@ bool DecodeContext::ResolveInsideInstance(const std::string& key, size_t slash, 
     if (!inner) return Fail("id \"" + outerKey + "\" names no template instance");
     const LocalTarget* target = inner->Find(innerKey);
     if (!target || target->inner >= 0)
-        return Fail("no object or component with id \"" + innerKey + "\" in the instance \"" + outerKey + "\"");
+        return Fail("no object or component with id \"" + innerKey + "\" in the instance \"" + outerKey +
+                    "\"");
     if (!Pick(*inner, key, *target, want, out)) return false;
     out.inner = out.object;
     out.object = outer->object;
     return true;
 }
 
-bool DecodeContext::Pick(const LocalIds& ids, const std::string& id, const LocalTarget& target, const RefWant& want,
-                         LocalTarget& out) {
+bool DecodeContext::Pick(const LocalIds& ids, const std::string& id, const LocalTarget& target,
+                         const RefWant& want, LocalTarget& out) {
     if (want.object) {
         if (target.component >= 0) return Fail("id \"" + id + "\" names a component, not an object");
         out = target;

@@ -49,8 +49,8 @@ private:
     bool ResolveInsideInstance(const std::string& key, size_t slash, const RefWant& want, LocalTarget& out);
     bool Pick(const LocalIds& ids, const std::string& id, const LocalTarget& target, const RefWant& want,
               LocalTarget& out);
-    bool PickComponent(const LocalIds& ids, const std::string& id, const LocalTarget& target, const RefWant& want,
-                       LocalTarget& out);
+    bool PickComponent(const LocalIds& ids, const std::string& id, const LocalTarget& target,
+                       const RefWant& want, LocalTarget& out);
 
     ResourceStore* _store;
     const LocalIds* _ids;

@@ -223,7 +223,9 @@ private:
         }
         Setter<E> inner;
         if (!Decode<E>(json, context, inner)) return false;
-        out = [inner = std::move(inner)](V& target, const BuildContext& build) { inner(target.emplace(), build); };
+        out = [inner = std::move(inner)](V& target, const BuildContext& build) {
+            inner(target.emplace(), build);
+        };
         return true;
     }
 

@@ -45,7 +45,9 @@ public:
     size_t objectCount() const { return _components.size(); }
 
     // The ids of the template that the object `ordinal` is an instance of.
-    void SetInstanceIds(int ordinal, std::shared_ptr<const LocalIds> ids) { _instances[ordinal] = std::move(ids); }
+    void SetInstanceIds(int ordinal, std::shared_ptr<const LocalIds> ids) {
+        _instances[ordinal] = std::move(ids);
+    }
     const LocalIds* InstanceIds(int ordinal) const {
         auto it = _instances.find(ordinal);
         return it == _instances.end() ? nullptr : it->second.get();

@@ -99,7 +99,8 @@ bool EventSystem::IsRootCanvas(const Canvas& canvas) const {
 std::vector<const Canvas*> EventSystem::CanvasesInDrawOrder() const {
     std::vector<const Canvas*> out;
     for (const Canvas* c : Canvas::Enabled(engine()))
-        if (c->renderMode == CanvasRenderMode::ScreenSpaceOverlay && c->isActiveAndEnabled() && IsRootCanvas(*c))
+        if (c->renderMode == CanvasRenderMode::ScreenSpaceOverlay && c->isActiveAndEnabled() &&
+            IsRootCanvas(*c))
             out.push_back(c);
     if (out.size() < 2) return out;
     // By sorting order; the scene paths that order equal sorting orders are made only for those.
@@ -107,12 +108,14 @@ std::vector<const Canvas*> EventSystem::CanvasesInDrawOrder() const {
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<GameObject*> roots;
     for (auto first = out.begin(); first != out.end();) {
-        auto last = std::find_if(first, out.end(), [&](const Canvas* c) { return c->sortingOrder != (*first)->sortingOrder; });
+        auto last = std::find_if(first, out.end(),
+                                 [&](const Canvas* c) { return c->sortingOrder != (*first)->sortingOrder; });
         if (last - first > 1) {
             if (roots.empty()) roots = engine().Roots();
             std::vector<std::pair<std::vector<int>, const Canvas*>> tied;
             for (auto it = first; it != last; ++it) tied.emplace_back(ScenePath(**it, roots), *it);
-            std::sort(tied.begin(), tied.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+            std::sort(tied.begin(), tied.end(),
+                      [](const auto& x, const auto& y) { return x.first < y.first; });
             for (const auto& entry : tied) *first++ = entry.second;
         }
         first = last;
@@ -147,7 +150,8 @@ bool EventSystem::IsHit(const Component& component, const LayoutFrame& frame, Ve
     return graphic.raycastTarget && graphic.isActiveAndEnabled() && frame.ScreenRect().Contains(point);
 }
 
-GameObject* EventSystem::FrontMostWithin(const GameObject& object, const LayoutFrame& frame, Vector2 point) const {
+GameObject* EventSystem::FrontMostWithin(const GameObject& object, const LayoutFrame& frame,
+                                         Vector2 point) const {
     // Later children draw over earlier ones, and all of them over the object's own graphics.
     const auto& children = object.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -158,7 +162,8 @@ GameObject* EventSystem::FrontMostWithin(const GameObject& object, const LayoutF
     return nullptr;
 }
 
-GameObject* EventSystem::FrontMostIn(const GameObject& object, const LayoutFrame& parentFrame, Vector2 point) const {
+GameObject* EventSystem::FrontMostIn(const GameObject& object, const LayoutFrame& parentFrame,
+                                     Vector2 point) const {
     if (!object.activeInHierarchy()) return nullptr;
     return FrontMostWithin(object, FrameIn(parentFrame, object), point);
 }

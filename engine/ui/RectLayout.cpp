@@ -50,7 +50,8 @@ LayoutFrame RectLayout::ChildFrame(const LayoutFrame& parent, const GameObject& 
     return ChildFrame(parent, child, child.GetComponent<RectLayout>());
 }
 
-LayoutFrame RectLayout::ChildFrame(const LayoutFrame& parent, const GameObject& child, const RectLayout* layout) {
+LayoutFrame RectLayout::ChildFrame(const LayoutFrame& parent, const GameObject& child,
+                                   const RectLayout* layout) {
     if (!layout) return parent;
     const Rect rect = layout->RectIn(parent.rect);
     const Vector2 pivotPoint = rect.min() + Vector2::Scale(rect.size(), layout->pivot);

@@ -50,7 +50,8 @@ public:
     // The frame of `child` inside its parent's frame.
     static LayoutFrame ChildFrame(const LayoutFrame& parent, const GameObject& child);
     // The same, with the child's layout already found (null when it has none).
-    static LayoutFrame ChildFrame(const LayoutFrame& parent, const GameObject& child, const RectLayout* layout);
+    static LayoutFrame ChildFrame(const LayoutFrame& parent, const GameObject& child,
+                                  const RectLayout* layout);
 };
 
 }  // namespace engine

@@ -18,16 +18,23 @@ void VQBehaviour::Awake() {
     if (!VQMANAGER) VQMANAGER = GameUtils::VQManager::instance;
 }
 
-void VQBehaviour::OnApplicationQuit() { isQuitting = true; }
+void VQBehaviour::OnApplicationQuit() {
+    isQuitting = true;
+}
 
 void VQBehaviour::OnDestroy() {
     if (!isQuitting) OnDestroyNotQuitting();
 }
 
-void VQBehaviour::Display() { gameObject()->SetActive(true); }
-void VQBehaviour::Hide() { gameObject()->SetActive(false); }
+void VQBehaviour::Display() {
+    gameObject()->SetActive(true);
+}
+void VQBehaviour::Hide() {
+    gameObject()->SetActive(false);
+}
 
-engine::RoutineHandle VQBehaviour::InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTIme) {
+engine::RoutineHandle VQBehaviour::InvokeCallback(float delay, std::function<void()> lambda,
+                                                  bool unscaleTIme) {
     return InvokeAfter(delay, std::move(lambda), unscaleTIme);
 }
 
@@ -41,7 +48,8 @@ float VQBehaviour::ScreenScaleW() const {
 }
 
 float VQBehaviour::ScreenScaleH() const {
-    return static_cast<float>(engine()->screen().height) / static_cast<float>(engine::Screen::kReferenceHeight);
+    return static_cast<float>(engine()->screen().height) /
+           static_cast<float>(engine::Screen::kReferenceHeight);
 }
 
 void VQBehaviour::WriteText(engine::LogLevel level, const std::string& text, const engine::Object* context) {
@@ -60,17 +68,20 @@ engine::Routine WatchKeyboard(std::shared_ptr<engine::KeyboardSession> keyboard,
 }
 }  // namespace
 
-void VQBehaviour::OpenKeyboard(std::function<void(std::string)> action, std::string text, engine::KeyboardType type,
-                               bool autocorrection, bool multiline, bool secure, bool alert,
-                               std::string textPlaceholder, int characterLimit) {
+void VQBehaviour::OpenKeyboard(std::function<void(std::string)> action, std::string text,
+                               engine::KeyboardType type, bool autocorrection, bool multiline, bool secure,
+                               bool alert, std::string textPlaceholder, int characterLimit) {
     _keyboardAction = std::move(action);
-    engine::KeyboardRequest request{std::move(text), type,  autocorrection, multiline, secure,
-                                    alert,           std::move(textPlaceholder), characterLimit};
+    engine::KeyboardRequest request{
+        std::move(text), type, autocorrection, multiline, secure, alert, std::move(textPlaceholder),
+        characterLimit};
     _keyboard = engine()->GetSystem<engine::OnScreenKeyboard>().Open(request);
     if (!_keyboard) return;
     StartRoutine(WatchKeyboard(_keyboard, _keyboardAction));
 }
 
-GameUtils::VQManager* VQBehaviour::vqManager() const { return VQMANAGER.get(); }
+GameUtils::VQManager* VQBehaviour::vqManager() const {
+    return VQMANAGER.get();
+}
 
 }  // namespace Velquin

@@ -61,19 +61,25 @@ public:
     static bool IsTestBuild() { return engine::IsTestBuild(); }
 
     template <class M>
-    static void DebugLog(const M& message) { Write(engine::LogLevel::Info, message, nullptr); }
+    static void DebugLog(const M& message) {
+        Write(engine::LogLevel::Info, message, nullptr);
+    }
     template <class M>
     static void DebugLog(const M& message, const engine::Object* context) {
         Write(engine::LogLevel::Info, message, context);
     }
     template <class M>
-    static void DebugLogWarning(const M& message) { Write(engine::LogLevel::Warning, message, nullptr); }
+    static void DebugLogWarning(const M& message) {
+        Write(engine::LogLevel::Warning, message, nullptr);
+    }
     template <class M>
     static void DebugLogWarning(const M& message, const engine::Object* context) {
         Write(engine::LogLevel::Warning, message, context);
     }
     template <class M>
-    static void DebugLogError(const M& message) { Write(engine::LogLevel::Error, message, nullptr); }
+    static void DebugLogError(const M& message) {
+        Write(engine::LogLevel::Error, message, nullptr);
+    }
     template <class M>
     static void DebugLogError(const M& message, const engine::Object* context) {
         Write(engine::LogLevel::Error, message, context);
@@ -82,8 +88,8 @@ public:
     // Opens the platform's keyboard; `action` gets the text once the player confirms it. A cancelled
     // keyboard, one that lost focus, or a platform without a keyboard calls nothing.
     void OpenKeyboard(std::function<void(std::string)> action, std::string text, engine::KeyboardType type,
-                      bool autocorrection, bool multiline, bool secure, bool alert, std::string textPlaceholder,
-                      int characterLimit);
+                      bool autocorrection, bool multiline, bool secure, bool alert,
+                      std::string textPlaceholder, int characterLimit);
 
 protected:
     // Creation step: every override calls it first.

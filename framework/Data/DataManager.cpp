@@ -8,8 +8,12 @@ namespace Velquin {
 
 VQ_REGISTER_COMPONENT(DataManager)
 
-DataManager* VQBehaviour::dataManager() const { return DATAMANAGER.get(); }
-void VQBehaviour::SetDataManager(DataManager* d) { DATAMANAGER = d; }
+DataManager* VQBehaviour::dataManager() const {
+    return DATAMANAGER.get();
+}
+void VQBehaviour::SetDataManager(DataManager* d) {
+    DATAMANAGER = d;
+}
 
 void DataManager::Awake() {
     ADataManager::Awake();
@@ -30,7 +34,9 @@ void DataManager::OnApplicationPause(bool paused) {
     ForceSave();
 }
 
-int DataManager::GetLevel() { return GetInt(LEVEL, DEFAULT_LEVEL); }
+int DataManager::GetLevel() {
+    return GetInt(LEVEL, DEFAULT_LEVEL);
+}
 
 int DataManager::NextLevel() {
     int level = GetLevel() + 1;
@@ -44,11 +50,21 @@ int DataManager::PrevLevel() {
     return level;
 }
 
-std::string DataManager::GetPseudo() { return GetString(PSEUDO, "Player"); }
-void DataManager::SetPseudo(const std::string& pseudo) { SetString(PSEUDO, pseudo); }
-int DataManager::GetNumCharacter() { return GetInt(NUMCHARACTER, -1); }
-void DataManager::SetNumCharacter(int num) { SetInt(NUMCHARACTER, num); }
-void DataManager::UnlockNumCharacter(int num) { SetInt(std::string(NUMCHARACTER) + std::to_string(num), 1); }
+std::string DataManager::GetPseudo() {
+    return GetString(PSEUDO, "Player");
+}
+void DataManager::SetPseudo(const std::string& pseudo) {
+    SetString(PSEUDO, pseudo);
+}
+int DataManager::GetNumCharacter() {
+    return GetInt(NUMCHARACTER, -1);
+}
+void DataManager::SetNumCharacter(int num) {
+    SetInt(NUMCHARACTER, num);
+}
+void DataManager::UnlockNumCharacter(int num) {
+    SetInt(std::string(NUMCHARACTER) + std::to_string(num), 1);
+}
 
 bool DataManager::IsUnlockNumCharacter(int num) {
     UnlockNumCharacter(0);

@@ -10,7 +10,9 @@
 
 namespace Velquin {
 
-engine::ResourceStore& AResourcesManager::Store() const { return engine()->GetSystem<engine::ResourceStore>(); }
+engine::ResourceStore& AResourcesManager::Store() const {
+    return engine()->GetSystem<engine::ResourceStore>();
+}
 
 void AResourcesManager::Update() {
     if (!_needUnload) return;

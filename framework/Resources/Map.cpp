@@ -35,7 +35,8 @@ engine::GameObject* Map::SpawnUnderCurrentMap(engine::Engine& engine, const engi
     const Game* g = GAME.get();
     const Map* current = g ? g->map() : nullptr;
     const engine::GameObject& root = effect.root();
-    return engine.Instantiate(root, position, root.transform()->rotation(), current ? current->gameObject() : nullptr);
+    return engine.Instantiate(root, position, root.transform()->rotation(),
+                              current ? current->gameObject() : nullptr);
 }
 
 }  // namespace Velquin

@@ -20,7 +20,8 @@ public:
 
     // A clone of `effect` at `position` with the template's own rotation, under the current fight's
     // map so that it goes with the map (at the scene's top level when there is none).
-    static engine::GameObject* SpawnUnderCurrentMap(engine::Engine& engine, const engine::TemplateAsset& effect,
+    static engine::GameObject* SpawnUnderCurrentMap(engine::Engine& engine,
+                                                    const engine::TemplateAsset& effect,
                                                     const engine::Vector3& position);
 
 protected:

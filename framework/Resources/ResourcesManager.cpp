@@ -12,8 +12,12 @@ namespace Velquin {
 // in a scene could only go stale.
 VQ_REGISTER_COMPONENT(ResourcesManager)
 
-ResourcesManager* VQBehaviour::resourcesManager() const { return RESOURCESMANAGER.get(); }
-void VQBehaviour::SetResourcesManager(ResourcesManager* r) { RESOURCESMANAGER = r; }
+ResourcesManager* VQBehaviour::resourcesManager() const {
+    return RESOURCESMANAGER.get();
+}
+void VQBehaviour::SetResourcesManager(ResourcesManager* r) {
+    RESOURCESMANAGER = r;
+}
 
 void ResourcesManager::Awake() {
     AResourcesManager::Awake();
@@ -27,7 +31,8 @@ void ResourcesManager::Awake() {
 
 int ResourcesManager::CountMaps() {
     int n = 0;
-    while (Store().Exists(std::string(PATH_MAP) + "Map" + std::to_string(n), engine::AssetKind::Template)) ++n;
+    while (Store().Exists(std::string(PATH_MAP) + "Map" + std::to_string(n), engine::AssetKind::Template))
+        ++n;
     return n;
 }
 
@@ -59,6 +64,8 @@ std::shared_ptr<engine::TemplateAsset> ResourcesManager::_GetMap(int num) {
     return Load<engine::TemplateAsset>(MapPath(num));
 }
 
-Map* ResourcesManager::MapOf(const engine::TemplateAsset* map) { return map ? map->GetComponent<Map>() : nullptr; }
+Map* ResourcesManager::MapOf(const engine::TemplateAsset* map) {
+    return map ? map->GetComponent<Map>() : nullptr;
+}
 
 }  // namespace Velquin

@@ -1,10 +1,10 @@
 #include "framework/Toolbox/VqGameObjectExtensions.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/render/Renderer.h"
 #include "framework/Toolbox/VqRendererExtensions.h"
 
 namespace Velquin {

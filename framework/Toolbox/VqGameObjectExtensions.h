@@ -9,8 +9,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/RectLayout.h"
 #include "engine/render/Material.h"
+#include "engine/ui/RectLayout.h"
 
 namespace Velquin {
 
@@ -62,7 +62,8 @@ public:
 
     static void SetLayerRec(engine::GameObject& object, int layer);
     // Every renderer of the object and its active descendants now shares `material` in every slot.
-    static void ChangeAllMaterial(engine::GameObject& object, const std::shared_ptr<engine::Material>& material);
+    static void ChangeAllMaterial(engine::GameObject& object,
+                                  const std::shared_ptr<engine::Material>& material);
     // Fades every interface image and text of the object and its active descendants to alpha `fade`
     // over `time` seconds, ending their running tweens first so fades never fight.
     static void FadeAll(engine::GameObject& object, float fade, float time);

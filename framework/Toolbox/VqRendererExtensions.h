@@ -15,7 +15,8 @@ public:
     static void SetOpacity(engine::Renderer& renderer, float a);
     static void SetColor(engine::Renderer& renderer, engine::Color color);
     // Every slot now shares `material`.
-    static void ChangeAllMaterial(engine::Renderer& renderer, const std::shared_ptr<engine::Material>& material);
+    static void ChangeAllMaterial(engine::Renderer& renderer,
+                                  const std::shared_ptr<engine::Material>& material);
 };
 
 }  // namespace Velquin

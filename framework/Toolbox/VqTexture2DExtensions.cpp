@@ -12,7 +12,8 @@ std::shared_ptr<engine::Texture2D> VqTexture2DExtensions::Duplicate(const engine
     return DuplicateReadable(texture);
 }
 
-std::shared_ptr<engine::Texture2D> VqTexture2DExtensions::DuplicateReadable(const engine::Texture2D& texture) {
+std::shared_ptr<engine::Texture2D> VqTexture2DExtensions::DuplicateReadable(
+    const engine::Texture2D& texture) {
     return texture.ReadableCopy();
 }
 

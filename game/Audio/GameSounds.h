@@ -1,7 +1,7 @@
 #pragma once
 // The game's own sounds: the home screen's music loop, the effects of a merge, a hit, a win and a
-// loss, and the interface's click, pop, reward and whoosh. They go through the hub's sound manager, which obeys the offered features and the
-// player's sound and music switches; without a hub they are silent.
+// loss, and the interface's click, pop, reward and whoosh. They go through the hub's sound manager, which
+// obeys the offered features and the player's sound and music switches; without a hub they are silent.
 #include <string>
 
 namespace Velquin {

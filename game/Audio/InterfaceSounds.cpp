@@ -34,7 +34,8 @@ void InterfaceSounds::OnStateChange(GameStates state) {
     _state = state;
     // The boards shrink away when a fight starts and come back when it is left.
     const bool intoFight = state == GameStates::Playing;
-    const bool backHome = state == GameStates::Home && before != GameStates::None && before != GameStates::Home;
+    const bool backHome =
+        state == GameStates::Home && before != GameStates::None && before != GameStates::Home;
     if (intoFight || backHome) GameSounds::PlayWhoosh();
 }
 

@@ -8,8 +8,12 @@ namespace Velquin {
 VQ_REGISTER_COMPONENT(Cam, field(&Cam::vqCamera, "vqCamera"), field(&Cam::vcamMergeGrid, "vcamMergeGrid"),
                       field(&Cam::vcamPlayer, "vcamPlayer"))
 
-Cam* VQBehaviour::cam() const { return CAM.get(); }
-void VQBehaviour::SetCam(Cam* c) { CAM = c; }
+Cam* VQBehaviour::cam() const {
+    return CAM.get();
+}
+void VQBehaviour::SetCam(Cam* c) {
+    CAM = c;
+}
 
 void Cam::Awake() {
     VQBehaviour::Awake();

@@ -22,8 +22,9 @@
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(FightFraming, field(&FightFraming::sideMargin, "sideMargin"), field(&FightFraming::top, "top"),
-                      field(&FightFraming::bottom, "bottom"), field(&FightFraming::minDistance, "minDistance"),
+VQ_REGISTER_COMPONENT(FightFraming, field(&FightFraming::sideMargin, "sideMargin"),
+                      field(&FightFraming::top, "top"), field(&FightFraming::bottom, "bottom"),
+                      field(&FightFraming::minDistance, "minDistance"),
                       field(&FightFraming::maxDistance, "maxDistance"),
                       field(&FightFraming::fadedAlpha, "fadedAlpha"),
                       field(&FightFraming::fadeInPerSecond, "fadeInPerSecond"))
@@ -93,8 +94,8 @@ bool FightFraming::DrawnBounds(const engine::GameObject& object, engine::Vector3
     return any;
 }
 
-bool FightFraming::SegmentHitsBox(const engine::Vector3& from, const engine::Vector3& to, const engine::Vector3& lo,
-                                  const engine::Vector3& hi) {
+bool FightFraming::SegmentHitsBox(const engine::Vector3& from, const engine::Vector3& to,
+                                  const engine::Vector3& lo, const engine::Vector3& hi) {
     float enter = 0.0f, leave = 1.0f;
     for (int axis = 0; axis < 3; ++axis) {
         const float start = from[axis], delta = to[axis] - from[axis];
@@ -175,7 +176,8 @@ void FightFraming::Frame(bool snap) {
     if (!player || !enemy || !body || !camera || !focus) return;
 
     engine::Vector3 lo[2], hi[2];
-    if (!DrawnBounds(*player->gameObject(), lo[0], hi[0]) || !DrawnBounds(*enemy->gameObject(), lo[1], hi[1])) return;
+    if (!DrawnBounds(*player->gameObject(), lo[0], hi[0]) || !DrawnBounds(*enemy->gameObject(), lo[1], hi[1]))
+        return;
     const engine::Vector3 centre = ((lo[0] + hi[0]) * 0.5f + (lo[1] + hi[1]) * 0.5f) * 0.5f;
 
     const engine::Quaternion rotation = vcam->transform()->rotation();
@@ -220,7 +222,8 @@ void FightFraming::Frame(bool snap) {
     // fighter is already out.
     const engine::Vector3 now = vcam->transform()->position();
     if (!fitsIn(now, kEdge, kEdge, -kEdge))
-        vcam->transform()->SetPosition(fitsIn(now, 1.0f, 1.0f, -1.0f) ? engine::Vector3::Lerp(now, eye, kCatchUp) : eye);
+        vcam->transform()->SetPosition(
+            fitsIn(now, 1.0f, 1.0f, -1.0f) ? engine::Vector3::Lerp(now, eye, kCatchUp) : eye);
 }
 
 void FightFraming::KeepInPicture() {
@@ -237,7 +240,8 @@ void FightFraming::KeepInPicture() {
         engine::Vector3 lo, hi;
         if (!DrawnBounds(*fighter, lo, hi)) continue;
         for (int corner = 0; corner < 8; ++corner) {
-            const engine::Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+            const engine::Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                                    (corner & 4) ? hi.z : lo.z);
             const engine::Vector3 s = camera->WorldToScreenPoint(p);
             if (s.z > 0.0f && s.x >= 0.0f && s.y >= 0.0f && s.x <= w && s.y <= h) continue;
             // A fighter moved faster than the rig follows (a charge, a leap of its animation after
@@ -276,7 +280,8 @@ void FightFraming::FadeWhatHides() {
         const engine::Transform* groundAt = map->transform()->Find("Arena/Ground");
         const engine::GameObject* ground = groundAt ? groundAt->gameObject() : nullptr;
         for (engine::ShapeRenderer* r : map->gameObject()->GetComponentsInChildren<engine::ShapeRenderer>()) {
-            if (!r->IsDrawn() || Below(r->transform(), player->gameObject()) || Below(r->transform(), enemy->gameObject()))
+            if (!r->IsDrawn() || Below(r->transform(), player->gameObject()) ||
+                Below(r->transform(), enemy->gameObject()))
                 continue;
             if (r->shape == engine::ShapeKind::Plane || (ground && Below(r->transform(), ground))) continue;
             engine::Vector3 lo, hi;
@@ -293,7 +298,8 @@ void FightFraming::FadeWhatHides() {
     for (Faded& f : _faded) f.hiding = false;
     for (engine::GameObject* piece : hiding)
         for (engine::ShapeRenderer* r : piece->GetComponentsInChildren<engine::ShapeRenderer>()) {
-            auto known = std::find_if(_faded.begin(), _faded.end(), [&](const Faded& f) { return f.renderer.get() == r; });
+            auto known = std::find_if(_faded.begin(), _faded.end(),
+                                      [&](const Faded& f) { return f.renderer.get() == r; });
             if (known == _faded.end()) {
                 _faded.push_back({engine::Ref<engine::Renderer>(r), r->sharedMaterials(), 1.0f, true});
                 known = std::prev(_faded.end());
@@ -305,8 +311,9 @@ void FightFraming::FadeWhatHides() {
             it = _faded.erase(it);
             continue;
         }
-        const float alpha = it->hiding ? std::max(fadedAlpha, std::min(it->alpha, kFirstFade) - kFadeOutPerSecond * dt)
-                                       : it->alpha + fadeInPerSecond * dt;
+        const float alpha =
+            it->hiding ? std::max(fadedAlpha, std::min(it->alpha, kFirstFade) - kFadeOutPerSecond * dt)
+                       : it->alpha + fadeInPerSecond * dt;
         if (alpha >= 1.0f) {
             it->renderer->SetSharedMaterials(it->originals);
             it = _faded.erase(it);

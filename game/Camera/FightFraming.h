@@ -41,8 +41,8 @@ public:
     // draws nothing.
     static bool DrawnBounds(const engine::GameObject& object, engine::Vector3& lo, engine::Vector3& hi);
     // The segment from `from` to `to` meets the box (slab test).
-    static bool SegmentHitsBox(const engine::Vector3& from, const engine::Vector3& to, const engine::Vector3& lo,
-                               const engine::Vector3& hi);
+    static bool SegmentHitsBox(const engine::Vector3& from, const engine::Vector3& to,
+                               const engine::Vector3& lo, const engine::Vector3& hi);
 
     // Renderers faded now (for tests).
     size_t fadedCount() const { return _faded.size(); }

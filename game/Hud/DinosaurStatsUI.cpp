@@ -10,8 +10,9 @@
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(DinosaurStatsUI, field(&DinosaurStatsUI::tHp, "tHp"), field(&DinosaurStatsUI::tAtk, "tAtk"),
-                      field(&DinosaurStatsUI::tDef, "tDef"), field(&DinosaurStatsUI::tSpd, "tSpd"))
+VQ_REGISTER_COMPONENT(DinosaurStatsUI, field(&DinosaurStatsUI::tHp, "tHp"),
+                      field(&DinosaurStatsUI::tAtk, "tAtk"), field(&DinosaurStatsUI::tDef, "tDef"),
+                      field(&DinosaurStatsUI::tSpd, "tSpd"))
 
 engine::Ref<DinosaurStatsUI> DinosaurStatsUI::Instance;
 

@@ -16,7 +16,8 @@ engine::Tween WhenDone(engine::Tween tween, std::function<void()> onComplete) {
 
 }  // namespace
 
-void ExtensionMethodAnimation::SetActiveAnimated(engine::GameObject* that, bool active, engine::Vector3 normalScale,
+void ExtensionMethodAnimation::SetActiveAnimated(engine::GameObject* that, bool active,
+                                                 engine::Vector3 normalScale,
                                                  std::function<void()> onComplete) {
     if (!that) return;
     engine::Transform& t = *that->transform();
@@ -31,11 +32,13 @@ void ExtensionMethodAnimation::SetActiveAnimated(engine::GameObject* that, bool 
     WhenDone(engine::Tweens::Scale(t, normalScale, DURATION), std::move(onComplete));
 }
 
-void ExtensionMethodAnimation::SetActiveFadeImage(engine::Image* that, bool active, std::function<void()> onComplete) {
+void ExtensionMethodAnimation::SetActiveFadeImage(engine::Image* that, bool active,
+                                                  std::function<void()> onComplete) {
     if (that) Fade(*that, active, std::move(onComplete));
 }
 
-void ExtensionMethodAnimation::SetActiveFadeText(engine::Text* that, bool active, std::function<void()> onComplete) {
+void ExtensionMethodAnimation::SetActiveFadeText(engine::Text* that, bool active,
+                                                 std::function<void()> onComplete) {
     if (that) Fade(*that, active, std::move(onComplete));
 }
 
@@ -50,8 +53,8 @@ void ExtensionMethodAnimation::Fade(engine::Graphic& that, bool active, std::fun
     WhenDone(tween, std::move(onComplete));
 }
 
-engine::Routine ExtensionMethodAnimation::JumpIn(engine::Transform* that, engine::Transform* target, float jumpTime,
-                                                 float jumpHeight, bool activeEnd) {
+engine::Routine ExtensionMethodAnimation::JumpIn(engine::Transform* that, engine::Transform* target,
+                                                 float jumpTime, float jumpHeight, bool activeEnd) {
     const engine::Ref<engine::Transform> self(that);
     const engine::Ref<engine::Transform> goal(target);
     if (!self) co_return;

@@ -6,13 +6,15 @@
 
 namespace Velquin {
 
-VQ_REGISTER_COMPONENT(ABDinosaurTypeDisplayOrHide, field(&ABDinosaurTypeDisplayOrHide::isABObect, "isABObect"))
+VQ_REGISTER_COMPONENT(ABDinosaurTypeDisplayOrHide,
+                      field(&ABDinosaurTypeDisplayOrHide::isABObect, "isABObect"))
 
 void ABDinosaurTypeDisplayOrHide::Awake() {
     VQBehaviour::Awake();
     Game* g = GAME.get();
     if (!g) {
-        DebugLogError("ABDinosaurTypeDisplayOrHide : no game registered yet, the object stays as authored", this);
+        DebugLogError("ABDinosaurTypeDisplayOrHide : no game registered yet, the object stays as authored",
+                      this);
         return;
     }
     if (g->ABDinosaurType() != isABObect) gameObject()->SetActive(false);

@@ -19,7 +19,8 @@ void BouncingButton::Start() {
 void BouncingButton::BounceButton() {
     engine::Ref<engine::Transform> self(transform());
     engine::Tweens::Scale(*transform(), 0.75f, 0.1f).SetEase(engine::Ease::Linear).OnComplete([self] {
-        if (engine::Transform* t = self.get()) engine::Tweens::Scale(*t, 1.0f, 0.15f).SetEase(engine::Ease::OutBack);
+        if (engine::Transform* t = self.get())
+            engine::Tweens::Scale(*t, 1.0f, 0.15f).SetEase(engine::Ease::OutBack);
     });
 }
 

@@ -12,7 +12,8 @@ namespace Velquin {
 VQ_REGISTER_COMPONENT(MenuGame, field(&MenuGame::bAttackSkill, "bAttackSkill"),
                       field(&MenuGame::bSupportSkill, "bSupportSkill"),
                       field(&MenuGame::previewAttackSkill, "previewAttackSkill"),
-                      field(&MenuGame::previewSupportSkill, "previewSupportSkill"), field(&MenuGame::bBack, "bBack"))
+                      field(&MenuGame::previewSupportSkill, "previewSupportSkill"),
+                      field(&MenuGame::bBack, "bBack"))
 
 MenuGame::MenuGame(const MenuGame& other)
     : VQBehaviour(other),

@@ -13,12 +13,14 @@ namespace Velquin {
 
 VQ_REGISTER_COMPONENT(MenuHome, field(&MenuHome::bPlay, "bPlay"), field(&MenuHome::bSetting, "bSetting"))
 
-MenuHome::MenuHome(const MenuHome& other) : VQBehaviour(other), bPlay(other.bPlay), bSetting(other.bSetting) {}
+MenuHome::MenuHome(const MenuHome& other)
+    : VQBehaviour(other), bPlay(other.bPlay), bSetting(other.bSetting) {}
 
 void MenuHome::Start() {
     VQBehaviour::Start();
     if (engine::Button* b = bPlay.get()) _playClick = b->onClick.Subscribe(*this, [this] { OnPlay(); });
-    if (engine::Button* b = bSetting.get()) _settingClick = b->onClick.Subscribe(*this, [this] { OnSetting(); });
+    if (engine::Button* b = bSetting.get())
+        _settingClick = b->onClick.Subscribe(*this, [this] { OnSetting(); });
 }
 
 void MenuHome::OnPlay() {

@@ -79,11 +79,12 @@ void SkillButton::StartCooldown() {
     s->SetValue(s->maxValue());
     const float cooldown = skill ? skill->cooldown : 0.0f;
     engine::Ref<SkillButton> self(this);
-    engine::Tweens::To(*s, [sr = engine::Ref<engine::Slider>(s)] { return sr ? sr->value() : 0.0f; },
-                       [sr = engine::Ref<engine::Slider>(s)](float v) {
-                           if (engine::Slider* slider = sr.get()) slider->SetValue(v);
-                       },
-                       0.0f, cooldown)
+    engine::Tweens::To(
+        *s, [sr = engine::Ref<engine::Slider>(s)] { return sr ? sr->value() : 0.0f; },
+        [sr = engine::Ref<engine::Slider>(s)](float v) {
+            if (engine::Slider* slider = sr.get()) slider->SetValue(v);
+        },
+        0.0f, cooldown)
         .SetEase(engine::Ease::Linear)
         .OnComplete([self] {
             if (SkillButton* button = self.get()) button->SetInteractable(!button->isPreview);

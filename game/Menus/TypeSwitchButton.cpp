@@ -13,7 +13,8 @@ namespace {
 constexpr float kSwitchTime = 2.0f;
 }  // namespace
 
-TypeSwitchButton::TypeSwitchButton(const TypeSwitchButton& other) : BouncingButton(other), addType(other.addType) {}
+TypeSwitchButton::TypeSwitchButton(const TypeSwitchButton& other)
+    : BouncingButton(other), addType(other.addType) {}
 
 void TypeSwitchButton::Start() {
     BouncingButton::Start();
@@ -29,9 +30,12 @@ void TypeSwitchButton::OnClick() {
     if (!b) return;
     b->interactable = false;
     engine::Ref<engine::Button> button = _b;
-    InvokeCallback(kSwitchTime, [button] {
-        if (engine::Button* again = button.get()) again->interactable = true;
-    }, false);
+    InvokeCallback(
+        kSwitchTime,
+        [button] {
+            if (engine::Button* again = button.get()) again->interactable = true;
+        },
+        false);
 }
 
 }  // namespace Velquin

@@ -1,6 +1,7 @@
 #pragma once
 // A home-screen arrow that switches the player's dinosaur to the next (or previous) type; it bounces
-// on the press (as a bouncing button) and stays still until the dinosaur has leapt back home, so switches never overlap.
+// on the press (as a bouncing button) and stays still until the dinosaur has leapt back home, so switches
+// never overlap.
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/Registration.h"

@@ -21,10 +21,13 @@
 namespace Velquin {
 
 VQ_REGISTER_COMPONENT(ResultsScreen, field(&ResultsScreen::header, "header"),
-                      field(&ResultsScreen::winHeader, "winHeader"), field(&ResultsScreen::loseHeader, "loseHeader"),
-                      field(&ResultsScreen::bNoThanks, "bNoThanks"), field(&ResultsScreen::winButton, "winButton"),
+                      field(&ResultsScreen::winHeader, "winHeader"),
+                      field(&ResultsScreen::loseHeader, "loseHeader"),
+                      field(&ResultsScreen::bNoThanks, "bNoThanks"),
+                      field(&ResultsScreen::winButton, "winButton"),
                       field(&ResultsScreen::loseButton, "loseButton"), field(&ResultsScreen::body, "body"),
-                      field(&ResultsScreen::bClaim, "bClaim"), field(&ResultsScreen::rewardIcons, "rewardIcons"),
+                      field(&ResultsScreen::bClaim, "bClaim"),
+                      field(&ResultsScreen::rewardIcons, "rewardIcons"),
                       field(&ResultsScreen::iRewardedResource, "iRewardedResource"),
                       field(&ResultsScreen::tRewarded, "tRewarded"))
 
@@ -75,7 +78,8 @@ ResultsScreen::ResultsScreen(const ResultsScreen& other)
 
 void ResultsScreen::Start() {
     VQBehaviour::Start();
-    if (engine::Button* b = bNoThanks.get()) _noThanksClick = b->onClick.Subscribe(*this, [this] { OnNoThanks(); });
+    if (engine::Button* b = bNoThanks.get())
+        _noThanksClick = b->onClick.Subscribe(*this, [this] { OnNoThanks(); });
     if (engine::Button* b = bClaim.get()) _claimClick = b->onClick.Subscribe(*this, [this] { OnClaim(); });
 }
 
@@ -129,7 +133,8 @@ void ResultsScreen::SetupRewardedResource() {
                        _rewardedResource == MergeFamily::Defense ? icons->defenseIcon : icons->attackIcon);
     } else {
         _rewardedResource = MergeFamily::Resource;
-        if (icons && !icons->resourceIcons.empty()) ShowSprite(iRewardedResource.get(), icons->resourceIcons[0]);
+        if (icons && !icons->resourceIcons.empty())
+            ShowSprite(iRewardedResource.get(), icons->resourceIcons[0]);
     }
     if (engine::Text* caption = tRewarded.get())
         caption->text = Translate(kCaptionKey) + kCaptionGap + std::to_string(_rewardedBonusNumber) + "!";

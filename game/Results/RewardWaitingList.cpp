@@ -48,7 +48,8 @@ MergeGridObject* RewardWaitingList::PutOnBoard(engine::Engine& engine, MergeGrid
     return item;
 }
 
-MergeGridObject* RewardWaitingList::Grant(engine::Engine& engine, MergeGrid& board, MergeFamily family, int tier) {
+MergeGridObject* RewardWaitingList::Grant(engine::Engine& engine, MergeGrid& board, MergeFamily family,
+                                          int tier) {
     // Earlier rewards go first: a reward never jumps the queue into a cell that came free.
     if (_items.Count() == 0 && board.HasFreeSpace()) return PutOnBoard(engine, board, family, tier);
     _items.Add(MergeObjectSave{tier, family});

@@ -37,7 +37,8 @@ public:
     std::string Caption() const;
 
 private:
-    static MergeGridObject* PutOnBoard(engine::Engine& engine, MergeGrid& board, MergeFamily family, int tier);
+    static MergeGridObject* PutOnBoard(engine::Engine& engine, MergeGrid& board, MergeFamily family,
+                                       int tier);
     void Save() const;
 
     ListSerializable<MergeObjectSave> _items;

@@ -50,11 +50,15 @@ void TrackMouse::PlaceAt(engine::Vector2 screen) {
     if (!parent || !layout) return;
     const engine::LayoutFrame frame = engine::RectLayout::FrameOf(*parent);
     if (frame.scale.x == 0.0f || frame.scale.y == 0.0f) return;
-    const engine::Vector2 local((screen.x - frame.offset.x) / frame.scale.x, (screen.y - frame.offset.y) / frame.scale.y);
+    const engine::Vector2 local((screen.x - frame.offset.x) / frame.scale.x,
+                                (screen.y - frame.offset.y) / frame.scale.y);
     // The pivot sits at the pivot-weighted point between the anchors, moved by anchoredPosition.
-    const engine::Vector2 anchorMin = frame.rect.min() + engine::Vector2::Scale(frame.rect.size(), layout->anchorMin);
-    const engine::Vector2 anchorMax = frame.rect.min() + engine::Vector2::Scale(frame.rect.size(), layout->anchorMax);
-    const engine::Vector2 anchorPoint = anchorMin + engine::Vector2::Scale(anchorMax - anchorMin, layout->pivot);
+    const engine::Vector2 anchorMin =
+        frame.rect.min() + engine::Vector2::Scale(frame.rect.size(), layout->anchorMin);
+    const engine::Vector2 anchorMax =
+        frame.rect.min() + engine::Vector2::Scale(frame.rect.size(), layout->anchorMax);
+    const engine::Vector2 anchorPoint =
+        anchorMin + engine::Vector2::Scale(anchorMax - anchorMin, layout->pivot);
     layout->anchoredPosition = local - anchorPoint;
 }
 

@@ -70,11 +70,13 @@ const SO_MergeFamily::ReadyObject* SO_MergeFamily::ReadyObjectOf(int tier) const
     engine::Engine& engine = *base->root().engine();
     // The visual comes from where a live object takes it: the catalogue's family of this type.
     std::shared_ptr<SO_MergeDatas> catalogue = Velquin::MergeGridObject::mergeDatas(engine);
-    std::shared_ptr<SO_MergeFamily> owner = catalogue ? catalogue->GetFamily(mergeFamilyType, false) : nullptr;
+    std::shared_ptr<SO_MergeFamily> owner =
+        catalogue ? catalogue->GetFamily(mergeFamilyType, false) : nullptr;
     MergeTemplate visual = owner ? owner->GetTier(tier) : nullptr;
     // Without one the object is made the long way, which reports what is missing.
     if (!visual) return nullptr;
-    if (_readyObjects.size() <= static_cast<size_t>(tier)) _readyObjects.resize(static_cast<size_t>(tier) + 1);
+    if (_readyObjects.size() <= static_cast<size_t>(tier))
+        _readyObjects.resize(static_cast<size_t>(tier) + 1);
     ReadyObject& ready = _readyObjects[static_cast<size_t>(tier)];
     if (ready.root && ready.base == base && ready.tier == visual) return &ready;
     ready = ReadyObject{};

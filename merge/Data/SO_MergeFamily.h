@@ -74,7 +74,7 @@ private:
         Velquin::MergeTemplate tier;
         std::shared_ptr<engine::GameObject> root;
         const Velquin::MergeGridObject* made = nullptr;  // the object's component in `root`
-        int visualIndex = -1;  // the visual's place among the holder's children
+        int visualIndex = -1;                            // the visual's place among the holder's children
     };
     const ReadyObject* ReadyObjectOf(int tier) const;
     Velquin::MergeGridObject* CreateFromReadyObject(const ReadyObject& ready, int tier) const;

@@ -152,7 +152,8 @@ void MergeGrid::FindAuthoredSlots() {
     if (!parent) return;
     std::vector<MergeGridSlot*> slots;
     for (int i = 0; i < parent->childCount(); ++i)
-        if (auto* slot = parent->GetChild(i)->gameObject()->GetComponent<MergeGridSlot>()) slots.push_back(slot);
+        if (auto* slot = parent->GetChild(i)->gameObject()->GetComponent<MergeGridSlot>())
+            slots.push_back(slot);
     if (slots.empty()) return;
     if (static_cast<int>(slots.size()) != _gridSize.x * _gridSize.y) {
         DebugLogWarning("MergeGrid : " + gameObject()->name() + " has " + std::to_string(slots.size()) +
@@ -163,7 +164,8 @@ void MergeGrid::FindAuthoredSlots() {
     for (int y = 0; y < _gridSize.y; ++y) {
         _list2DSlots->Add({});
         for (int x = 0; x < _gridSize.x; ++x)
-            (*_list2DSlots)[y].Add(engine::Ref<MergeGridSlot>(slots[static_cast<size_t>(y * _gridSize.x + x)]));
+            (*_list2DSlots)[y].Add(
+                engine::Ref<MergeGridSlot>(slots[static_cast<size_t>(y * _gridSize.x + x)]));
     }
 }
 
@@ -357,8 +359,7 @@ MergeGridObject* MergeGrid::Add(MergeGridObject* gridObject, MergeGridSlot* slot
     if (gridObject) HeldCatalogue();
     if (auto* mergeable = dynamic_cast<MergeGridObjectMergeable*>(gridObject)) {
         mergeable->onMergeReceive.Subscribe(
-            *this,
-            [this](MergeGridObjectMergeable* made, MergeGridObjectMergeable*) {
+            *this, [this](MergeGridObjectMergeable* made, MergeGridObjectMergeable*) {
                 _hasObjectsChanged = true;
                 onMergeObject.Raise(this, made);
             });
@@ -455,8 +456,9 @@ void MergeGrid::KeepDamagedSave(const std::string& key, const std::string& text,
          ++copy)
         kept = key + "." + std::to_string(copy) + DAMAGED_SUFFIX;
     store->SetString(kept, text);
-    engine::Log::Error("MergeGrid : the save " + key + " of " + gameObject()->name() + " is damaged (" + problem +
-                       "); what could not be restored is left out; the text is kept as " + store->GetKey(kept));
+    engine::Log::Error("MergeGrid : the save " + key + " of " + gameObject()->name() + " is damaged (" +
+                       problem + "); what could not be restored is left out; the text is kept as " +
+                       store->GetKey(kept));
 }
 
 std::string MergeGrid::ApplySave(const MergeGridSave& save, const std::string& key) {
@@ -485,8 +487,8 @@ std::string MergeGrid::ApplySave(const MergeGridSave& save, const std::string& k
         }
         MergeGridObject* made = _CreateObject(object.famillyType, object.tier);
         if (!made && lost.empty())
-            lost = "cell " + Cell(x, y) + ": the catalogue has no " + ToString(object.famillyType) + " tier " +
-                   std::to_string(object.tier);
+            lost = "cell " + Cell(x, y) + ": the catalogue has no " + ToString(object.famillyType) +
+                   " tier " + std::to_string(object.tier);
         Add(made, slot);
     });
     if (missingCells)

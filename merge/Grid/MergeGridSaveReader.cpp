@@ -42,7 +42,8 @@ private:
     bool ReadCell(MergeSlotSave& cell) {
         int32_t family = 0;
         if (!Literal(R"({"isEmpty":)") || !Bool(cell.isEmpty) || !Literal(R"(,"objectSave":{"tier":)") ||
-            !Int32(cell.objectSave.tier) || !Literal(R"(,"famillyType":)") || !Int32(family) || !Literal("}}"))
+            !Int32(cell.objectSave.tier) || !Literal(R"(,"famillyType":)") || !Int32(family) ||
+            !Literal("}}"))
             return false;
         cell.objectSave.famillyType = static_cast<MergeFamily>(family);
         return true;

@@ -44,7 +44,9 @@ public:
     // Whether a drop of the cursors may put `object` in: any object, unless a component beside the
     // slot narrows it (the type-unlock slot takes only the tier it asks for).
     bool Accepts(const MergeGridObject& object) const { return !_accepts || _accepts(object); }
-    void SetAcceptFilter(std::function<bool(const MergeGridObject&)> accepts) { _accepts = std::move(accepts); }
+    void SetAcceptFilter(std::function<bool(const MergeGridObject&)> accepts) {
+        _accepts = std::move(accepts);
+    }
     // Puts the object in (taking it out of any other slot); an empty object empties the slot.
     void SetGridObject(MergeGridObject* gridObject, bool shoulTeleport, bool shouldParent);
     // Takes the object out, destroying it at the end of the frame when asked.

@@ -156,7 +156,8 @@ void BaseBubble::PulseBadge() {
     engine::Tweens::CreateSequence(*engine())
         .Append(engine::Tweens::Scale(*badge, _baseScale_uiTimer * 0.95f, kBadgePulseTime)
                     .SetEase(engine::Ease::InOutSine))
-        .Append(engine::Tweens::Scale(*badge, _baseScale_uiTimer, kBadgePulseTime).SetEase(engine::Ease::InOutSine));
+        .Append(engine::Tweens::Scale(*badge, _baseScale_uiTimer, kBadgePulseTime)
+                    .SetEase(engine::Ease::InOutSine));
 }
 
 void BaseBubble::SetGridSlot(MergeGridSlot* gridSlot) {

@@ -63,7 +63,8 @@ void GdprManager::Awake() {
     WireButtons();
     // Translated labels write their text again from their key (on their own creation, when a step
     // first shows, and on a change of language): the marker is replaced after each of them.
-    if (I18nManager* i18n = Manager<I18nManager>()) i18n->onChange.Subscribe(*this, [this] { ReplaceGameName(); });
+    if (I18nManager* i18n = Manager<I18nManager>())
+        i18n->onChange.Subscribe(*this, [this] { ReplaceGameName(); });
 }
 
 // ---------------------------------------------------------------- partners

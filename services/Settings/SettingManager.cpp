@@ -15,8 +15,8 @@
 #include "services/Hub/VQManager.h"
 #include "services/I18n/I18nManager.h"
 #include "services/I18n/I18nResourcesManager.h"
-#include "services/Sound/SoundManager.h"
 #include "services/Settings/SwitchStateLabel.h"
+#include "services/Sound/SoundManager.h"
 #include "services/Vibration/VibrationManager.h"
 
 namespace Velquin::GameUtils {
@@ -32,7 +32,8 @@ std::string BreakLongAddress(const std::string& address) {
     for (const char c : address) {
         // Break before the character that would make the line too long, at the last slash already
         // on it; a slash that is itself one too many opens the next line.
-        if (out.size() - lineStart == kLineLength && lastSlash != std::string::npos && lastSlash > lineStart) {
+        if (out.size() - lineStart == kLineLength && lastSlash != std::string::npos &&
+            lastSlash > lineStart) {
             out.insert(lastSlash, "\n");
             lineStart = lastSlash + 1;
             lastSlash = std::string::npos;

@@ -1,7 +1,7 @@
 #pragma once
 // The settings panel: close and privacy buttons, sound, music and haptics toggles tinted by the
-// player's switches and labelled with their state (a SwitchStateLabel under each), a button cycling through the languages, and the version line (a quick double tap
-// on it opens the ad network's mediation debugger).
+// player's switches and labelled with their state (a SwitchStateLabel under each), a button cycling through
+// the languages, and the version line (a quick double tap on it opens the ad network's mediation debugger).
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"

@@ -6,12 +6,12 @@
 #include "app/velquin/AutoplayBot.h"
 #include "app/velquin/FightLog.h"
 #include "app/velquin/HeadlessFrontEnd.h"
+#include "combat/Equipment/Equipment.h"
+#include "combat/Player/Player.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/ui/EventSystem.h"
-#include "combat/Equipment/Equipment.h"
-#include "combat/Player/Player.h"
 #include "framework/Data/DataManager.h"
 #include "game/Game.h"
 #include "merge/Grid/MergeGrid.h"
@@ -50,7 +50,8 @@ TEST_F(BotAtHome, DragsTwinsOntoEachOtherThroughTheCursorUntilNoneAreLeft) {
     EXPECT_TRUE(merged) << "two merges in a row";
     EXPECT_EQ(Items()["Defense0"] + Items()["Defense1"], 0);
     bool pressed = false;
-    for (const std::string& line : frontEnd.recordedLines()) pressed = pressed || line.find(" pointer down ") != std::string::npos;
+    for (const std::string& line : frontEnd.recordedLines())
+        pressed = pressed || line.find(" pointer down ") != std::string::npos;
     EXPECT_TRUE(pressed) << "the bot moved nothing by hand";
 }
 
@@ -71,7 +72,8 @@ TEST_F(BotWithTypeArrows, LeapsToTheTypeThatFightsBestThroughItsArrowAndUnlocksI
     if (Items()["Resource0"] == 0) {
         ASSERT_TRUE(board.Add(MergeFamily::Resource, 0));
     }
-    ASSERT_TRUE(PlayUntil([&] { return player->handEquipment.get() != nullptr; }, 20.0f)) << "the hand piece first";
+    ASSERT_TRUE(PlayUntil([&] { return player->handEquipment.get() != nullptr; }, 20.0f))
+        << "the hand piece first";
     EXPECT_EQ(player->currentType, PlayerDinosaurType::Average);
 
     // Before the bot presses play, an item of the tier Defense asks for: the previous arrow

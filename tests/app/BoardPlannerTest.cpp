@@ -11,8 +11,8 @@ namespace {
 
 // A board written as words, one per slot: "." empty, "A1" an item (A attack, D defense, R
 // resource) of tier 1, "b:A0" a bubble, "#" a locked slot; "H=", "E=" (head), "L=" (leg) and "U="
-// before a word make it the hand slot, the head slot, a leg slot or the unlock slot. The pieces are scored by tier, attack
-// pieces twice; the hand's skill comes with attack and resource items, the head's with defense.
+// before a word make it the hand slot, the head slot, a leg slot or the unlock slot. The pieces are scored by
+// tier, attack pieces twice; the hand's skill comes with attack and resource items, the head's with defense.
 BoardView Board(const std::string& text, int unlockTier = -1) {
     BoardView view;
     view.unlockTier = unlockTier;
@@ -26,7 +26,9 @@ BoardView Board(const std::string& text, int unlockTier = -1) {
         if (w.starts_with("b:")) c.bubble = true, w = w.substr(2);
         if (w == "#") c.locked = true;
         if (w.size() == 2) {
-            c.family = w[0] == 'A' ? MergeFamily::Attack : w[0] == 'D' ? MergeFamily::Defense : MergeFamily::Resource;
+            c.family = w[0] == 'A'   ? MergeFamily::Attack
+                       : w[0] == 'D' ? MergeFamily::Defense
+                                     : MergeFamily::Resource;
             c.tier = w[1] - '0';
             const float score = static_cast<float>(c.tier + 1) * (w[0] == 'A' ? 2.0f : 1.0f);
             c.wearScore.fill(score);
@@ -38,7 +40,9 @@ BoardView Board(const std::string& text, int unlockTier = -1) {
     return view;
 }
 
-bool Twins(const BoardCell& a, const BoardCell& b) { return a.family == b.family && a.tier == b.tier && a.tier < 3; }
+bool Twins(const BoardCell& a, const BoardCell& b) {
+    return a.family == b.family && a.tier == b.tier && a.tier < 3;
+}
 
 std::string Describe(const std::optional<BoardMove>& m) {
     if (!m) return "nothing";
@@ -54,22 +58,22 @@ TEST(BoardPlanner, ChoosesWhatAPlayerWouldDoNext) {
     } cases[] = {
         {"A0 . A0", -1, "drag 0 2 (merge twins)"},
         {"A0 A0 D1 D1", -1, "drag 2 3 (merge twins)"},  // the higher tier first
-        {"A3 A3 .", -1, "nothing"},                      // a top tier does not merge
+        {"A3 A3 .", -1, "nothing"},                     // a top tier does not merge
         {"A0 D0 R0", -1, "nothing"},
         {"b:A0 A0 .", -1, "tap 0 0 (tap a bubble)"},
         {"# A0 A0", -1, "drag 1 2 (merge twins)"},
         {"H=. E=. D0 A1", -1, "drag 3 0 (wear the strongest piece)"},  // the hand first
         {"H=A1 E=. D0", -1, "drag 2 1 (wear the strongest piece)"},
-        {"H=. D3", -1, "nothing"},                                          // no skill for the hand
-        {"H=R0 A2 .", -1, "drag 0 2 (take off a weaker piece)"},            // room to swap
-        {"H=R0 A2 A3", -1, "nothing"},                                      // no room
-        {"H=A0 A0 .", -1, "drag 1 0 (merge twins)"},                        // the twin comes to it
+        {"H=. D3", -1, "nothing"},                                // no skill for the hand
+        {"H=R0 A2 .", -1, "drag 0 2 (take off a weaker piece)"},  // room to swap
+        {"H=R0 A2 A3", -1, "nothing"},                            // no room
+        {"H=A0 A0 .", -1, "drag 1 0 (merge twins)"},              // the twin comes to it
         // A stronger attack piece worn on a leg goes to the hand: the weaker one off first.
         {"H=R0 L=A2 .", -1, "drag 0 2 (take off a weaker piece)"},
         {"H=. L=A2 R0", -1, "drag 1 0 (wear the strongest piece)"},
-        {"H=A2 L=A1 .", -1, "nothing"},                                     // the hand has the better one
-        {"H=R0 E=D3 .", -1, "nothing"},                                     // no hand skill in it
-        {"H=. A0 A0", -1, "drag 1 2 (merge twins)"},                        // merged before worn
+        {"H=A2 L=A1 .", -1, "nothing"},               // the hand has the better one
+        {"H=R0 E=D3 .", -1, "nothing"},               // no hand skill in it
+        {"H=. A0 A0", -1, "drag 1 2 (merge twins)"},  // merged before worn
         {"U=. R3 A1", 3, "drag 1 0 (unlock a dinosaur type)"},
         {"U=. R2 A1", 3, "nothing"},
         {"U=. R3 A1", -1, "nothing"},  // the unlock slot is not shown

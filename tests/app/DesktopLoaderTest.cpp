@@ -54,8 +54,8 @@ TEST(DesktopLoader, AMissingOrBrokenModuleExitsTwoWithAHintToHeadless) {
     const fs::path cwd = dir / "cwd";
     fs::create_directories(cwd);
     fs::copy_file(kVelquin, dir / "velquin", fs::copy_options::overwrite_existing);
-    fs::copy_file(fs::path(kVelquin).parent_path() / velquin::kDesktopModuleName, cwd / velquin::kDesktopModuleName,
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(kVelquin).parent_path() / velquin::kDesktopModuleName,
+                  cwd / velquin::kDesktopModuleName, fs::copy_options::overwrite_existing);
     struct Case {
         const char* name;
         const char* moduleContents;  // nullptr: no module beside the executable
@@ -64,9 +64,9 @@ TEST(DesktopLoader, AMissingOrBrokenModuleExitsTwoWithAHintToHeadless) {
         SCOPED_TRACE(c.name);
         if (c.moduleContents) std::ofstream(dir / velquin::kDesktopModuleName) << c.moduleContents;
         int code = 0;
-        const std::string out =
-            RunShell("cd " + cwd.string() + " && DISPLAY=:99 LD_LIBRARY_PATH=. " + (dir / "velquin").string() + " --frames 1",
-                &code);
+        const std::string out = RunShell("cd " + cwd.string() + " && DISPLAY=:99 LD_LIBRARY_PATH=. " +
+                                             (dir / "velquin").string() + " --frames 1",
+                                         &code);
         EXPECT_EQ(code, 2) << out;
         EXPECT_NE(out.find("desktop front end cannot be loaded"), std::string::npos) << out;
         EXPECT_NE(out.find("--headless"), std::string::npos) << out;

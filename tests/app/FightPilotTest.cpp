@@ -13,9 +13,12 @@ namespace {
 
 std::string Describe(const FightAction& a) {
     switch (a.kind) {
-        case FightAction::Kind::Idle: return "idle";
-        case FightAction::Kind::FireAttack: return "attack";
-        case FightAction::Kind::FireSupport: return "support";
+        case FightAction::Kind::Idle:
+            return "idle";
+        case FightAction::Kind::FireAttack:
+            return "attack";
+        case FightAction::Kind::FireSupport:
+            return "support";
         case FightAction::Kind::Steer: {
             char text[48];
             std::snprintf(text, sizeof text, "steer %.2f %.2f", a.direction.x, a.direction.y);
@@ -34,26 +37,40 @@ TEST(FightPilot, ClosesInFiresWhenReadyAndKeepsOutOfMarkedAttacks) {
         // me, enemy, reach, attack ready, support ready, can act, missing, threats, stuck, open
         {"far away: close in", {{0, 0}, {10, 0}, 3.0f, true, false, true, false, {}}, "steer 1.00 0.00"},
         {"in reach and ready: attack", {{0, 0}, {2.5f, 0}, 3.0f, true, true, true, false, {}}, "attack"},
-        {"in reach, cooling down: support", {{0, 0}, {2.5f, 0}, 3.0f, false, true, true, false, {}}, "support"},
+        {"in reach, cooling down: support",
+         {{0, 0}, {2.5f, 0}, 3.0f, false, true, true, false, {}},
+         "support"},
         {"in reach, nothing ready: stay", {{0, 0}, {2.0f, 0}, 3.0f, false, false, true, false, {}}, "idle"},
-        {"in reach but beyond the approach: edge in", {{0, 0}, {0, 2.8f}, 3.0f, false, false, true, false, {}},
+        {"in reach but beyond the approach: edge in",
+         {{0, 0}, {0, 2.8f}, 3.0f, false, false, true, false, {}},
          "steer 0.00 1.00"},
         {"frozen: nothing", {{0, 0}, {10, 0}, 3.0f, true, true, false, false, {}}, "idle"},
-        {"in reach but missing: closer", {{0, 0}, {2.0f, 0}, 3.0f, false, false, true, true, {}}, "steer 1.00 0.00"},
+        {"in reach but missing: closer",
+         {{0, 0}, {2.0f, 0}, 3.0f, false, false, true, true, {}},
+         "steer 1.00 0.00"},
         {"close and missing: stay", {{0, 0}, {0.8f, 0}, 3.0f, false, false, true, true, {}}, "idle"},
         // Out of the marker, away from its centre and turned towards the enemy's side.
-        {"inside a marker: out, even when ready", {{0, 0}, {2.0f, 0}, 3.0f, true, true, true, false, {{{2.0f, 0}, 3.0f}}},
+        {"inside a marker: out, even when ready",
+         {{0, 0}, {2.0f, 0}, 3.0f, true, true, true, false, {{{2.0f, 0}, 3.0f}}},
          "steer -0.89 -0.45"},
-        {"beside a marker: it does not matter", {{0, 0}, {9.0f, 0}, 3.0f, true, true, true, false, {{{9.0f, 0}, 3.0f}}},
+        {"beside a marker: it does not matter",
+         {{0, 0}, {9.0f, 0}, 3.0f, true, true, true, false, {{{9.0f, 0}, 3.0f}}},
          "support"},
         // Missing however close it stands: back to the open middle, then the usual choices there.
-        {"stuck: to the open", {{0, 0}, {2.0f, 0}, 9.0f, true, true, true, true, {}, true, {0, -5.0f}}, "steer 0.00 -1.00"},
-        {"stuck in the open: attack", {{0, -4.5f}, {0, -2.0f}, 9.0f, true, true, true, true, {}, true, {0, -5.0f}},
+        {"stuck: to the open",
+         {{0, 0}, {2.0f, 0}, 9.0f, true, true, true, true, {}, true, {0, -5.0f}},
+         "steer 0.00 -1.00"},
+        {"stuck in the open: attack",
+         {{0, -4.5f}, {0, -2.0f}, 9.0f, true, true, true, true, {}, true, {0, -5.0f}},
          "attack"},
-        {"stuck in a marker: out first", {{0, 0}, {2.0f, 0}, 3.0f, true, true, true, true, {{{2.0f, 0}, 3.0f}}, true, {0, -5.0f}},
+        {"stuck in a marker: out first",
+         {{0, 0}, {2.0f, 0}, 3.0f, true, true, true, true, {{{2.0f, 0}, 3.0f}}, true, {0, -5.0f}},
          "steer -0.89 -0.45"},
-        {"stuck and frozen: nothing", {{0, 0}, {2.0f, 0}, 9.0f, true, true, false, true, {}, true, {0, -5.0f}}, "idle"},
-        {"frozen in a marker: still out", {{0, 1}, {0, 0}, 3.0f, true, true, false, false, {{{0, 0}, 2.0f}}},
+        {"stuck and frozen: nothing",
+         {{0, 0}, {2.0f, 0}, 9.0f, true, true, false, true, {}, true, {0, -5.0f}},
+         "idle"},
+        {"frozen in a marker: still out",
+         {{0, 1}, {0, 0}, 3.0f, true, true, false, false, {{{0, 0}, 2.0f}}},
          "steer -0.45 0.89"},
     };
     FightPilot pilot;
@@ -64,9 +81,9 @@ TEST(FightPilot, TheStickIsWorkedOutInTheCamerasFrame) {
     struct Case {
         Vector2 world, right, forward, stick;
     } cases[] = {
-        {{0, 1}, {1, 0}, {0, 1}, {0, 1}},     // camera looking along +z
-        {{0, 1}, {-1, 0}, {0, -1}, {0, -1}},  // camera turned around: push down to go +z
-        {{1, 0}, {0, -1}, {1, 0}, {0, 1}},    // camera looking along +x
+        {{0, 1}, {1, 0}, {0, 1}, {0, 1}},               // camera looking along +z
+        {{0, 1}, {-1, 0}, {0, -1}, {0, -1}},            // camera turned around: push down to go +z
+        {{1, 0}, {0, -1}, {1, 0}, {0, 1}},              // camera looking along +x
         {{3, 3}, {1, 0}, {0, 0.5f}, {0.447f, 0.894f}},  // a tilted camera's short forward axis
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/velquin/HeadlessRunner.h"
+#include "combat/Equipment/EquipmentSlot.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -15,7 +16,6 @@
 #include "framework/Resources/Map.h"
 #include "game/Game.h"
 #include "game/Tutorial/Tutorial.h"
-#include "combat/Equipment/EquipmentSlot.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/BaseBubble.h"
@@ -108,8 +108,8 @@ TEST(FirstLaunchRoad, InProcessTheScriptPlaysFromTheTutorialThroughAWonFightBack
 TEST(FirstLaunchRoad, TheExecutablePlaysItAndASecondRunContinuesAtTheNextLevel) {
     engine::test::TempDirectory data;
     std::string out;
-    ASSERT_EQ(apptest::RunVelquin("--headless --seed " + std::to_string(kSeed) + " --script " + kRoad.string() +
-                                      " --data-dir " + data.Path().string(),
+    ASSERT_EQ(apptest::RunVelquin("--headless --seed " + std::to_string(kSeed) + " --script " +
+                                      kRoad.string() + " --data-dir " + data.Path().string(),
                                   &out),
               0)
         << out;
@@ -119,7 +119,8 @@ TEST(FirstLaunchRoad, TheExecutablePlaysItAndASecondRunContinuesAtTheNextLevel) 
         ASSERT_TRUE(store.Open(data.Path() / "store.sqlite3"));
         EXPECT_EQ(store.GetInt("LEVEL1", 0), 2) << out;
     }
-    ASSERT_EQ(apptest::RunVelquin("--headless --frames 60 --data-dir " + data.Path().string(), &out), 0) << out;
+    ASSERT_EQ(apptest::RunVelquin("--headless --frames 60 --data-dir " + data.Path().string(), &out), 0)
+        << out;
     EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
     ExpectTheNextLevelWithTheBoardsAsLeft(data.Path());
 }

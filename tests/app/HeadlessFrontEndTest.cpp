@@ -46,7 +46,8 @@ TEST_F(FrontEnd, WithoutAnAdThePointerReachesTheGameAndIsRecordedAtItsFrame) {
     frontEnd.PointerUp({100, 200});
     Frame();
     EXPECT_TRUE(input.GetPointerUp());
-    EXPECT_EQ(frontEnd.recordedLines(), (std::vector<std::string>{"1 pointer down 100 200", "2 pointer up 100 200"}));
+    EXPECT_EQ(frontEnd.recordedLines(),
+              (std::vector<std::string>{"1 pointer down 100 200", "2 pointer up 100 200"}));
 }
 
 TEST_F(FrontEnd, AnAdOnScreenTakesEveryPressAndClosesOnItsButton) {

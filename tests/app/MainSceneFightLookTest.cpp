@@ -50,7 +50,8 @@ bool Bounds(const engine::GameObject& object, engine::Vector3& lo, engine::Vecto
         if (!r->IsDrawn() || r->shape == engine::ShapeKind::Plane || r->size.y < 0.05f) continue;
         const engine::Matrix4x4 m = r->ShapeToWorld();
         for (int corner = 0; corner < 8; ++corner) {
-            const engine::Vector3 unit((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+            const engine::Vector3 unit((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                       (corner & 4) ? 0.5f : -0.5f);
             const engine::Vector3 p = m.MultiplyPoint3x4(unit);
             lo = any ? engine::Vector3::Min(lo, p) : p;
             hi = any ? engine::Vector3::Max(hi, p) : p;
@@ -111,19 +112,23 @@ struct FightLook : ::testing::Test {
         const engine::Vector3 centre = (lo + hi) * 0.5f;
         for (const engine::Vector3& p : {lo, hi, centre}) {
             const engine::Vector3 s = camera->WorldToScreenPoint(p);
-            if (s.z <= 0.0f || s.x < 0.0f || s.y < 0.0f || s.x > camera->pixelWidth() || s.y > camera->pixelHeight())
-                return "out of the frame at " + std::to_string(s.x) + "," + std::to_string(s.y) + "," + std::to_string(s.z) +
-                       " world " + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z);
+            if (s.z <= 0.0f || s.x < 0.0f || s.y < 0.0f || s.x > camera->pixelWidth() ||
+                s.y > camera->pixelHeight())
+                return "out of the frame at " + std::to_string(s.x) + "," + std::to_string(s.y) + "," +
+                       std::to_string(s.z) + " world " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                       "," + std::to_string(p.z);
         }
         const engine::Vector3 eye = camera->transform()->position();
         const engine::GameObject* ground = game->map()->transform()->Find("Arena/Ground")->gameObject();
-        for (const engine::ShapeRenderer* r : game->map()->gameObject()->GetComponentsInChildren<engine::ShapeRenderer>()) {
-            if (!r->IsDrawn() || Below(r->transform(), player->gameObject()) || Below(r->transform(), enemy()->gameObject()) ||
-                Below(r->transform(), ground))
+        for (const engine::ShapeRenderer* r :
+             game->map()->gameObject()->GetComponentsInChildren<engine::ShapeRenderer>()) {
+            if (!r->IsDrawn() || Below(r->transform(), player->gameObject()) ||
+                Below(r->transform(), enemy()->gameObject()) || Below(r->transform(), ground))
                 continue;
             const auto m = r->sharedMaterial();
             if (m && m->IsBlended()) continue;
-            if (Crosses(*r, eye, centre)) return "hidden by " + r->gameObject()->name() + " of " + r->gameObject()->parent()->name();
+            if (Crosses(*r, eye, centre))
+                return "hidden by " + r->gameObject()->name() + " of " + r->gameObject()->parent()->name();
         }
         return "";
     }
@@ -139,7 +144,8 @@ struct FightLook : ::testing::Test {
 
 // A whole fight on three maps, played by the bot through the screen: on every frame both fighters
 // are inside the picture and nothing opaque stands between the camera and either of them, every hit
-// flashes the body it hit and pops its number over it, the health bars say each fighter's health, and the enemy's markers beat red while it aims.
+// flashes the body it hit and pops its number over it, the health bars say each fighter's health, and the
+// enemy's markers beat red while it aims.
 TEST_F(FightLook, BothFightersStayInThePictureAndInSightAndEveryHitShowsItsNumber) {
     ASSERT_TRUE(game && player);
     const int levels[] = {1, 4, 12};
@@ -155,7 +161,8 @@ TEST_F(FightLook, BothFightersStayInThePictureAndInSightAndEveryHitShowsItsNumbe
         std::string lastProblem, lastBarProblem;
         int barProblems = 0;
         int problems = 0;
-        for (EntityDamageable* fighter : {static_cast<EntityDamageable*>(player), static_cast<EntityDamageable*>(foe)})
+        for (EntityDamageable* fighter :
+             {static_cast<EntityDamageable*>(player), static_cast<EntityDamageable*>(foe)})
             fighter->onDamage.Subscribe(*foe, [&hits](int) { ++hits; });
         float lastBeat = -1.0f;
         int frames = 0;
@@ -176,8 +183,14 @@ TEST_F(FightLook, BothFightersStayInThePictureAndInSightAndEveryHitShowsItsNumbe
                 const engine::Transform* value = bar->transform()->Find("ValuePill/Value");
                 ASSERT_TRUE(owner && value);
                 const std::string says = value->gameObject()->GetComponent<engine::Text>()->text;
-                if (says != std::to_string(owner->currentHealthPoint()) + " / " + std::to_string(owner->maxHealthPoint()))
-                    lastBarProblem = bar->gameObject()->name() + " says " + says + " at " + std::to_string(owner->currentHealthPoint()) + "/" + std::to_string(owner->maxHealthPoint()) + " frame " + std::to_string(frames) + " slider " + std::to_string(bar->slider()->value()), ++barProblems;
+                if (says != std::to_string(owner->currentHealthPoint()) + " / " +
+                                std::to_string(owner->maxHealthPoint()))
+                    lastBarProblem = bar->gameObject()->name() + " says " + says + " at " +
+                                     std::to_string(owner->currentHealthPoint()) + "/" +
+                                     std::to_string(owner->maxHealthPoint()) + " frame " +
+                                     std::to_string(frames) + " slider " +
+                                     std::to_string(bar->slider()->value()),
+                    ++barProblems;
             }
             if (hits > hitsBefore) {
                 ++hitFrames;
@@ -185,7 +198,7 @@ TEST_F(FightLook, BothFightersStayInThePictureAndInSightAndEveryHitShowsItsNumbe
                     foe->gameObject()->GetComponent<HitFeedback>()->flashing())
                     ++flashes;
                 for (const HitFeedback* feedback : {player->gameObject()->GetComponent<HitFeedback>(),
-                                                     foe->gameObject()->GetComponent<HitFeedback>()}) {
+                                                    foe->gameObject()->GetComponent<HitFeedback>()}) {
                     ASSERT_NE(feedback, nullptr);
                     for (const HitFeedback::Number& n : feedback->numbers())
                         if (n.age <= kFrame * 1.5f && n.text && n.text->gameObject()->activeInHierarchy() &&
@@ -216,7 +229,8 @@ TEST_F(FightLook, BothFightersStayInThePictureAndInSightAndEveryHitShowsItsNumbe
         EXPECT_GT(aiming, 0) << "the enemy aimed at least once";
         EXPECT_GT(beats, aiming / 2) << "the marker beats while the enemy aims";
         // The next map is built on the way home, from the results.
-        if (round + 1 < std::size(levels)) VQBehaviour::DATAMANAGER->SetInt(DataManager::LEVEL, levels[round + 1]);
+        if (round + 1 < std::size(levels))
+            VQBehaviour::DATAMANAGER->SetInt(DataManager::LEVEL, levels[round + 1]);
         for (int i = 0; i < 60 * 60 && game->state() != Game::States::Home; ++i) Frame();
     }
 }
@@ -245,14 +259,17 @@ TEST_F(TypeSwitchLook, TheDinosaurStaysInThePictureOnEveryFrameOfASwitch) {
             const engine::Vector3 a = camera->WorldToScreenPoint(lo), b = camera->WorldToScreenPoint(hi);
             const engine::Vector3 c = camera->WorldToScreenPoint((lo + hi) * 0.5f);
             for (const engine::Vector3& s : {a, b, c})
-                if (s.z <= 0.0f || s.x < 0.0f || s.y < 0.0f || s.x > camera->pixelWidth() || s.y > camera->pixelHeight())
+                if (s.z <= 0.0f || s.x < 0.0f || s.y < 0.0f || s.x > camera->pixelWidth() ||
+                    s.y > camera->pixelHeight())
                     ++away;
-            farthest = std::max(farthest, (player->transform()->position() - player->initialPosition()).magnitude());
+            farthest =
+                std::max(farthest, (player->transform()->position() - player->initialPosition()).magnitude());
         }
         EXPECT_NE(player->currentType, before);
         EXPECT_EQ(away, 0) << "turn " << turn;
         EXPECT_GT(farthest, 1.0f) << "the switch still leaps";
-        EXPECT_LT((player->transform()->position() - player->initialPosition()).magnitude(), 1e-3f) << "home again";
+        EXPECT_LT((player->transform()->position() - player->initialPosition()).magnitude(), 1e-3f)
+            << "home again";
     }
 }
 

@@ -107,7 +107,8 @@ TEST_F(MainSceneFight, TheFirstItemDraggedIntoTheHandSlotGivesAnAttackSkillAndOp
     EXPECT_FALSE(game->handSlot->lastEquipments().empty());
     for (const auto& piece : game->handSlot->lastEquipments())
         EXPECT_TRUE(IsInside(piece->transform(), player->transform()));
-    EXPECT_FALSE(Tutorial::Instance->finger->gameObject()->activeSelf()) << "the hint ends with the item in place";
+    EXPECT_FALSE(Tutorial::Instance->finger->gameObject()->activeSelf())
+        << "the hint ends with the item in place";
     ExpectNoError();
 }
 
@@ -129,7 +130,8 @@ TEST_F(MainSceneFight, AFightIsPlayedWithTheJoystickAndTheSkillButtonToTheResult
     // A bot with one finger: steers at the enemy, and lifts it to tap the skill when it is ready.
     engine::Input& input = engine.GetSystem<engine::Input>();
     const engine::Vector2 stick = Centre(*game->j);
-    const float reach = game->j->gameObject()->GetComponent<engine::RectLayout>()->GetScreenRect().width * 0.5f;
+    const float reach =
+        game->j->gameObject()->GetComponent<engine::RectLayout>()->GetScreenRect().width * 0.5f;
     SkillButton& skill = *game->menuGame->bAttackSkill;
     const engine::Button& skillButton = *skill.gameObject()->GetComponent<engine::Button>();
     const engine::Vector3 start = player->transform()->position();
@@ -147,9 +149,12 @@ TEST_F(MainSceneFight, AFightIsPlayedWithTheJoystickAndTheSkillButtonToTheResult
         }
         engine::Vector3 to = enemy->transform()->position() - player->transform()->position();
         to.y = 0.0f;
-        const engine::Vector2 dir = to.magnitude() > 0.01f ? engine::Vector2(to.x, to.z).normalized() : engine::Vector2();
-        if (!input.GetPointer()) input.QueuePointerDown(stick);
-        else input.QueuePointerMove(stick + dir * reach);
+        const engine::Vector2 dir =
+            to.magnitude() > 0.01f ? engine::Vector2(to.x, to.z).normalized() : engine::Vector2();
+        if (!input.GetPointer())
+            input.QueuePointerDown(stick);
+        else
+            input.QueuePointerMove(stick + dir * reach);
         Frames(1);
         moved = std::max(moved, (player->transform()->position() - start).magnitude());
     }

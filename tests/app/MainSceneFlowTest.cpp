@@ -47,7 +47,9 @@ public:
 
     MergeGrid& MainBoard() const { return *game->mainMergeGrid; }
     MergeGridSlot* HandSlot() const { return game->handSlot->mergeGridSlot(); }
-    MergeGridSlot* UnlockSlot() const { return game->unlockTypeMergeSlot->gameObject()->GetComponent<MergeGridSlot>(); }
+    MergeGridSlot* UnlockSlot() const {
+        return game->unlockTypeMergeSlot->gameObject()->GetComponent<MergeGridSlot>();
+    }
     // The ordinary items of the main board, row by row; a bubble is an offer, not an item.
     std::vector<MergeGridObject*> Items() const {
         std::vector<MergeGridObject*> items;
@@ -300,7 +302,8 @@ TEST_F(MainSceneFlow, RewardsEarnedOnAFullBoardWaitAreSavedAndArriveAsCellsComeF
         EXPECT_EQ(first.Items().size(), onTheBoard);
         EXPECT_EQ(first.game->rewardsWaiting().Count(), 3) << "the three rewards of the win wait";
         EXPECT_FALSE(log.Contains("No empty slot available"));
-        const RewardsWaitingLabel* onResults = first.game->resultsScreen->gameObject()->GetComponentInChildren<RewardsWaitingLabel>();
+        const RewardsWaitingLabel* onResults =
+            first.game->resultsScreen->gameObject()->GetComponentInChildren<RewardsWaitingLabel>();
         ASSERT_NE(onResults, nullptr);
         ASSERT_TRUE(onResults->tWaiting->gameObject()->activeInHierarchy()) << "the results say so";
         EXPECT_EQ(onResults->tWaiting->text, "Board full! Rewards waiting for a free cell: 3");
@@ -309,7 +312,8 @@ TEST_F(MainSceneFlow, RewardsEarnedOnAFullBoardWaitAreSavedAndArriveAsCellsComeF
         first.DeclineTheResults();
         first.Frames(2);
         EXPECT_EQ(first.game->rewardsWaiting().Count(), 3);
-        const RewardsWaitingLabel* atHome = first.game->menuHome->gameObject()->GetComponentInChildren<RewardsWaitingLabel>();
+        const RewardsWaitingLabel* atHome =
+            first.game->menuHome->gameObject()->GetComponentInChildren<RewardsWaitingLabel>();
         ASSERT_NE(atHome, nullptr);
         EXPECT_TRUE(atHome->tWaiting->gameObject()->activeInHierarchy()) << "and so does home";
     }
@@ -325,7 +329,8 @@ TEST_F(MainSceneFlow, RewardsEarnedOnAFullBoardWaitAreSavedAndArriveAsCellsComeF
     ASSERT_FALSE(a->IsEmpty()) << "the reward arrived in the freed cell";
     EXPECT_NE(a->gridObject()->family(), MergeFamily::Speed);
     EXPECT_EQ(a->gridObject()->tier(), 0);
-    const RewardsWaitingLabel* atHome = second.game->menuHome->gameObject()->GetComponentInChildren<RewardsWaitingLabel>();
+    const RewardsWaitingLabel* atHome =
+        second.game->menuHome->gameObject()->GetComponentInChildren<RewardsWaitingLabel>();
     EXPECT_EQ(atHome->tWaiting->text, "Board full! Rewards waiting for a free cell: 2");
     ExpectNoError();
 }

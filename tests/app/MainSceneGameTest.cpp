@@ -54,8 +54,8 @@ TEST_F(MainSceneGame, TheSceneHoldsTheGameWithEveryScreenWiredAndOpensAtHome) {
                 game->dinoStatsUI && game->mainMergeGrid && game->equipmentMergeGrid);
     EXPECT_EQ(game->state(), Game::States::Home);
     EXPECT_TRUE(game->menuHome->gameObject()->activeSelf());
-    for (VQBehaviour* hidden : std::initializer_list<VQBehaviour*>{game->menuGame.get(), game->menuWin.get(),
-                                                                   game->menuLose.get(), game->resultsScreen.get()})
+    for (VQBehaviour* hidden : std::initializer_list<VQBehaviour*>{
+             game->menuGame.get(), game->menuWin.get(), game->menuLose.get(), game->resultsScreen.get()})
         EXPECT_FALSE(hidden->gameObject()->activeSelf()) << hidden->gameObject()->name();
     EXPECT_TRUE(game->menuHome->bPlay && game->menuHome->bSetting);
     MenuGame& fight = *game->menuGame;
@@ -64,8 +64,9 @@ TEST_F(MainSceneGame, TheSceneHoldsTheGameWithEveryScreenWiredAndOpensAtHome) {
     EXPECT_TRUE(fight.previewAttackSkill->isPreview);
     EXPECT_FALSE(fight.bAttackSkill->isPreview);
     ResultsScreen& results = *game->resultsScreen;
-    EXPECT_TRUE(results.header && results.bNoThanks && results.bClaim && results.body && results.iRewardedResource &&
-                results.tRewarded && results.winHeader && results.loseHeader && results.winButton && results.loseButton);
+    EXPECT_TRUE(results.header && results.bNoThanks && results.bClaim && results.body &&
+                results.iRewardedResource && results.tRewarded && results.winHeader && results.loseHeader &&
+                results.winButton && results.loseButton);
     EXPECT_EQ(results.rewardIcons.size(), 3u);
     EXPECT_EQ(engine.FindObjectsOfType<HPBar>(true).size(), 2u);
     ASSERT_NE(game->map(), nullptr) << "the first map is built under the game";

@@ -5,17 +5,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <vector>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "combat/Equipment/EquipmentSlot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/Audio/GameSounds.h"
 #include "game/Game.h"
-#include "combat/Equipment/EquipmentSlot.h"
 #include "game/Menus/MenuHome.h"
 #include "game/Menus/MenuLose.h"
 #include "game/Results/ResultsScreen.h"
@@ -99,7 +99,8 @@ TEST_F(MainSceneInterface, ButtonsClickPanelsAndBoardsWhooshBubblesPopAndRewards
     EXPECT_EQ(Started(GameSounds::kClick), clicks + 1) << "the close button clicks again";
 
     // A bubble comes onto the board with a pop, and pops into its item with another.
-    auto* bubble = dynamic_cast<BaseBubble*>(SO_MergeDatas::CreateBubbleObject(engine, MergeFamily::Resource, 1));
+    auto* bubble =
+        dynamic_cast<BaseBubble*>(SO_MergeDatas::CreateBubbleObject(engine, MergeFamily::Resource, 1));
     ASSERT_NE(bubble, nullptr);
     ASSERT_TRUE(game->mainMergeGrid->Add(bubble));
     Frames(3);
@@ -177,23 +178,29 @@ TEST_F(MainSceneInterface, TheSettingsSwitchesSayTheirStateAndEveryGameLabelFoll
     game->menuLose->Display();
     Frames(1);
     for (const auto& [path, texts] : labels) EXPECT_EQ(Label(path), texts.second) << path;
-    EXPECT_EQ(game->resultsScreen->tRewarded->text.rfind("Gagne ", 0), 0u) << game->resultsScreen->tRewarded->text;
+    EXPECT_EQ(game->resultsScreen->tRewarded->text.rfind("Gagne ", 0), 0u)
+        << game->resultsScreen->tRewarded->text;
 }
 
 TEST_F(MainSceneInterface, EveryWordOnTheGameScreensGoesThroughTheTranslations) {
     // Labels the code writes itself (numbers, and captions it translates as it writes them), and the
     // settings button's pause sign.
-    const std::vector<std::string> written = {"RewardsWaiting/Backdrop/Text", "Bonus/Caption", "Settings/Label"};
+    const std::vector<std::string> written = {"RewardsWaiting/Backdrop/Text", "Bonus/Caption",
+                                              "Settings/Label"};
     for (const engine::Text* text : game->gameObject()->GetComponentsInChildren<engine::Text>(true)) {
-        const bool hasLetters = std::any_of(text->text.begin(), text->text.end(),
-                                            [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+        const bool hasLetters = std::any_of(text->text.begin(), text->text.end(), [](char c) {
+            return std::isalpha(static_cast<unsigned char>(c));
+        });
         if (!hasLetters) continue;
         const engine::GameObject* object = text->gameObject();
-        const std::string path = object->parent()->parent() ? object->parent()->parent()->name() + "/" +
-                                                                  object->parent()->name() + "/" + object->name()
-                                                            : object->name();
-        if (std::any_of(written.begin(), written.end(), [&](const std::string& w) { return path.ends_with(w); }))
+        const std::string path =
+            object->parent()->parent()
+                ? object->parent()->parent()->name() + "/" + object->parent()->name() + "/" + object->name()
+                : object->name();
+        if (std::any_of(written.begin(), written.end(),
+                        [&](const std::string& w) { return path.ends_with(w); }))
             continue;
-        EXPECT_NE(object->GetComponent<GameUtils::I18nElement>(), nullptr) << path << " \"" << text->text << "\"";
+        EXPECT_NE(object->GetComponent<GameUtils::I18nElement>(), nullptr)
+            << path << " \"" << text->text << "\"";
     }
 }

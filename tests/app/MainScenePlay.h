@@ -26,7 +26,8 @@ public:
 
     // On the store of `data` (as the executable's --data-dir) when given, else on an empty store;
     // `overlay`: a content folder over the shipped one.
-    explicit MainSceneLaunch(const std::filesystem::path& data = {}, const std::filesystem::path& overlay = {}) {
+    explicit MainSceneLaunch(const std::filesystem::path& data = {},
+                             const std::filesystem::path& overlay = {}) {
         if (!data.empty()) engine.GetSystem<engine::PersistentStore>().Open(data / "store.sqlite3");
         engine.GetSystem<engine::Input>();
         engine.GetSystem<engine::EventSystem>();

@@ -154,7 +154,8 @@ TEST(Options, AutoplayReportAndRecord) {
     EXPECT_EQ(defaults.options->runs, 1);
     EXPECT_EQ(defaults.options->adPolicy, Options::AdPolicy::Watch);
     EXPECT_EQ(defaults.options->recordFile, "run.txt");
-    EXPECT_TRUE(ParseOptions({"--headless", "--script", "run.txt"}).options) << "a replay takes its length from it";
+    EXPECT_TRUE(ParseOptions({"--headless", "--script", "run.txt"}).options)
+        << "a replay takes its length from it";
 
     struct Case {
         std::vector<std::string> args;

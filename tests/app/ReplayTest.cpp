@@ -66,7 +66,8 @@ TEST(Executable, AutoplayWritesItsReportAndChartAndABadPolicyExitsTwo) {
     engine::test::TempDirectory folder;
     const std::string report = (folder.Path() / "balance.json").string();
     std::string out;
-    EXPECT_EQ(apptest::RunVelquin("--headless --autoplay --levels 1 --seed 3 --report " + report, &out), 0) << out;
+    EXPECT_EQ(apptest::RunVelquin("--headless --autoplay --levels 1 --seed 3 --report " + report, &out), 0)
+        << out;
     EXPECT_NE(out.find("velquin: run 1 seed 3:"), std::string::npos) << out;
     EXPECT_NE(ReadFile(report).find("\"summary\""), std::string::npos);
     EXPECT_NE(ReadFile(folder.Path() / "balance.svg").find("<svg"), std::string::npos);

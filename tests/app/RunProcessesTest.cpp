@@ -56,8 +56,8 @@ TEST(RunProcesses, HandsBackEveryRunInOrderWithItsOutputAndADeathAsUnfinished) {
             return "data of " + std::to_string(run);
         },
         [&](int run, ChildRun& child) {
-            journal.push_back(std::to_string(run) + (child.finished ? " finished " : " died ") + child.ending + " | " +
-                              child.data + " | " + child.out + " | " + child.err);
+            journal.push_back(std::to_string(run) + (child.finished ? " finished " : " died ") +
+                              child.ending + " | " + child.data + " | " + child.out + " | " + child.err);
         });
     const std::vector<std::string> expected = {
         "1 finished exit 0 | data of 1 | out of 1\n | err of 1\n",
@@ -129,9 +129,9 @@ TEST(RunProcesses, RunsAtOnceReportAsRunsOneAfterAnother) {
     const auto play = [&](const std::string& name, const std::string& extra) {
         Played p;
         const std::filesystem::path base = dir.Path() / name;
-        const std::string command = apptest::VelquinCommand(
-            "--headless --autoplay --levels 1 --runs 3 --seed 11 --report " + base.string() + ".json" + extra +
-            " > " + base.string() + ".out");
+        const std::string command =
+            apptest::VelquinCommand("--headless --autoplay --levels 1 --runs 3 --seed 11 --report " +
+                                    base.string() + ".json" + extra + " > " + base.string() + ".out");
         EXPECT_EQ(apptest::RunCommand(command, &p.err), 0) << p.err;
         p.out = ReadFile(base.string() + ".out");
         p.report = nlohmann::json::parse(ReadFile(base.string() + ".json"), nullptr, false);

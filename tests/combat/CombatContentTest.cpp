@@ -90,8 +90,8 @@ TEST_F(CombatContent, TheDinosaursAnimatorOffersEveryParameterTheFightSets) {
 TEST_F(CombatContent, EveryTierOfEveryBoardFamilyBecomesAPieceInEachSlotStrongerWithTheTier) {
     std::shared_ptr<SO_MergeDatas> catalogue = SO_MergeDatas::Instance(engine);
     ASSERT_NE(catalogue, nullptr) << FirstError();
-    for (MergeFamily family : {MergeFamily::Resource, MergeFamily::Attack, MergeFamily::Defense, MergeFamily::Shield,
-                               MergeFamily::Helmet, MergeFamily::Speed}) {
+    for (MergeFamily family : {MergeFamily::Resource, MergeFamily::Attack, MergeFamily::Defense,
+                               MergeFamily::Shield, MergeFamily::Helmet, MergeFamily::Speed}) {
         std::shared_ptr<SO_MergeFamily> data = catalogue->GetFamily(family, true);
         ASSERT_NE(data, nullptr);
         int previousTotal[4] = {-1, -1, -1, -1};

@@ -7,24 +7,24 @@
 #include "combat/Equipment/MergeableResource.h"
 #include "combat/Skills/SkillAnimatorEvent.h"
 #include "combat/Skills/SkillBase.h"
-#include "merge/Grid/MergeGridSlot.h"
-#include "merge/Objects/MergeGridObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/input/Input.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShapeRenderer.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/Slider.h"
+#include "merge/Grid/MergeGridSlot.h"
+#include "merge/Objects/MergeGridObject.h"
 
 namespace Velquin::test {
 
@@ -32,8 +32,8 @@ std::shared_ptr<engine::AnimatorController> CombatTestWorld::FighterController()
     static const std::shared_ptr<engine::AnimatorController> controller = [] {
         auto c = std::make_shared<engine::AnimatorController>();
         using T = engine::AnimatorParameterType;
-        c->parameters = {{"Attack", T::Trigger, {}}, {"Jump", T::Trigger, {}},     {"Die", T::Trigger, {}},
-                         {"GetHit", T::Trigger, {}}, {"AttackType", T::Int, {}},   {"SpeedX", T::Float, {}},
+        c->parameters = {{"Attack", T::Trigger, {}}, {"Jump", T::Trigger, {}},   {"Die", T::Trigger, {}},
+                         {"GetHit", T::Trigger, {}}, {"AttackType", T::Int, {}}, {"SpeedX", T::Float, {}},
                          {"SpeedY", T::Float, {}},   {"IsRunning", T::Bool, {}}};
         c->states = {engine::AnimatorStateDef{"Idle", "", 1.0f, true, 1.0f, {}}};
         c->defaultState = "Idle";
@@ -48,8 +48,12 @@ std::shared_ptr<engine::AnimatorController> CombatTestWorld::PlayerController() 
     static const std::shared_ptr<engine::AnimatorController> controller = [] {
         auto c = std::make_shared<engine::AnimatorController>(*FighterController());
         c->states.push_back(engine::AnimatorStateDef{"Attack", "", 1.0f, false, 1.0f, {}});
-        c->transitions = {{engine::AnimatorTransitionDef::kAnyState, "Attack",
-                           {{"Attack", engine::AnimatorConditionMode::If, 0.0f}}, -1.0f, 0.0f, true}};
+        c->transitions = {{engine::AnimatorTransitionDef::kAnyState,
+                           "Attack",
+                           {{"Attack", engine::AnimatorConditionMode::If, 0.0f}},
+                           -1.0f,
+                           0.0f,
+                           true}};
         const std::string refused = c->Link();
         if (!refused.empty()) ADD_FAILURE() << refused;
         return c;
@@ -114,7 +118,8 @@ CombatTestWorld::CombatTestWorld(const std::function<void(Player&)>& configurePl
         engine::GameObject* dino = engine.CreateGameObject("Player");
         dino->SetTag("Player");
         body = dino->AddComponent<engine::Rigidbody>();
-        body->SetConstraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
+        body->SetConstraints(engine::RigidbodyConstraints::FreezeRotationX |
+                             engine::RigidbodyConstraints::FreezeRotationZ);
         body->SetUseGravity(false);
         capsule = dino->AddComponent<engine::CapsuleCollider>();
         player = dino->AddComponent<Player>();
@@ -141,7 +146,8 @@ CombatTestWorld::CombatTestWorld(const std::function<void(Player&)>& configurePl
     });
 }
 
-SkillButton* CombatTestWorld::MakeSkillButton(const std::string& name, engine::GameObject* parent, bool preview) {
+SkillButton* CombatTestWorld::MakeSkillButton(const std::string& name, engine::GameObject* parent,
+                                              bool preview) {
     engine::GameObject* node = engine.CreateGameObject(name, parent);
     auto* button = node->AddComponent<SkillButton>();
     button->isPreview = preview;
@@ -149,7 +155,8 @@ SkillButton* CombatTestWorld::MakeSkillButton(const std::string& name, engine::G
     return button;
 }
 
-EntityDamageable* CombatTestWorld::MakeFighter(const std::string& name, int health, float attack, float defense,
+EntityDamageable* CombatTestWorld::MakeFighter(const std::string& name, int health, float attack,
+                                               float defense,
                                                const std::function<void(EntityDamageable&)>& configure) {
     EntityDamageable* fighter = nullptr;
     engine.CreateInBatch([&] {
@@ -209,7 +216,8 @@ std::shared_ptr<engine::TemplateAsset> CombatTestWorld::Piece(const std::string&
 }
 
 MergeGridObject* CombatTestWorld::Item(const std::shared_ptr<engine::TemplateAsset>& hand,
-                                       const std::shared_ptr<engine::TemplateAsset>& head, bool withResource) {
+                                       const std::shared_ptr<engine::TemplateAsset>& head,
+                                       bool withResource) {
     MergeGridObject* item = nullptr;
     engine.CreateInBatch([&] {
         engine::GameObject* node = engine.CreateGameObject("Item");

@@ -59,8 +59,8 @@ public:
     EntityDamageable* MakeFighter(const std::string& name, int health, float attack, float defense,
                                   const std::function<void(EntityDamageable&)>& configure = {});
     // A template whose root `build` fills.
-    std::shared_ptr<engine::TemplateAsset> MakeTemplate(const std::string& name,
-                                                        const std::function<void(engine::GameObject&)>& build);
+    std::shared_ptr<engine::TemplateAsset> MakeTemplate(
+        const std::string& name, const std::function<void(engine::GameObject&)>& build);
     // Every parameter a fighter's animator offers, with one idle state.
     static std::shared_ptr<engine::AnimatorController> FighterController();
     // The player's: the same with one attack animation for every "AttackType", without events, so
@@ -77,7 +77,8 @@ public:
     // An item whose tier visual gives `hand` in a hand slot and `head` in a head slot.
     MergeGridObject* Item(const std::shared_ptr<engine::TemplateAsset>& hand,
                           const std::shared_ptr<engine::TemplateAsset>& head, bool withResource = true);
-    EquipmentSlot* MakeSlot(const std::string& name, EquipmentType type, std::vector<engine::Transform*> containers);
+    EquipmentSlot* MakeSlot(const std::string& name, EquipmentType type,
+                            std::vector<engine::Transform*> containers);
     // The game's hand slot (two containers) and head slot (one).
     void MakeHandAndHeadSlots();
 

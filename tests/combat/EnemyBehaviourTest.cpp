@@ -28,7 +28,8 @@ struct LevelRow {
 
 TEST(EnemyLevelTest, StatsFollowTheLevelAndTheHealthDoublesAfterLevelFive) {
     const LevelRow rows[] = {
-        {1, 15, 1.0f, 1.0f}, {2, 30, 1.5f, 1.25f}, {5, 75, 3.0f, 2.0f}, {6, 150, 3.5f, 2.25f}, {10, 250, 5.5f, 3.25f},
+        {1, 15, 1.0f, 1.0f},   {2, 30, 1.5f, 1.25f},   {5, 75, 3.0f, 2.0f},
+        {6, 150, 3.5f, 2.25f}, {10, 250, 5.5f, 3.25f},
     };
     for (const LevelRow& row : rows) {
         SCOPED_TRACE(row.level);
@@ -58,9 +59,8 @@ TEST(EnemySkinTest, OneOfTheSkinsIsPickedAndAnEnemyWithoutSkinsKeepsItsLook) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         EnemyTestWorld world;
         world.engine.random().Seed(seed);
-        EnemyBehaviour* enemy = world.MakeEnemy([&](engine::GameObject& node) {
-            node.GetComponent<EnemyBehaviour>()->materials = skins;
-        });
+        EnemyBehaviour* enemy = world.MakeEnemy(
+            [&](engine::GameObject& node) { node.GetComponent<EnemyBehaviour>()->materials = skins; });
         engine::Material* skin = enemy->renderer->sharedMaterial().get();
         EXPECT_NE(std::find_if(skins.begin(), skins.end(), [&](const auto& m) { return m.get() == skin; }),
                   skins.end());
@@ -229,7 +229,8 @@ TEST_F(EnemyCycleTest, DuringThePauseTheEnemyTurnsToFaceThePlayer) {
     world.player->transform()->SetPosition({6.0f, 0.0f, 5.0f});
     world.StartFight();
     world.Seconds(0.5f);
-    const engine::Vector3 toPlayer = world.player->transform()->position() - world.enemy->transform()->position();
+    const engine::Vector3 toPlayer =
+        world.player->transform()->position() - world.enemy->transform()->position();
     EXPECT_LT(engine::Vector3::Angle(world.enemy->transform()->forward(), toPlayer), 1.0f);
 }
 

@@ -92,19 +92,21 @@ TEST(PatternHitTest, AHitNeedsRangeAndConeAndAShieldStopsOnlyTheDamage) {
         pattern->TryDamagePlayer(row.knockback, row.fovAngle);
         const bool damaged = row.health != kFullHealth;
         EXPECT_EQ(fresh.player->currentHealthPoint(), row.health);
-        EXPECT_EQ(fresh.cam->vcamPlayer->gameObject()->GetComponent<engine::CameraNoise>()->amplitudeGain > 0.0f,
-                  damaged);
+        EXPECT_EQ(
+            fresh.cam->vcamPlayer->gameObject()->GetComponent<engine::CameraNoise>()->amplitudeGain > 0.0f,
+            damaged);
         EXPECT_EQ(fresh.EffectsUnderMap("Spark"), row.effects);
         fresh.Seconds(0.4f);
-        const float after =
-            engine::Vector3::Distance(fresh.player->transform()->position(), fresh.enemy->transform()->position());
+        const float after = engine::Vector3::Distance(fresh.player->transform()->position(),
+                                                      fresh.enemy->transform()->position());
         EXPECT_NEAR(after - before, row.pushed ? 2.0f : 0.0f, 1e-3f);
         if (row.effects == 1) {
             // On the player, one unit up.
             const auto& children = fresh.map->gameObject()->children();
             const engine::GameObject* spark = children.back().get();
-            EXPECT_NEAR(engine::Vector3::Distance(spark->transform()->position(), row.player + engine::Vector3::up()),
-                        0.0f, 1e-4f);
+            EXPECT_NEAR(
+                engine::Vector3::Distance(spark->transform()->position(), row.player + engine::Vector3::up()),
+                0.0f, 1e-4f);
         }
     }
 }
@@ -255,7 +257,8 @@ TEST_F(PreviewTest, AMarkerThatTargetsThePlayerIsPutOnIt) {
     PlaceThePlayer({-3.0f, 0.0f, 1.0f});
     pattern->PlayPattern();
     EXPECT_TRUE(world.enemy->canLookAtTarget) << "this boss keeps turning while aiming";
-    EXPECT_NEAR(engine::Vector3::Distance(pattern->attackPreview->position(), {-3.0f, 0.0f, 1.0f}), 0.0f, 1e-5f);
+    EXPECT_NEAR(engine::Vector3::Distance(pattern->attackPreview->position(), {-3.0f, 0.0f, 1.0f}), 0.0f,
+                1e-5f);
 }
 
 TEST_F(PreviewTest, TheEnemysDeathHidesTheMarker) {
@@ -270,7 +273,8 @@ TEST_F(PreviewTest, TheEnemysDeathHidesTheMarker) {
 }
 
 TEST_F(PreviewTest, WithoutAMarkerTheEnemyStandsStillAndAttacksAfterItsAim) {
-    auto* pattern = MakeWith<HeadbuttAttackPattern>([](HeadbuttAttackPattern& p) { p.waitBeforeAttacking = 0.5f; });
+    auto* pattern =
+        MakeWith<HeadbuttAttackPattern>([](HeadbuttAttackPattern& p) { p.waitBeforeAttacking = 0.5f; });
     world.enemy->canLookAtTarget = true;
     int started = 0;
     pattern->onStartPattern.Subscribe([&] { ++started; });

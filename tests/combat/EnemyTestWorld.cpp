@@ -55,7 +55,9 @@ void EnemyTestWorld::StartFight() {
     game->SetState(Game::States::Playing);
 }
 
-engine::Animator& EnemyTestWorld::EnemyAnimator() const { return *enemy->animator.get(); }
+engine::Animator& EnemyTestWorld::EnemyAnimator() const {
+    return *enemy->animator.get();
+}
 
 int EnemyTestWorld::EffectsUnderMap(const std::string& name) const {
     int count = 0;

@@ -38,7 +38,8 @@ public:
     // A pattern of type P on its own child of `enemy`, set up by `configure`.
     template <class P>
     P* AddPattern(engine::GameObject& enemy, const std::function<void(P&)>& configure = {}) {
-        engine::GameObject* node = engine.CreateGameObject("Pattern" + std::to_string(_patternCount++), &enemy);
+        engine::GameObject* node =
+            engine.CreateGameObject("Pattern" + std::to_string(_patternCount++), &enemy);
         P* pattern = node->AddComponent<P>();
         if (configure) configure(*pattern);
         return pattern;

@@ -35,25 +35,26 @@ TEST_P(DamageFormula, NewHealthRoundsHalvesToEven) {
     EXPECT_EQ(target->currentHealthPoint(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, DamageFormula,
-    ::testing::Values(
-        // 7.5 x 3.75 = 28.125 off 30 leaves 1.875.
-        HitCase{"attack5_factor1p5_defense2", 5.0f, 1.5f, 2.0f, 0.0f, 30, 2},
-        // 0.5 x 9 - 9 + 50 = 45.5.
-        HitCase{"attack2_factor3_defense4_halfShield", 2.0f, 3.0f, 4.0f, 0.5f, 50, 46},
-        // 11 x 11 / 11 = 11; 50 - 5.5 = 44.5.
-        HitCase{"fortyFourAndAHalfGoesDown", 11.0f, 1.0f, 11.0f, 0.5f, 50, 44},
-        HitCase{"reducerOneCancelsAll", 9.0f, 2.0f, 1.0f, 1.0f, 20, 20},
-        HitCase{"reducerAboveOneNeverHeals", 9.0f, 2.0f, 1.0f, 3.0f, 20, 20},
-        HitCase{"negativeReducerCountsAsNone", 2.0f, 1.0f, 1.0f, -2.0f, 20, 16},
-        // Defense 0 is raised to 1: 3 x 3 / 1.
-        HitCase{"defenseZeroCountsAsOne", 3.0f, 1.0f, 0.0f, 0.0f, 20, 11},
-        HitCase{"negativeAttackDoesNothing", -4.0f, 2.0f, 1.0f, 0.0f, 20, 20},
-        // 0.3 x 0.3 / 1 = 0.09: rounds back to no loss.
-        HitCase{"tinyHitRoundsToNoLoss", 0.3f, 1.0f, 1.0f, 0.0f, 20, 20},
-        HitCase{"overkillClampsToZero", 50.0f, 2.0f, 1.0f, 0.0f, 20, 0}),
-    [](const ::testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, DamageFormula,
+                         ::testing::Values(
+                             // 7.5 x 3.75 = 28.125 off 30 leaves 1.875.
+                             HitCase{"attack5_factor1p5_defense2", 5.0f, 1.5f, 2.0f, 0.0f, 30, 2},
+                             // 0.5 x 9 - 9 + 50 = 45.5.
+                             HitCase{"attack2_factor3_defense4_halfShield", 2.0f, 3.0f, 4.0f, 0.5f, 50, 46},
+                             // 11 x 11 / 11 = 11; 50 - 5.5 = 44.5.
+                             HitCase{"fortyFourAndAHalfGoesDown", 11.0f, 1.0f, 11.0f, 0.5f, 50, 44},
+                             HitCase{"reducerOneCancelsAll", 9.0f, 2.0f, 1.0f, 1.0f, 20, 20},
+                             HitCase{"reducerAboveOneNeverHeals", 9.0f, 2.0f, 1.0f, 3.0f, 20, 20},
+                             HitCase{"negativeReducerCountsAsNone", 2.0f, 1.0f, 1.0f, -2.0f, 20, 16},
+                             // Defense 0 is raised to 1: 3 x 3 / 1.
+                             HitCase{"defenseZeroCountsAsOne", 3.0f, 1.0f, 0.0f, 0.0f, 20, 11},
+                             HitCase{"negativeAttackDoesNothing", -4.0f, 2.0f, 1.0f, 0.0f, 20, 20},
+                             // 0.3 x 0.3 / 1 = 0.09: rounds back to no loss.
+                             HitCase{"tinyHitRoundsToNoLoss", 0.3f, 1.0f, 1.0f, 0.0f, 20, 20},
+                             HitCase{"overkillClampsToZero", 50.0f, 2.0f, 1.0f, 0.0f, 20, 0}),
+                         [](const ::testing::TestParamInfo<HitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(HealthRounding, HalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(EntityDamageable::HealthAfterDamage(50, 9.0f, 0.5f), 46);   // 45.5
@@ -70,7 +71,6 @@ struct HitJournal {
     int healthSeenAtDeath = -1;
 };
 
-
 class EntityHits : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,7 +85,9 @@ protected:
         ASSERT_NE(animator, nullptr);
     }
     // A shake running from this very hit.
-    bool Shaking() const { return world.cam->shakeTimer() == 0.25f && world.cam->startingIntensity() == 2.5f; }
+    bool Shaking() const {
+        return world.cam->shakeTimer() == 0.25f && world.cam->startingIntensity() == 2.5f;
+    }
 
     CombatTestWorld world;
     EntityDamageable* damager = nullptr;
@@ -218,17 +220,15 @@ TEST_F(DerivedStats, UnequippingLowersTheMaximumButNotTheHealthUntilTheNextWrite
 }
 
 TEST_F(DerivedStats, StatsClampToTheirRanges) {
-    EntityDamageable* low = world.MakeFighter("low", -20, -5.0f, -5.0f, [](EntityDamageable& f) {
-        f.stats.baseSpeed = -3.0f;
-    });
+    EntityDamageable* low =
+        world.MakeFighter("low", -20, -5.0f, -5.0f, [](EntityDamageable& f) { f.stats.baseSpeed = -3.0f; });
     EXPECT_EQ(low->maxHealthPoint(), 1);
     EXPECT_EQ(low->currentHealthPoint(), 1);
     EXPECT_FLOAT_EQ(low->attackPower(), 0.0f);
     EXPECT_FLOAT_EQ(low->defense(), 1.0f);
     EXPECT_FLOAT_EQ(low->speed(), 0.0f);
-    EntityDamageable* high = world.MakeFighter("high", 20000, 5000.0f, 5000.0f, [](EntityDamageable& f) {
-        f.stats.baseSpeed = 500.0f;
-    });
+    EntityDamageable* high = world.MakeFighter("high", 20000, 5000.0f, 5000.0f,
+                                               [](EntityDamageable& f) { f.stats.baseSpeed = 500.0f; });
     EXPECT_EQ(high->maxHealthPoint(), 9999);
     EXPECT_FLOAT_EQ(high->attackPower(), 999.0f);
     EXPECT_FLOAT_EQ(high->defense(), 999.0f);

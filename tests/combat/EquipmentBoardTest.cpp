@@ -35,10 +35,10 @@ protected:
         family->mergeFamilyType = MergeFamily::Resource;
         for (int tier = 0; tier < 2; ++tier) {
             auto piece = world.Piece("Claw" + std::to_string(tier), {0, 2 + 3 * tier, 0, 0}, true, true);
-            family->listPrefabTier.push_back(world.MakeTemplate("Resource" + std::to_string(tier),
-                                                                [&](engine::GameObject& root) {
-                root.AddComponent<MergeableResource>()->equipmentPrefabs = {piece, piece, piece, piece};
-            }));
+            family->listPrefabTier.push_back(
+                world.MakeTemplate("Resource" + std::to_string(tier), [&](engine::GameObject& root) {
+                    root.AddComponent<MergeableResource>()->equipmentPrefabs = {piece, piece, piece, piece};
+                }));
         }
         catalogue->listMergeFamillies.push_back(family);
         SO_MergeDatas::SetInstance(catalogue);

@@ -31,8 +31,8 @@ protected:
         EquipmentSlot::onEquipmentChange.Subscribe(*world.player, [this] { ++equipmentChanges; });
     }
 
-    std::shared_ptr<engine::TemplateAsset> Piece(const std::string& name, test::PieceStats stats, bool skillGiver,
-                                                 bool offensive) {
+    std::shared_ptr<engine::TemplateAsset> Piece(const std::string& name, test::PieceStats stats,
+                                                 bool skillGiver, bool offensive) {
         return world.Piece(name, stats, skillGiver, offensive);
     }
     MergeGridObject* Item(const std::shared_ptr<engine::TemplateAsset>& hand,

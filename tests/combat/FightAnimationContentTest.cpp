@@ -81,10 +81,19 @@ TEST_F(FightContent, ControllersOfferTheParametersTheFightUses) {
         std::vector<std::pair<const char*, Type>> parameters;
     } cases[] = {
         {"Animators/PlayerDinosaur",
-         {{"Attack", Type::Trigger}, {"Jump", Type::Trigger}, {"Die", Type::Trigger}, {"GetHit", Type::Trigger},
-          {"AttackType", Type::Int}, {"SpeedX", Type::Float}, {"SpeedY", Type::Float}, {"IsRunning", Type::Bool}}},
+         {{"Attack", Type::Trigger},
+          {"Jump", Type::Trigger},
+          {"Die", Type::Trigger},
+          {"GetHit", Type::Trigger},
+          {"AttackType", Type::Int},
+          {"SpeedX", Type::Float},
+          {"SpeedY", Type::Float},
+          {"IsRunning", Type::Bool}}},
         {"Animators/EnemyDinosaur",
-         {{"Attack", Type::Trigger}, {"Die", Type::Trigger}, {"GetHit", Type::Trigger}, {"AttackType", Type::Int},
+         {{"Attack", Type::Trigger},
+          {"Die", Type::Trigger},
+          {"GetHit", Type::Trigger},
+          {"AttackType", Type::Int},
           {"SpeedX", Type::Float}}},
     };
     for (const auto& c : cases) {
@@ -143,8 +152,8 @@ TEST_F(FightContent, EveryAttackTypeTheShippedSkillsAndPatternsUseHasItsAnimatio
     }
     ASSERT_FALSE(skillTypes.empty());
     ASSERT_FALSE(patternTypes.empty());
-    for (const auto& [controller, types] :
-         {std::pair{"Animators/PlayerDinosaur", skillTypes}, std::pair{"Animators/EnemyDinosaur", patternTypes}}) {
+    for (const auto& [controller, types] : {std::pair{"Animators/PlayerDinosaur", skillTypes},
+                                            std::pair{"Animators/EnemyDinosaur", patternTypes}}) {
         for (const auto& [type, user] : types) {
             SCOPED_TRACE(std::string(controller) + " AttackType " + std::to_string(type) + " of " + user);
             Animator* fighter = Fighter(controller);
@@ -186,7 +195,8 @@ TEST_F(FightContent, EnemyGaitFollowsSpeedX) {
     const struct {
         float speedX;
         const char* state;
-    } gait[] = {{0.1f, "Walk"}, {1.0f, "Charge"}, {0.1f, "Walk"}, {0.0f, "Idle"}, {1.0f, "Charge"}, {0.0f, "Idle"}};
+    } gait[] = {{0.1f, "Walk"}, {1.0f, "Charge"}, {0.1f, "Walk"},
+                {0.0f, "Idle"}, {1.0f, "Charge"}, {0.0f, "Idle"}};
     for (const auto& g : gait) {
         enemy->SetFloat("SpeedX", g.speedX);
         Steps(30);

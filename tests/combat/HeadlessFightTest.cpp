@@ -77,7 +77,8 @@ FightResult PlayFight(uint64_t seed) {
         auto* giver = root.AddComponent<EquipmentSkillGiver>();
         giver->isOffensiveSkill = true;
         for (int type = 0; type < 3; ++type) {
-            auto* bite = world.engine.CreateGameObject("Bite" + std::to_string(type), &root)->AddComponent<FightBite>();
+            auto* bite = world.engine.CreateGameObject("Bite" + std::to_string(type), &root)
+                             ->AddComponent<FightBite>();
             bite->skillPower = 1.5f;
             bite->range = 3.5f;
             bite->cooldown = 3.0f;
@@ -104,15 +105,18 @@ FightResult PlayFight(uint64_t seed) {
     world.Frames(1);
     EnemyBehaviour* enemy = map->enemy.get();
     // The player's home: ten units in front of the enemy, facing it.
-    world.player->transform()->SetPosition(enemy->transform()->position() + enemy->transform()->forward() * 10.0f);
+    world.player->transform()->SetPosition(enemy->transform()->position() +
+                                           enemy->transform()->forward() * 10.0f);
 
     std::string& log = result.log;
     int frame = 0;
     char line[160];
     auto note = [&](const std::string& what) { log += std::to_string(frame) + " " + what + "\n"; };
-    world.player->onHealthChange.Subscribe([&] { note("player " + std::to_string(world.player->currentHealthPoint())); });
+    world.player->onHealthChange.Subscribe(
+        [&] { note("player " + std::to_string(world.player->currentHealthPoint())); });
     enemy->onHealthChange.Subscribe([&] { note("enemy " + std::to_string(enemy->currentHealthPoint())); });
-    world.game->onStateChange.Subscribe([&](Game::States s) { note("state " + std::to_string(static_cast<int>(s))); });
+    world.game->onStateChange.Subscribe(
+        [&](Game::States s) { note("state " + std::to_string(static_cast<int>(s))); });
     for (size_t i = 0; i < enemy->patterns().size(); ++i) {
         enemy->patterns()[i]->onStartPattern.Subscribe([&, i] {
             ++result.patternsPlayed;
@@ -145,7 +149,8 @@ FightResult PlayFight(uint64_t seed) {
         bool threatened = false;
         for (const auto& p : enemy->patterns()) {
             const engine::Transform* marker = p->attackPreview.get();
-            threatened = threatened || (marker && marker->gameObject()->activeSelf() && d < p->attackRange + 2.0f);
+            threatened =
+                threatened || (marker && marker->gameObject()->activeSelf() && d < p->attackRange + 2.0f);
         }
         if (threatened) {
             // Out of the marker, sideways.
@@ -168,8 +173,8 @@ FightResult PlayFight(uint64_t seed) {
         if (frame % 25 == 0) {
             const engine::Vector3 p = world.player->transform()->position();
             const engine::Vector3 e = enemy->transform()->position();
-            std::snprintf(line, sizeof line, "at %.3f %.3f %.3f | %.3f %.3f %.3f | %d %d", p.x, p.y, p.z, e.x, e.y, e.z,
-                          world.player->currentHealthPoint(), enemy->currentHealthPoint());
+            std::snprintf(line, sizeof line, "at %.3f %.3f %.3f | %.3f %.3f %.3f | %d %d", p.x, p.y, p.z, e.x,
+                          e.y, e.z, world.player->currentHealthPoint(), enemy->currentHealthPoint());
             note(line);
         }
     }
@@ -197,8 +202,9 @@ TEST(HeadlessFightTest, AFightIsPlayedToItsEndTheSameWayTwice) {
     EXPECT_EQ(first.hash, second.hash);
     EXPECT_EQ(first.log, second.log);
     std::printf("fight: %s after %.1f s, player %d, enemy %d, %d skills, %d patterns\n",
-                first.outcome == Game::States::Win ? "won" : "lost", first.frames * Velquin::test::kCombatFrame,
-                first.playerHealth, first.enemyHealth, first.skillsFired, first.patternsPlayed);
+                first.outcome == Game::States::Win ? "won" : "lost",
+                first.frames * Velquin::test::kCombatFrame, first.playerHealth, first.enemyHealth,
+                first.skillsFired, first.patternsPlayed);
 }
 
 }  // namespace

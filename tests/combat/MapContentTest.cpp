@@ -50,16 +50,17 @@ protected:
         // Each map is the arena of its own level, and its enemy is tuned for that level.
         world->SetLevel(index + 1);
         world->engine.GetSystem<engine::ResourceStore>().SetContentRoot(std::string(VQ_SOURCE_DIR) +
-                                                                      "/content/Resources");
-        auto prefab =
-            world->engine.GetSystem<engine::ResourceStore>().Load<engine::TemplateAsset>("Maps/Map" + std::to_string(index));
+                                                                        "/content/Resources");
+        auto prefab = world->engine.GetSystem<engine::ResourceStore>().Load<engine::TemplateAsset>(
+            "Maps/Map" + std::to_string(index));
         if (!prefab) return nullptr;
         engine::GameObject* instance = world->engine.Instantiate(prefab->root(), world->game->gameObject());
         Map* map = instance ? instance->GetComponent<Map>() : nullptr;
         world->game->SetMap(map);
         // The player's home: ten units in front of the enemy, facing it.
         if (EnemyBehaviour* enemy = map ? map->enemy.get() : nullptr)
-            world->player->transform()->SetPosition(enemy->transform()->position() + enemy->transform()->forward() * 10.0f);
+            world->player->transform()->SetPosition(enemy->transform()->position() +
+                                                    enemy->transform()->forward() * 10.0f);
         world->Frames(1);
         return map;
     }
@@ -80,7 +81,8 @@ protected:
     }
     // A shape, or a group of shapes, whose name starts with `name`.
     static bool HasPart(engine::GameObject& root, const std::string& name) {
-        if (root.name().rfind(name, 0) == 0 && root.GetComponentInChildren<engine::ShapeRenderer>()) return true;
+        if (root.name().rfind(name, 0) == 0 && root.GetComponentInChildren<engine::ShapeRenderer>())
+            return true;
         for (const auto& child : root.children())
             if (HasPart(*child, name)) return true;
         return false;
@@ -92,7 +94,8 @@ protected:
 
 TEST_F(MapContent, TheLoaderFindsEveryMap) {
     world = std::make_unique<CombatTestWorld>();
-    world->engine.GetSystem<engine::ResourceStore>().SetContentRoot(std::string(VQ_SOURCE_DIR) + "/content/Resources");
+    world->engine.GetSystem<engine::ResourceStore>().SetContentRoot(std::string(VQ_SOURCE_DIR) +
+                                                                    "/content/Resources");
     ResourcesManager* resources = nullptr;
     world->engine.CreateInBatch(
         [&] { resources = world->engine.CreateGameObject("Resources")->AddComponent<ResourcesManager>(); });
@@ -130,11 +133,13 @@ TEST_F(MapContent, EveryMapHasItsArenaAndItsOwnEnemy) {
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->isKinematic()) << "the enemy is moved by its cycle, not pushed around";
         EXPECT_NE(dino.GetComponent<engine::Collider>(), nullptr);
-        for (const char* part : {"Body", "Skull", "Jaw", "Tail", "Leg"}) EXPECT_TRUE(HasPart(dino, part)) << part;
+        for (const char* part : {"Body", "Skull", "Jaw", "Tail", "Leg"})
+            EXPECT_TRUE(HasPart(dino, part)) << part;
         EXPECT_GE(enemy->materials.size(), 2u);
         ASSERT_NE(enemy->renderer.get(), nullptr);
-        EXPECT_NE(std::find(enemy->materials.begin(), enemy->materials.end(), enemy->renderer->sharedMaterial()),
-                  enemy->materials.end());
+        EXPECT_NE(
+            std::find(enemy->materials.begin(), enemy->materials.end(), enemy->renderer->sharedMaterial()),
+            enemy->materials.end());
         ASSERT_NE(enemy->animator.get(), nullptr);
 
         std::string cycle = enemy->nextPatternIsRandom ? "random:" : "order:";
@@ -162,14 +167,16 @@ TEST_F(MapContent, EveryMapHasItsArenaAndItsOwnEnemy) {
         }
         cycles.insert(cycle);
     }
-    EXPECT_EQ(cycles.size(), static_cast<size_t>(kMaps)) << "each enemy has its own set and order of patterns";
+    EXPECT_EQ(cycles.size(), static_cast<size_t>(kMaps))
+        << "each enemy has its own set and order of patterns";
 }
 
 // CIELAB (D65) of a colour given by its sRGB channels.
 std::array<double, 3> Lab(const engine::Color& c) {
     auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     const double r = linear(c.r), g = linear(c.g), b = linear(c.b);
-    const double xyz[3] = {(0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, 0.2126 * r + 0.7152 * g + 0.0722 * b,
+    const double xyz[3] = {(0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047,
+                           0.2126 * r + 0.7152 * g + 0.0722 * b,
                            (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883};
     double f[3];
     for (int i = 0; i < 3; ++i)
@@ -179,7 +186,8 @@ std::array<double, 3> Lab(const engine::Color& c) {
 
 double LabDistance(const engine::Color& a, const engine::Color& b) {
     const auto x = Lab(a), y = Lab(b);
-    return std::sqrt((x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) + (x[2] - y[2]) * (x[2] - y[2]));
+    return std::sqrt((x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) +
+                     (x[2] - y[2]) * (x[2] - y[2]));
 }
 
 TEST(LabDistanceOfColours, MatchesKnownValues) {
@@ -219,9 +227,11 @@ TEST_F(MapContent, FightersStandOutFromEachOtherAndFromTheGroundOnEveryMap) {
         ASSERT_NE(enemy, nullptr);
         for (const auto& skin : enemy->materials) {
             ASSERT_NE(skin, nullptr);
-            EXPECT_GE(LabDistance(skin->color, ground), kApart) << "enemy skin " << skin->name() << " on the ground";
+            EXPECT_GE(LabDistance(skin->color, ground), kApart)
+                << "enemy skin " << skin->name() << " on the ground";
             for (const auto& [type, colour] : players)
-                EXPECT_GE(LabDistance(skin->color, colour), kApart) << skin->name() << " against player " << type;
+                EXPECT_GE(LabDistance(skin->color, colour), kApart)
+                    << skin->name() << " against player " << type;
         }
     }
 }
@@ -239,7 +249,8 @@ TEST_F(MapContent, EveryEnemyFightsWithoutAnyComplaint) {
         world->game->SetState(Game::States::Playing);
         world->Seconds(25.0f);
         EXPECT_GE(attacks, 3);
-        EXPECT_LT(world->player->currentHealthPoint(), world->player->maxHealthPoint()) << "the enemy lands hits";
+        EXPECT_LT(world->player->currentHealthPoint(), world->player->maxHealthPoint())
+            << "the enemy lands hits";
         EXPECT_EQ(Problems(), "");
     }
 }
@@ -254,8 +265,10 @@ bool GroundUnder(engine::PhysicsWorld& physics, const engine::Vector3& centre, f
                  engine::RaycastHit& ground) {
     const engine::Vector3 from = centre + engine::Vector3(std::cos(angle), 0.0f, std::sin(angle)) * distance +
                                  engine::Vector3::up() * 20.0f;
-    for (const engine::RaycastHit& hit : physics.RaycastAll(engine::Ray(from, engine::Vector3::down()), 40.0f))
-        if (hit.collider && !hit.collider->attachedRigidbody() && hit.transform()->gameObject()->name() == "Ground")
+    for (const engine::RaycastHit& hit :
+         physics.RaycastAll(engine::Ray(from, engine::Vector3::down()), 40.0f))
+        if (hit.collider && !hit.collider->attachedRigidbody() &&
+            hit.transform()->gameObject()->name() == "Ground")
             if (!ground.collider || hit.distance < ground.distance) ground = hit;
     return static_cast<bool>(ground.collider);
 }
@@ -287,19 +300,22 @@ TEST_F(MapContent, EveryArenaEndsAtItsWallAndItsGroundCatchesBeyondIt) {
             outer = std::max(outer, offset.magnitude() + collider->size().z / 2);
         }
         EXPECT_GT(arena->radius, inner);
-        EXPECT_LE(arena->radius, (inner + outer) / 2 + 0.01f) << "it may be pressed into the wall, not through it";
+        EXPECT_LE(arena->radius, (inner + outer) / 2 + 0.01f)
+            << "it may be pressed into the wall, not through it";
         engine::PhysicsWorld& physics = world->engine.GetSystem<engine::PhysicsWorld>();
         physics.SyncTransforms();
         for (int side = 0; side < 72; ++side) {
             const float angle = 2.0f * 3.14159265f * static_cast<float>(side) / 72.0f;
             for (const float distance : {0.0f, inner, arena->radius, outer + 0.5f}) {
                 engine::RaycastHit ground;
-                ASSERT_TRUE(GroundUnder(physics, centre, angle, distance, ground)) << side << " at " << distance;
+                ASSERT_TRUE(GroundUnder(physics, centre, angle, distance, ground))
+                    << side << " at " << distance;
                 EXPECT_NEAR(ground.point.y, arena->floorHeight(), 0.01f);
                 // From far below, the ground's underside is deep under the floor.
                 bool deep = false;
-                for (const engine::RaycastHit& hit :
-                     physics.RaycastAll(engine::Ray(ground.point - engine::Vector3::up() * 30.0f, engine::Vector3::up()), 30.0f))
+                for (const engine::RaycastHit& hit : physics.RaycastAll(
+                         engine::Ray(ground.point - engine::Vector3::up() * 30.0f, engine::Vector3::up()),
+                         30.0f))
                     if (hit.transform()->gameObject()->name() == "Ground")
                         deep = hit.point.y < arena->floorHeight() - 3.0f;
                 EXPECT_TRUE(deep);

@@ -28,7 +28,9 @@ using Velquin::test::CombatTestWorld;
 
 namespace {
 
-engine::Animator& AnimatorOf(Player& p) { return *p.animator.get(); }
+engine::Animator& AnimatorOf(Player& p) {
+    return *p.animator.get();
+}
 
 class PlayerTest : public ::testing::Test {
 protected:
@@ -114,7 +116,8 @@ TEST_F(PlayerTest, ALockedTypeShowsTheUnlockSlotWithTheTierItNeeds) {
         PlayerDinosaurType type;
         int tier;
     };
-    for (const Case& c : {Case{true, PlayerDinosaurType::Attack, 3}, Case{true, PlayerDinosaurType::Defense, 5}}) {
+    for (const Case& c :
+         {Case{true, PlayerDinosaurType::Attack, 3}, Case{true, PlayerDinosaurType::Defense, 5}}) {
         world.player->SwitchType(c.add);
         world.Seconds(1.1f);
         EXPECT_FALSE(world.bPlay->gameObject()->activeSelf());
@@ -134,10 +137,10 @@ TEST_F(PlayerTest, ALockedTypeShowsTheUnlockSlotWithTheTierItNeeds) {
 TEST_F(PlayerTest, ASwitchWithASkilledHandPieceEndsWithPlayAndTheNewTypesSkills) {
     world.MakeHandAndHeadSlots();
     world.data->SetDinosaurTypeUnlocked(PlayerDinosaurType::Attack);
-    world.handSlot->mergeGridSlot()->SetGridObject(world.Item(world.Piece("Sword", {}, true, true), nullptr), true,
-                                                   true);
-    world.headSlot->mergeGridSlot()->SetGridObject(world.Item(nullptr, world.Piece("Cap", {}, true, false)), true,
-                                                   true);
+    world.handSlot->mergeGridSlot()->SetGridObject(world.Item(world.Piece("Sword", {}, true, true), nullptr),
+                                                   true, true);
+    world.headSlot->mergeGridSlot()->SetGridObject(world.Item(nullptr, world.Piece("Cap", {}, true, false)),
+                                                   true, true);
     ASSERT_FLOAT_EQ(world.player->currentAttackSkill()->skillPower, 1.0f);
     world.player->SwitchType(true);
     EXPECT_FALSE(world.bPlay->interactable);
@@ -154,8 +157,8 @@ protected:
     void SetUp() override {
         PlayerTest::SetUp();
         world.MakeHandAndHeadSlots();
-        world.handSlot->mergeGridSlot()->SetGridObject(world.Item(world.Piece("Horn", {}, true, true), nullptr),
-                                                       true, true);
+        world.handSlot->mergeGridSlot()->SetGridObject(
+            world.Item(world.Piece("Horn", {}, true, true), nullptr), true, true);
         skill = world.player->currentAttackSkill();
         ASSERT_NE(skill, nullptr);
         skill->skillPower = 0.5f;
@@ -273,8 +276,8 @@ TEST_F(PlayerTest, ResetPlayerPutsItHomeWithFullHealthAndStill) {
 
 TEST_F(PlayerTest, AttackHandsTheSkillToTheAnimationEvents) {
     world.MakeHandAndHeadSlots();
-    world.handSlot->mergeGridSlot()->SetGridObject(world.Item(world.Piece("Horn", {}, true, true), nullptr), true,
-                                                   true);
+    world.handSlot->mergeGridSlot()->SetGridObject(world.Item(world.Piece("Horn", {}, true, true), nullptr),
+                                                   true, true);
     SkillBase* skill = world.player->currentAttackSkill();
     world.player->Attack(skill);
     EXPECT_EQ(world.player->skillAnimatorEvent()->currentSkillUsed.get(), skill);
@@ -369,13 +372,20 @@ std::shared_ptr<engine::AnimatorController> BiteController() {
     controller->states.push_back(engine::AnimatorStateDef{
         "Bite", "", 1.0f, false, 1.0f, {{0.4f, "StartSkillEffect", 0, 0, ""}, {0.9f, "EndAnim", 0, 0, ""}}});
     controller->states.push_back(engine::AnimatorStateDef{"Die", "", 1.5f, false, 1.0f, {}});
-    controller->transitions = {
-        {engine::AnimatorTransitionDef::kAnyState, "Die", {{"Die", engine::AnimatorConditionMode::If, 0}}, -1, 0,
-         false},
-        {engine::AnimatorTransitionDef::kAnyState, "Bite",
-         {{"Attack", engine::AnimatorConditionMode::If, 0}, {"AttackType", engine::AnimatorConditionMode::Less, 3}},
-         -1, 0, false},
-        {"Bite", "Idle", {}, 1.0f, 0.0f, true}};
+    controller->transitions = {{engine::AnimatorTransitionDef::kAnyState,
+                                "Die",
+                                {{"Die", engine::AnimatorConditionMode::If, 0}},
+                                -1,
+                                0,
+                                false},
+                               {engine::AnimatorTransitionDef::kAnyState,
+                                "Bite",
+                                {{"Attack", engine::AnimatorConditionMode::If, 0},
+                                 {"AttackType", engine::AnimatorConditionMode::Less, 3}},
+                                -1,
+                                0,
+                                false},
+                               {"Bite", "Idle", {}, 1.0f, 0.0f, true}};
     if (const std::string refused = controller->Link(); !refused.empty()) ADD_FAILURE() << refused;
     return controller;
 }

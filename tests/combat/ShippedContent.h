@@ -13,7 +13,8 @@ namespace combattest {
 class ShippedContent : public ::testing::Test {
 protected:
     ShippedContent() {
-        engine.GetSystem<engine::ResourceStore>().SetContentRoot(std::string(VQ_SOURCE_DIR) + "/content/Resources");
+        engine.GetSystem<engine::ResourceStore>().SetContentRoot(std::string(VQ_SOURCE_DIR) +
+                                                                 "/content/Resources");
     }
     engine::ResourceStore& store() { return engine.GetSystem<engine::ResourceStore>(); }
     // The first error logged so far, to explain a failed load.

@@ -60,8 +60,11 @@ TEST_F(DataManagerTest, BoolsAreExactlyOne) {
         bool present;
         bool defaultValue;
         bool expected;
-    } cases[] = {{1, true, false, true}, {0, true, true, false}, {2, true, true, false},
-                 {0, false, true, true}, {0, false, false, false}};
+    } cases[] = {{1, true, false, true},
+                 {0, true, true, false},
+                 {2, true, true, false},
+                 {0, false, true, true},
+                 {0, false, false, false}};
     for (const Case& c : cases) {
         raw.DeleteKey("FLAG1");
         if (c.present) raw.SetInt("FLAG1", c.stored);

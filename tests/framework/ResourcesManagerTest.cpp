@@ -26,8 +26,9 @@ VQ_JSON_RECORD(Numbers, a, list)
 const std::string kEnemy = R"("children": [{"name": "Enemy", "components": [{"type": "EnemyBehaviour"}]}])";
 
 struct ResourcesManagerTest : ::testing::Test {
-    fs::path root = fs::path(::testing::TempDir()) / ("res-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root =
+        fs::path(::testing::TempDir()) / ("res-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Engine engine;
     DataManager* data = nullptr;
 
@@ -48,7 +49,9 @@ struct ResourcesManagerTest : ::testing::Test {
                                                                 R"(", "components": [{"type": "Map"}], )" +
                                                                 kEnemy + "}");
     }
-    ResourcesManager* MakeLoader() { return engine.CreateGameObject("res")->AddComponent<ResourcesManager>(); }
+    ResourcesManager* MakeLoader() {
+        return engine.CreateGameObject("res")->AddComponent<ResourcesManager>();
+    }
 };
 }  // namespace
 

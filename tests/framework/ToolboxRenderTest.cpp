@@ -2,11 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/render/ShapeRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
-#include "engine/render/ShapeRenderer.h"
 #include "framework/Toolbox/VqGameObjectExtensions.h"
 #include "framework/Toolbox/VqMeshFilterExtensions.h"
 #include "framework/Toolbox/VqRectTransformExtensions.h"

@@ -40,10 +40,13 @@ public:
 
 TEST_F(VQBehaviourTest, CallbacksWaitForResumptionAndGameTimeFreezesAtScaleZero) {
     int once = 0, game = 0, real = 0;
-    probe->InvokeCallback(0.0f, [&] { ++once; }, false);
+    probe->InvokeCallback(
+        0.0f, [&] { ++once; }, false);
     EXPECT_EQ(once, 0);
-    probe->InvokeCallbackRepeating(0.0f, 2.0f, [&] { ++game; }, false);
-    probe->InvokeCallbackRepeating(0.0f, 0.1f, [&] { ++real; }, true);
+    probe->InvokeCallbackRepeating(
+        0.0f, 2.0f, [&] { ++game; }, false);
+    probe->InvokeCallbackRepeating(
+        0.0f, 0.1f, [&] { ++real; }, true);
     engine.Step(kDt);
     EXPECT_EQ(once, 1);
     EXPECT_EQ(game, 1);
@@ -109,8 +112,8 @@ TEST_F(VQBehaviourTest, KeyboardCallsBackOnlyWhenDone) {
     auto keyboards = std::make_shared<Keyboards>();
     std::vector<std::string> got;
     // No platform keyboard: nothing starts, nothing is called.
-    probe->OpenKeyboard([&](std::string t) { got.push_back(t); }, "x", KeyboardType::Default, false, false, false,
-                        false, "", 0);
+    probe->OpenKeyboard([&](std::string t) { got.push_back(t); }, "x", KeyboardType::Default, false, false,
+                        false, false, "", 0);
     engine.Step(kDt);
     EXPECT_TRUE(got.empty());
 
@@ -118,11 +121,12 @@ TEST_F(VQBehaviourTest, KeyboardCallsBackOnlyWhenDone) {
     struct Case {
         KeyboardStatus end;
         bool called;
-    } cases[] = {{KeyboardStatus::Done, true}, {KeyboardStatus::Canceled, false}, {KeyboardStatus::LostFocus, false}};
+    } cases[] = {
+        {KeyboardStatus::Done, true}, {KeyboardStatus::Canceled, false}, {KeyboardStatus::LostFocus, false}};
     for (const Case& c : cases) {
         got.clear();
-        probe->OpenKeyboard([&](std::string t) { got.push_back(t); }, "name", KeyboardType::Default, false, false,
-                            false, false, "", 12);
+        probe->OpenKeyboard([&](std::string t) { got.push_back(t); }, "name", KeyboardType::Default, false,
+                            false, false, false, "", 12);
         ASSERT_TRUE(keyboards->last);
         engine.Step(kDt);
         keyboards->last->Type("Rex");

@@ -89,10 +89,10 @@ TEST_F(CamTest, TheDampingFollowsTheGameState) {
         Vector3 damping;
     };
     // After a lost or won fight the damping stays as it was until the next Home.
-    const Step steps[] = {{GameStates::Home, {0, 0, 0}},         {GameStates::Playing, {0.5f, 1, 2}},
-                          {GameStates::Lose, {0.5f, 1, 2}},      {GameStates::Home, {0, 0, 0}},
-                          {GameStates::Win, {0, 0, 0}},          {GameStates::Playing, {0.5f, 1, 2}},
-                          {GameStates::Win, {0.5f, 1, 2}},       {GameStates::None, {0.5f, 1, 2}}};
+    const Step steps[] = {{GameStates::Home, {0, 0, 0}},    {GameStates::Playing, {0.5f, 1, 2}},
+                          {GameStates::Lose, {0.5f, 1, 2}}, {GameStates::Home, {0, 0, 0}},
+                          {GameStates::Win, {0, 0, 0}},     {GameStates::Playing, {0.5f, 1, 2}},
+                          {GameStates::Win, {0.5f, 1, 2}},  {GameStates::None, {0.5f, 1, 2}}};
     for (const Step& s : steps) {
         SCOPED_TRACE(static_cast<int>(s.state));
         game->SetState(s.state);
@@ -182,7 +182,8 @@ TEST(CamCreation, WithoutAGameItStillRegistersAndSaysWhy) {
 // --- labels facing the camera
 
 TEST_F(CamTest, AWorldSpaceLabelTakesTheRigCameraAndStaysParallelToItsViewPlane) {
-    camera->gameObject()->GetComponent<engine::CameraBrain>()->defaultBlend = {engine::BlendStyle::Linear, 1.0f};
+    camera->gameObject()->GetComponent<engine::CameraBrain>()->defaultBlend = {engine::BlendStyle::Linear,
+                                                                               1.0f};
     vcamPlayer->transform()->SetRotation(engine::Quaternion::Euler(30, 60, 0));
     player->transform()->SetPosition({5, 0, 5});
     engine::GameObject* label = engine.CreateGameObject("HpBar");
@@ -195,9 +196,11 @@ TEST_F(CamTest, AWorldSpaceLabelTakesTheRigCameraAndStaysParallelToItsViewPlane)
     // The camera turns and moves through the blend; the label turns with it in every frame.
     for (int i = 0; i < 12; ++i) {
         Frame();
-        EXPECT_LT(engine::Quaternion::Angle(label->transform()->rotation(), camera->transform()->rotation()), 0.01f);
+        EXPECT_LT(engine::Quaternion::Angle(label->transform()->rotation(), camera->transform()->rotation()),
+                  0.01f);
     }
-    EXPECT_GT(engine::Quaternion::Angle(camera->transform()->rotation(), engine::Quaternion::identity()), 30.0f);
+    EXPECT_GT(engine::Quaternion::Angle(camera->transform()->rotation(), engine::Quaternion::identity()),
+              30.0f);
 }
 
 TEST(WorldCamFrontCreation, WithoutACanvasOrACamItSaysSoAndDoesNothing) {
@@ -208,7 +211,8 @@ TEST(WorldCamFrontCreation, WithoutACanvasOrACamItSaysSoAndDoesNothing) {
     label->AddComponent<WorldCamFront>();
     engine.Step(0.1f);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
-    EXPECT_LT(engine::Quaternion::Angle(label->transform()->rotation(), engine::Quaternion::Euler(0, 10, 0)), 0.01f);
+    EXPECT_LT(engine::Quaternion::Angle(label->transform()->rotation(), engine::Quaternion::Euler(0, 10, 0)),
+              0.01f);
 }
 
 // --- the turning light
@@ -223,7 +227,8 @@ TEST(RotateLightTest, TurnsAboutWorldZOnceEveryFourSecondsUntilDestroyed) {
     const engine::Quaternion quarter = engine::Quaternion::AngleAxis(-90, Vector3::forward()) * start;
     EXPECT_LT(engine::Quaternion::Angle(light->transform()->rotation(), quarter), 0.5f);
     for (int i = 0; i < 30; ++i) engine.Step(0.1f);
-    EXPECT_LT(engine::Quaternion::Angle(light->transform()->rotation(), start), 0.5f) << "a full turn, then on";
+    EXPECT_LT(engine::Quaternion::Angle(light->transform()->rotation(), start), 0.5f)
+        << "a full turn, then on";
     for (int i = 0; i < 5; ++i) engine.Step(0.1f);
     EXPECT_GT(engine::Quaternion::Angle(light->transform()->rotation(), start), 20.0f);
     engine.Destroy(light->GetComponent<RotateLight>());

@@ -48,18 +48,18 @@ TEST(ExecutionOrderTable, CreationStepsRunAfterWhatTheyReadAtCreation) {
     engine::ExecutionOrder order;
     ApplyExecutionOrder(order);
     const Ordered chain[] = {
-        Of<VQManager>("VQManager"),                        // the hub names itself first
-        Of<VQDataManager>("VQDataManager"),                // the settings store
-        Of<MmpManager>("MmpManager"),                      // the attribution hub
-        Of<AdsManager>("AdsManager"),                      // reads both above
+        Of<VQManager>("VQManager"),          // the hub names itself first
+        Of<VQDataManager>("VQDataManager"),  // the settings store
+        Of<MmpManager>("MmpManager"),        // the attribution hub
+        Of<AdsManager>("AdsManager"),        // reads both above
         Of<SoundManager>("SoundManager"),
         Of<I18nResourcesManager>("I18nResourcesManager"),  // the tables
         Of<I18nManager>("I18nManager"),                    // chooses the language from them
         Of<DataManager>("DataManager"),                    // the game's stores, after every service
         Of<ResourcesManager>("ResourcesManager"),
         Of<IconResourceManager>("IconResourceManager"),
-        Of<Game>("Game"),                                  // GAME, read by everything below
-        Of<Player>("Player"),                              // PLAYER
+        Of<Game>("Game"),      // GAME, read by everything below
+        Of<Player>("Player"),  // PLAYER
         Of<Cam>("Cam"),
         Of<Unlisted>("a component the table leaves out"),  // labels facing the camera read the rig
         Of<MergeGrid>("MergeGrid"),                        // a restored board reaches all of the above

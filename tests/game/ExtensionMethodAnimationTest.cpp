@@ -136,14 +136,16 @@ struct Jump : Animation {
 }  // namespace
 
 TEST_F(Jump, FollowsAQuadraticArcAndEndsBesideTheTargetWithTheGivenActivity) {
-    runner->StartRoutine(ExtensionMethodAnimation::JumpIn(object->transform(), target->transform(), 0.2f, 3, false));
+    runner->StartRoutine(
+        ExtensionMethodAnimation::JumpIn(object->transform(), target->transform(), 0.2f, 3, false));
     const Vector3 apex{2, 3, 1};
     // The first step is taken when the routine starts.
     ExpectVector(object->transform()->position(), {0, 0, 0});
     Record(4);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        ExpectVector(path[i], BezierCurve::QuadraticCurve({0, 0, 0}, apex, {4, 0, 2}, (i + 1) * kDt / 0.2f), 1e-3f);
+        ExpectVector(path[i], BezierCurve::QuadraticCurve({0, 0, 0}, apex, {4, 0, 2}, (i + 1) * kDt / 0.2f),
+                     1e-3f);
     }
     EXPECT_FALSE(object->activeSelf());
     EXPECT_LT((path[2] - Vector3(4, 0, 2)).magnitude(), 2.0f);
@@ -151,23 +153,27 @@ TEST_F(Jump, FollowsAQuadraticArcAndEndsBesideTheTargetWithTheGivenActivity) {
 }
 
 TEST_F(Jump, TheEndFollowsAMovingTargetWhileTheApexStays) {
-    runner->StartRoutine(ExtensionMethodAnimation::JumpIn(object->transform(), target->transform(), 0.2f, 3, true));
+    runner->StartRoutine(
+        ExtensionMethodAnimation::JumpIn(object->transform(), target->transform(), 0.2f, 3, true));
     target->transform()->SetPosition({10, 0, 0});
     Record(2);
-    ExpectVector(path[1], BezierCurve::QuadraticCurve({0, 0, 0}, {2, 3, 1}, {10, 0, 0}, 2 * kDt / 0.2f), 1e-3f);
+    ExpectVector(path[1], BezierCurve::QuadraticCurve({0, 0, 0}, {2, 3, 1}, {10, 0, 0}, 2 * kDt / 0.2f),
+                 1e-3f);
     Record(3);
     EXPECT_TRUE(object->activeSelf());
 }
 
 TEST_F(Jump, AJumpOfNoTimeMovesNothingAndOnlySetsTheActivity) {
     object->transform()->SetPosition({1, 1, 1});
-    runner->StartRoutine(ExtensionMethodAnimation::JumpIn(object->transform(), target->transform(), 0, 3, false));
+    runner->StartRoutine(
+        ExtensionMethodAnimation::JumpIn(object->transform(), target->transform(), 0, 3, false));
     EXPECT_FALSE(object->activeSelf());
     ExpectVector(object->transform()->position(), {1, 1, 1});
 }
 
 TEST_F(Jump, DestroyingEitherSideMidJumpIsSafe) {
-    runner->StartRoutine(ExtensionMethodAnimation::JumpIn(object->transform(), target->transform(), 1.0f, 3, false));
+    runner->StartRoutine(
+        ExtensionMethodAnimation::JumpIn(object->transform(), target->transform(), 1.0f, 3, false));
     Record(2);
     const Vector3 lastEnd = target->transform()->position();
     engine.Destroy(target);
@@ -175,8 +181,8 @@ TEST_F(Jump, DestroyingEitherSideMidJumpIsSafe) {
     EXPECT_FALSE(object->activeSelf());
     EXPECT_LT((path.back() - lastEnd).magnitude(), 1.0f) << "the arc ends where the target was last seen";
     engine::GameObject* flyer = engine.CreateGameObject("Flyer");
-    const engine::RoutineHandle flight =
-        runner->StartRoutine(ExtensionMethodAnimation::JumpIn(flyer->transform(), object->transform(), 1.0f, 3, true));
+    const engine::RoutineHandle flight = runner->StartRoutine(
+        ExtensionMethodAnimation::JumpIn(flyer->transform(), object->transform(), 1.0f, 3, true));
     Record(1);
     engine.Destroy(flyer);
     Record(2);

@@ -52,7 +52,7 @@ TEST_F(FightTestScene, HoldsTheArenaWithItsTaggedObjects) {
     const struct {
         const char* name;
         const char* tag;
-    } expected[] = {{"Ground", "Untagged"}, {"Player", "Player"}, {"Enemy", "Enemy"},
+    } expected[] = {{"Ground", "Untagged"}, {"Player", "Player"},       {"Enemy", "Enemy"},
                     {"Tree", "Tree"},       {"DamageZone", "Untagged"}, {"Main Camera", "MainCamera"}};
     for (const auto& e : expected) {
         SCOPED_TRACE(e.name);
@@ -79,7 +79,9 @@ TEST_F(FightTestScene, HoldsTheArenaWithItsTaggedObjects) {
 TEST_F(FightTestScene, TheFightersStandOnTheGroundAndTheZoneReportsWhoStepsIn) {
     struct ZoneProbe : engine::Component, engine::ContactReceiver {
         std::vector<std::string> entered;
-        void OnTriggerEnter(engine::Collider& other) override { entered.push_back(other.gameObject()->tag()); }
+        void OnTriggerEnter(engine::Collider& other) override {
+            entered.push_back(other.gameObject()->tag());
+        }
     };
     engine::GameObject* zone = Find("DamageZone");
     ZoneProbe* probe = zone->AddComponent<ZoneProbe>();
@@ -88,7 +90,8 @@ TEST_F(FightTestScene, TheFightersStandOnTheGroundAndTheZoneReportsWhoStepsIn) {
         SCOPED_TRACE(fighter);
         engine::GameObject* body = Find(fighter);
         ASSERT_NE(body->GetComponent<engine::Rigidbody>(), nullptr);
-        EXPECT_NEAR(body->transform()->position().y, 0.0f, 0.05f) << "resting on the ground, not falling through";
+        EXPECT_NEAR(body->transform()->position().y, 0.0f, 0.05f)
+            << "resting on the ground, not falling through";
     }
     EXPECT_TRUE(probe->entered.empty());
     Find("Player")->transform()->SetPosition(zone->transform()->position());
@@ -100,7 +103,8 @@ TEST_F(FightTestScene, RaysFindTheTreeAndTheGround) {
     auto& physics = engine.GetSystem<engine::PhysicsWorld>();
     engine::RaycastHit hit;
     const engine::Vector3 tree = Find("Tree")->transform()->position();
-    ASSERT_TRUE(physics.Raycast(engine::Ray(tree + engine::Vector3(0, 1, -5), engine::Vector3::forward()), hit));
+    ASSERT_TRUE(
+        physics.Raycast(engine::Ray(tree + engine::Vector3(0, 1, -5), engine::Vector3::forward()), hit));
     EXPECT_TRUE(hit.collider->gameObject()->CompareTag("Tree"));
     const engine::Camera* camera = VQBehaviour::CAM->vqCamera.get();
     const engine::Vector2 centre(camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f);
@@ -128,7 +132,8 @@ TEST_F(FightTestScene, TheRigShowsTheBoardCameraThenBlendsToThePlayerCamera) {
     EXPECT_TRUE(brain->isBlending());
     for (int i = 0; i < 110; ++i) engine.Step(0.02f);
     EXPECT_FALSE(brain->isBlending());
-    const engine::Vector3 behindPlayer = Find("Player")->transform()->position() + cam->vcamPlayer->body()->offset;
+    const engine::Vector3 behindPlayer =
+        Find("Player")->transform()->position() + cam->vcamPlayer->body()->offset;
     EXPECT_LT((cam->vqCamera->transform()->position() - behindPlayer).magnitude(), 1e-3f);
 
     cam->CamShake(2.5f, 0.25f);

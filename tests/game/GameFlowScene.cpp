@@ -1,7 +1,7 @@
 #include "tests/game/GameFlowScene.h"
 
-#include "engine/resources/ResourceStore.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/resources/ResourceStore.h"
 #include "game/Menus/MenuGame.h"
 #include "game/Menus/MenuHome.h"
 #include "game/Menus/MenuLose.h"
@@ -22,7 +22,8 @@ vqtest::SceneSetup GameFlowScene::WithABTesting(GameFlowSetup& setup) {
 }
 
 GameFlowScene::GameFlowScene(GameFlowSetup setup) : services(WithABTesting(setup)), world(services.engine) {
-    engine().GetSystem<engine::ResourceStore>().SetContentRoot(std::string(VQ_SOURCE_DIR) + "/content/Resources");
+    engine().GetSystem<engine::ResourceStore>().SetContentRoot(std::string(VQ_SOURCE_DIR) +
+                                                               "/content/Resources");
     services.StartAds();
     world.AddFamily(MergeFamily::Resource, 4);
     world.AddFamily(MergeFamily::Attack, 2);
@@ -30,12 +31,13 @@ GameFlowScene::GameFlowScene(GameFlowSetup setup) : services(WithABTesting(setup
     const bool loadMainBoard = setup.loadMainBoard;
     board = world.MakeGrid("MainBoard", {4, 2}, "ResultsBoard",
                            [loadMainBoard](MergeGrid& g) { g.SetAutoLoad(loadMainBoard); });
-    MergeGrid* handBoard = setup.withTutorial ? world.MakeGrid("Equipment", {1, 1}, "TutorialHandBoard", [](MergeGrid& g) {
-        g.SetAutoLoad(false);
-    }) : nullptr;
+    MergeGrid* handBoard = setup.withTutorial ? world.MakeGrid("Equipment", {1, 1}, "TutorialHandBoard",
+                                                               [](MergeGrid& g) { g.SetAutoLoad(false); })
+                                              : nullptr;
     engine().CreateInBatch([&] {
         icons = engine().CreateGameObject("Icons")->AddComponent<IconResourceManager>();
-        for (int tier = 0; tier < 4; ++tier) icons->resourceIcons.push_back(Sprite("Icons/Resource" + std::to_string(tier)));
+        for (int tier = 0; tier < 4; ++tier)
+            icons->resourceIcons.push_back(Sprite("Icons/Resource" + std::to_string(tier)));
         icons->attackIcon = Sprite("Icons/Attack");
         icons->defenseIcon = Sprite("Icons/Defense");
         game = engine().CreateGameObject("Game")->AddComponent<Game>();

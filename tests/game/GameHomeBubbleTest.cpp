@@ -87,5 +87,6 @@ TEST_F(HomeBubbleInSampleTest, BubblesAreAttackOrDefense) {
     for (int i = 0; i < 6; ++i) ComeHome();
     const std::vector<BaseBubble*> bubbles = Bubbles();
     ASSERT_EQ(bubbles.size(), 6u);
-    for (BaseBubble* b : bubbles) EXPECT_TRUE(b->family() == MergeFamily::Attack || b->family() == MergeFamily::Defense);
+    for (BaseBubble* b : bubbles)
+        EXPECT_TRUE(b->family() == MergeFamily::Attack || b->family() == MergeFamily::Defense);
 }

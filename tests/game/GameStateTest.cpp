@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/ShapeRenderer.h"
 #include "engine/ui/Button.h"
 #include "framework/Data/DataManager.h"
 #include "framework/Resources/Map.h"
@@ -11,7 +12,6 @@
 #include "game/Menus/MenuLose.h"
 #include "game/Menus/MenuWin.h"
 #include "game/Tutorial/Tutorial.h"
-#include "engine/render/ShapeRenderer.h"
 #include "tests/game/GameFlowScene.h"
 #include "tests/support/TempDirectory.h"
 
@@ -62,8 +62,9 @@ TEST_F(GameStateTest, ListenersSeeTheNewStateBeforeTheMenusSwitchAndTheMapIsRebu
         Map* map;
     };
     std::vector<Seen> seen;
-    game().onStateChange.Subscribe(
-        [&](Game::States s) { seen.push_back({s, Shown(game().menuHome.get()), Shown(game().menuGame.get()), game().map()}); });
+    game().onStateChange.Subscribe([&](Game::States s) {
+        seen.push_back({s, Shown(game().menuHome.get()), Shown(game().menuGame.get()), game().map()});
+    });
     game().SetState(Game::States::Home);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].state, Game::States::Home);
@@ -84,7 +85,7 @@ TEST_F(GameStateTest, BackReportsNeitherWinNorLossAndRebuildsTheSameMap) {
     const engine::TemplateAsset* first = MapTemplate();
     game().SetState(Game::States::Playing);
     EXPECT_TRUE(Shown(game().menuGame.get()));
-    Frame();  // the fight menu wires its button before its first frame
+    Frame();                                  // the fight menu wires its button before its first frame
     game().menuGame->bBack->onClick.Raise();  // no interstitial is due
     EXPECT_EQ(game().state(), Game::States::Home);
     EXPECT_EQ(Played(), 0);

@@ -93,7 +93,8 @@ TEST_F(HudTest, ThePlayersBarFollowsThePlayerAndSlidesToEachNewHealth) {
     world.player->onHealthChange.Raise();
     world.player->SetCurrentHealthPoint(full - 90);
     world.player->onHealthChange.Raise();
-    EXPECT_FLOAT_EQ(Value(playerBar), static_cast<float>(full - 60)) << "a new hit completes the running slide";
+    EXPECT_FLOAT_EQ(Value(playerBar), static_cast<float>(full - 60))
+        << "a new hit completes the running slide";
 }
 
 TEST_F(HudTest, TheEnemysBarTakesEachNewMapsEnemyAtFullHealth) {

@@ -20,7 +20,8 @@ protected:
     static vqtest::SceneSetup Setup(engine::GameObject*& popup) {
         vqtest::SceneSetup s;
         s.addManagers = [&popup](engine::Engine& e, engine::GameObject* hubRoot) {
-            auto* manager = e.CreateGameObject("NoInternet", hubRoot)->AddComponent<GameUtils::NoInternetManager>();
+            auto* manager =
+                e.CreateGameObject("NoInternet", hubRoot)->AddComponent<GameUtils::NoInternetManager>();
             popup = e.CreateGameObject("Popup", manager->gameObject());
             manager->canvas = popup;
         };

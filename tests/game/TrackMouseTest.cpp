@@ -55,7 +55,8 @@ TEST_F(TrackMouseTest, WithoutACanvasItMovesUnderTheFightMenusCanvasAndFollowsTh
     Build(false);
     EXPECT_EQ(tracker->gameObject()->parent(), canvasObject);
     EXPECT_EQ(tracker->myCanvas.get(), canvas);
-    for (engine::Vector2 p : {engine::Vector2(300, 900), engine::Vector2(1100, 2500), engine::Vector2(0, 0)}) {
+    for (engine::Vector2 p :
+         {engine::Vector2(300, 900), engine::Vector2(1100, 2500), engine::Vector2(0, 0)}) {
         input().QueuePointerMove(p);
         e.Step(0.02f);
         EXPECT_NEAR(HandCentre().x, p.x, 0.01f);

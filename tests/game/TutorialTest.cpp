@@ -17,7 +17,8 @@ class TutorialTest : public ::testing::Test {
 protected:
     TutorialTest() {
         world.AddFamily(MergeFamily::Resource, 3);
-        board = world.MakeGrid("MainBoard", {2, 1}, "TutorialMain", [](MergeGrid& g) { g.SetAutoLoad(false); });
+        board =
+            world.MakeGrid("MainBoard", {2, 1}, "TutorialMain", [](MergeGrid& g) { g.SetAutoLoad(false); });
         equipment = world.MakeGrid("Equipment", {1, 1}, "TutorialEquipment", [](MergeGrid& g) {
             g.SetAutoLoad(false);
             g.transform()->SetPosition({0, 0, 6});
@@ -27,7 +28,8 @@ protected:
         world.engine.CreateInBatch([&] {
             engine::GameObject* fingerObject = world.engine.CreateGameObject("Finger");
             fingerRenderer = fingerObject->AddComponent<engine::ShapeRenderer>();
-            fingerRenderer->SetSharedMaterial(std::make_shared<engine::Material>("Hand", engine::Color::white()));
+            fingerRenderer->SetSharedMaterial(
+                std::make_shared<engine::Material>("Hand", engine::Color::white()));
             tutorial = world.engine.CreateGameObject("Tutorial")->AddComponent<Tutorial>();
             tutorial->finger = fingerRenderer;
             tutorial->slotHand = hand->transform();

@@ -39,7 +39,8 @@ TEST(TypeSwitchButton, EachArrowSwitchesTheDinosaurItsWay) {
         a.button->onClick.Raise();
         EXPECT_EQ(world.player->currentType, c.to);
         world.Seconds(1.1f);
-        EXPECT_FLOAT_EQ(world.player->stats.baseAttackPower, world.player->statsType[static_cast<size_t>(c.to)].baseAttackPower);
+        EXPECT_FLOAT_EQ(world.player->stats.baseAttackPower,
+                        world.player->statsType[static_cast<size_t>(c.to)].baseAttackPower);
     }
 }
 

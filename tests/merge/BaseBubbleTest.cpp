@@ -52,7 +52,8 @@ protected:
 
     BaseBubble* Spawn(MergeFamily family = R, int tier = 2) {
         world.catalogue->prefabBubble->root().GetComponent<BaseBubble>()->SetTimeToLive(timeToLive);
-        auto* bubble = dynamic_cast<BaseBubble*>(SO_MergeDatas::CreateBubbleObject(scene.engine, family, tier));
+        auto* bubble =
+            dynamic_cast<BaseBubble*>(SO_MergeDatas::CreateBubbleObject(scene.engine, family, tier));
         EXPECT_NE(bubble, nullptr);
         board->Add(bubble);
         return bubble;

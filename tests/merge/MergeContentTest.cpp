@@ -54,7 +54,8 @@ TEST_F(MergeContent, CatalogueHoldsEveryFamilyWithDistinctTierVisuals) {
             EXPECT_FLOAT_EQ(visual->center.y, visual->size.y / 2) << "sits on the board, tier " << tier;
             const engine::Color c = visual->sharedMaterial()->color;
             looks.insert(std::to_string(static_cast<int>(visual->shape)) + " " + std::to_string(c.r) + " " +
-                         std::to_string(c.g) + " " + std::to_string(c.b) + " " + std::to_string(visual->size.x));
+                         std::to_string(c.g) + " " + std::to_string(c.b) + " " +
+                         std::to_string(visual->size.x));
         }
     }
     EXPECT_EQ(looks.size(), 35u) << "every tier of every family looks different";
@@ -76,14 +77,17 @@ TEST_F(MergeContent, CatalogueMakesObjectsWithTheirVisualUnderTheHolder) {
 }
 
 TEST_F(MergeContent, TheBubbleTemplateHoldsItsOfferInAWobblingDomeWithACountdownBadge) {
-    auto* bubble = dynamic_cast<BaseBubble*>(SO_MergeDatas::CreateBubbleObject(engine, MergeFamily::Resource, 3));
+    auto* bubble =
+        dynamic_cast<BaseBubble*>(SO_MergeDatas::CreateBubbleObject(engine, MergeFamily::Resource, 3));
     ASSERT_NE(bubble, nullptr);
     EXPECT_FLOAT_EQ(bubble->timeToLive(), 60.0f);
     ASSERT_TRUE(bubble->visualBubble);
     EXPECT_NE(bubble->visualBubble->gameObject()->GetComponent<engine::ShapeRenderer>(), nullptr);
     ASSERT_NE(bubble->visualObject(), nullptr);
-    EXPECT_EQ(bubble->visualObject()->transform()->parent(), bubble->visualBubble.get()) << "wobbles with the dome";
-    ASSERT_TRUE(bubble->uiTimerParent && bubble->iBackground && bubble->iFilled && bubble->iFilled2 && bubble->tTimer);
+    EXPECT_EQ(bubble->visualObject()->transform()->parent(), bubble->visualBubble.get())
+        << "wobbles with the dome";
+    ASSERT_TRUE(bubble->uiTimerParent && bubble->iBackground && bubble->iFilled && bubble->iFilled2 &&
+                bubble->tTimer);
     EXPECT_EQ(bubble->iFilled->type, engine::ImageType::Filled);
     EXPECT_EQ(bubble->iFilled2->type, engine::ImageType::Filled);
     EXPECT_EQ(bubble->tTimer->text, "60");

@@ -133,7 +133,8 @@ TEST_F(MergeGridAuthored, AuthoredMatrixThatMatchesTheSizeIsKeptAsItStands) {
     MergeGridObject* added = grid->Add(MergeFamily::Resource, 3);
     EXPECT_EQ(grid->GetSlot(0, 0, true)->gridObject(), added) << "the first cell is the authored hand slot";
     engine.Step(1.0f / 60.0f);
-    EXPECT_NE(store().GetString("Authored1", "<none>").find(R"("tier":3,"famillyType":4)"), std::string::npos);
+    EXPECT_NE(store().GetString("Authored1", "<none>").find(R"("tier":3,"famillyType":4)"),
+              std::string::npos);
     EXPECT_EQ(Heard(*grid, 0, 0), std::vector<std::string>{"Resource:3"});
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
@@ -153,7 +154,8 @@ TEST_F(MergeGridAuthored, SlotsThatDoNotMatchTheSizeAreBakedAnewWithAWarning) {
         const char* name;
         std::string fields;
     } cases[] = {
-        {"matrix of one row", R"("_gridSize":[2,2],"_list2DSlots":{"listArrays":[{"listCells":["hand","head"]}]})"},
+        {"matrix of one row",
+         R"("_gridSize":[2,2],"_list2DSlots":{"listArrays":[{"listCells":["hand","head"]}]})"},
         {"matrix with a short first row",
          R"("_gridSize":[2,2],"_list2DSlots":{"listArrays":[{"listCells":["hand"]},{"listCells":["locked","plain"]}]})"},
         {"four children for six cells", R"("_gridSize":[3,2])"},

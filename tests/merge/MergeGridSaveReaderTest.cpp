@@ -86,8 +86,8 @@ TEST(MergeGridSaveReader, NearlyCompactTextsAreNotTakenAsSound) {
         {"tier beyond 32 bits", Board(Row(Cell(false, "2147483648", "4") + "," + good, 2), 1), "- 2/4"},
         {"family beyond 32 bits", Board(Row(good + "," + Cell(false, "1", "-2147483649"), 2), 1), "2/4 -"},
         {"fractional tier", Board(Row(Cell(false, "1.5", "4") + "," + good, 2), 1), "- 2/4"},
-        {"quoted empty flag", Board(Row(R"({"isEmpty":"false","objectSave":{"tier":1,"famillyType":4}})", 1), 1),
-         "-"},
+        {"quoted empty flag",
+         Board(Row(R"({"isEmpty":"false","objectSave":{"tier":1,"famillyType":4}})", 1), 1), "-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,8 +6,8 @@
 
 #include "engine/resources/ResourceStore.h"
 #include "engine/storage/PersistentStore.h"
-#include "tests/support/TempDirectory.h"
 #include "tests/merge/MergeTestWorld.h"
+#include "tests/support/TempDirectory.h"
 
 using namespace Velquin;
 using Velquin::test::MergeTestWorld;
@@ -209,8 +209,8 @@ TEST_F(MergeGridSave, UnknownFamilyOrTierLeavesTheSlotEmptyAndIsStillAnnounced) 
 // player had is kept beside it first.
 TEST_F(MergeGridSave, CellsThatCannotBeRestoredKeepTheOriginalTextAfterTheBoardSavesAgain) {
     auto cell = [](int tier, const std::string& family) {
-        return R"({"isEmpty":false,"objectSave":{"tier":)" + std::to_string(tier) + R"(,"famillyType":)" + family +
-               "}}";
+        return R"({"isEmpty":false,"objectSave":{"tier":)" + std::to_string(tier) + R"(,"famillyType":)" +
+               family + "}}";
     };
     auto board = [&](const std::string& rows) { return R"({"matrixSave":{"listArrays":[)" + rows + "]}}"; };
     auto row = [](const std::string& cells) { return R"({"listCells":[)" + cells + "]}"; };
@@ -223,9 +223,11 @@ TEST_F(MergeGridSave, CellsThatCannotBeRestoredKeepTheOriginalTextAfterTheBoardS
         {"family 99", board(row(good + "," + cell(1, "99"))), "cell 1;0: the catalogue has no 99 tier 1"},
         {"family -3", board(row(cell(0, "-3") + "," + good)), "cell 0;0"},
         {"family 2147483647", board(row(good + "," + cell(0, "2147483647"))), "cell 1;0"},
-        {"tier -1", board(row(cell(-1, "4") + "," + good)), "cell 0;0: the catalogue has no Resource tier -1"},
+        {"tier -1", board(row(cell(-1, "4") + "," + good)),
+         "cell 0;0: the catalogue has no Resource tier -1"},
         {"tier 99", board(row(good + "," + cell(99, "5"))), "cell 1;0: the catalogue has no Attack tier 99"},
-        {"a row beyond the grid", board(row(good + "," + good) + "," + row(cell(0, "0") + "," + cell(1, "5"))),
+        {"a row beyond the grid",
+         board(row(good + "," + good) + "," + row(cell(0, "0") + "," + cell(1, "5"))),
          "1 objects beyond the grid's 2;1"},
         {"a cell beyond the grid", board(row(good + "," + good + "," + cell(3, "4"))),
          "1 objects beyond the grid's 2;1"},
@@ -258,8 +260,9 @@ TEST_F(MergeGridSave, AnotherDamagedTextIsKeptBesideTheFirstOne) {
         grid->Load();
     }
     EXPECT_EQ(Kept("Twice"), first);
-    EXPECT_EQ(VQBehaviour::DATAMANAGER->GetString(std::string("Twice.2") + MergeGrid::DAMAGED_SUFFIX, "<none>"),
-              second);
+    EXPECT_EQ(
+        VQBehaviour::DATAMANAGER->GetString(std::string("Twice.2") + MergeGrid::DAMAGED_SUFFIX, "<none>"),
+        second);
     EXPECT_FALSE(VQBehaviour::DATAMANAGER->HasKey(std::string("Twice.3") + MergeGrid::DAMAGED_SUFFIX))
         << "the same text is kept once";
 }
@@ -373,7 +376,8 @@ TEST(MergeGridCatalogue, IsHeldByTheBoardThroughTheReleaseOfUnusedAssets) {
         void (*use)(engine::Engine&, MergeGrid&);
     } cases[] = {
         {"saved", [](engine::Engine&, MergeGrid& grid) { grid.Save(); }},
-        {"item added", [](engine::Engine& e, MergeGrid& grid) {
+        {"item added",
+         [](engine::Engine& e, MergeGrid& grid) {
              grid.Add(SO_MergeDatas::CreateGridObject(e, MergeFamily::Attack, 0));
          }},
     };

@@ -141,7 +141,7 @@ struct PhysicsWorld::Impl {
 
     struct ColliderSlot {
         uint32_t generation = 0;
-        Collider* collider = nullptr;  // null while the slot is free
+        Collider* collider = nullptr;          // null while the slot is free
         const Transform* transform = nullptr;  // the collider's, which lasts as long as it does
         // What `stamp` was last confirmed from, by parts: the parent, its world stamp and the
         // object's own local values. While they hold, the collider is where it was, and the walk up
@@ -153,7 +153,7 @@ struct PhysicsWorld::Impl {
         // The object's Transform::localVersion then: unchanged, no local value was written since.
         uint64_t settledVersion = 0;
         Vector3 builtCenter;
-        uint64_t serial = 0;           // order of joining: pairs and callbacks follow it
+        uint64_t serial = 0;  // order of joining: pairs and callbacks follow it
         uint32_t body = kNone;
         int part = -1;  // child index in the body's compound, for the solid colliders of a body
         bool trigger = false;
@@ -186,7 +186,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCompoundShape> compound;
         std::unique_ptr<btRigidBody> rb;
         bool inWorld = false;
-        Pose synced;  // the object pose the body and the transform last agreed on
+        Pose synced;         // the object pose the body and the transform last agreed on
         uint64_t stamp = 0;  // the object's world stamp when `synced` was taken
         // The pose the last pull wrote to the transform, and the transform's stamp right after.
         btTransform pulled = btTransform::getIdentity();
@@ -709,8 +709,8 @@ struct PhysicsWorld::Impl {
             const bool centred = Exactly(center, c.builtCenter) || center == c.builtCenter;
             // Most colliders (trees, rocks, the ground, the slots) never move: with the parent's
             // place and the own write count unchanged, nothing is read further.
-            const bool sameParent = c.settled && parent == c.settledParent &&
-                                    parentStamp == c.settledParentStamp && centred;
+            const bool sameParent =
+                c.settled && parent == c.settledParent && parentStamp == c.settledParentStamp && centred;
             if (sameParent && t.localVersion() == c.settledVersion) continue;
             // Written again with the same values.
             if (sameParent && Exactly(t.localPosition(), c.settledPosition) &&

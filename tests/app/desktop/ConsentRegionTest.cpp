@@ -13,9 +13,8 @@ TEST(ConsentRegion, TheLocalesTerritoryIsTheCountry) {
         const char* locale;
         const char* country;
     } cases[] = {
-        {"fr_FR.UTF-8", "FR"}, {"de_AT", "AT"}, {"sr_RS@latin", "RS"}, {"en_gb.utf8", "GB"},
-        {"C", ""},             {"POSIX", ""},   {"en", ""},            {"en_.UTF-8", ""},
-        {"es_419", ""},        {"", ""},
+        {"fr_FR.UTF-8", "FR"}, {"de_AT", "AT"}, {"sr_RS@latin", "RS"}, {"en_gb.utf8", "GB"}, {"C", ""},
+        {"POSIX", ""},         {"en", ""},      {"en_.UTF-8", ""},     {"es_419", ""},       {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(CountryOfLocale(c.locale), c.country) << c.locale;
 }
@@ -32,6 +31,8 @@ TEST(ConsentRegion, TheFirstLocaleVariableSetDecidesAndTheRulesApplyInEurope) {
     env.clear();
     EXPECT_EQ(CountryFromEnvironment(lookup), "");
 
-    for (const char* country : {"FR", "DE", "GB", "NO", "CH", "IE"}) EXPECT_TRUE(ConsentApplies(country)) << country;
-    for (const char* country : {"US", "CA", "JP", "BR", "", "fr"}) EXPECT_FALSE(ConsentApplies(country)) << country;
+    for (const char* country : {"FR", "DE", "GB", "NO", "CH", "IE"})
+        EXPECT_TRUE(ConsentApplies(country)) << country;
+    for (const char* country : {"US", "CA", "JP", "BR", "", "fr"})
+        EXPECT_FALSE(ConsentApplies(country)) << country;
 }

@@ -138,8 +138,8 @@ TEST(DesktopInput, KeysArriveByTheirNamesAndRepeatsAreNotNewPresses) {
     const struct {
         SDL_Keycode key;
         const char* name;
-    } keys[] = {{SDLK_SPACE, "space"}, {SDLK_ESCAPE, "escape"}, {SDLK_a, "a"}, {SDLK_LSHIFT, "left shift"},
-                {SDLK_RETURN, "return"}, {SDLK_UP, "up"}};
+    } keys[] = {{SDLK_SPACE, "space"},       {SDLK_ESCAPE, "escape"}, {SDLK_a, "a"},
+                {SDLK_LSHIFT, "left shift"}, {SDLK_RETURN, "return"}, {SDLK_UP, "up"}};
     for (const auto& k : keys) {
         w.Send(Key(SDL_KEYDOWN, k.key));
         w.Frame();
@@ -161,7 +161,8 @@ TEST(DesktopInput, AFullScreenAdTakesThePointerAndItsSkipButtonEndsItWithoutRewa
     Window w;
     sdk::LocalAdMediation& ads = sdk::LocalSdks::Install(w.engine).localAdMediation();
     int rewards = 0, hidden = 0;
-    ads.rewarded.onReceivedReward.Subscribe([&](const std::string&, const sdk::AdReward&, const sdk::AdInfo&) { ++rewards; });
+    ads.rewarded.onReceivedReward.Subscribe(
+        [&](const std::string&, const sdk::AdReward&, const sdk::AdInfo&) { ++rewards; });
     ads.rewarded.onHidden.Subscribe([&](const std::string&, const sdk::AdInfo&) { ++hidden; });
     ads.InitializeSdk();
     ads.Update(1.0);
@@ -179,7 +180,8 @@ TEST(DesktopInput, AFullScreenAdTakesThePointerAndItsSkipButtonEndsItWithoutRewa
 
     const engine::Rect skip = w.screens.RectOf(w.engine, SdkScreens::Target::SkipAd);
     ASSERT_GT(skip.width, 0.0f);
-    EXPECT_EQ(w.screens.RectOf(w.engine, SdkScreens::Target::CloseAd).width, 0.0f) << "a rewarded ad has no close";
+    EXPECT_EQ(w.screens.RectOf(w.engine, SdkScreens::Target::CloseAd).width, 0.0f)
+        << "a rewarded ad has no close";
     const engine::Vector2 c = skip.center();
     const int wx = static_cast<int>(c.x / 2.0f), wy = static_cast<int>((2688.0f - c.y) / 2.0f);
     w.Send(Mouse(SDL_MOUSEBUTTONDOWN, wx, wy));
@@ -225,15 +227,15 @@ TEST(WindowGeometry, ALandscapeWindowKeepsThePortraitFrameInItsMiddle) {
         Size drawable;
         Frame expected;
     } frames[] = {
-        {{1248, 2688}, {0, 0, 1248, 2688}},  // the reference: all of it
-        {{540, 1400}, {0, 0, 540, 1400}},    // narrower than the reference: all of it
-        {{1200, 700}, {437, 0, 325, 700}},   // landscape: a centred column
-        {{1000, 1000}, {268, 0, 464, 1000}}, // square
+        {{1248, 2688}, {0, 0, 1248, 2688}},   // the reference: all of it
+        {{540, 1400}, {0, 0, 540, 1400}},     // narrower than the reference: all of it
+        {{1200, 700}, {437, 0, 325, 700}},    // landscape: a centred column
+        {{1000, 1000}, {268, 0, 464, 1000}},  // square
     };
     for (const auto& f : frames) {
         const Frame got = velquin::desktop::PortraitFrame(f.drawable);
-        EXPECT_EQ(got, f.expected) << f.drawable.width << "x" << f.drawable.height << " gives " << got.x << " "
-                                   << got.width;
+        EXPECT_EQ(got, f.expected) << f.drawable.width << "x" << f.drawable.height << " gives " << got.x
+                                   << " " << got.width;
     }
     const Frame column = velquin::desktop::PortraitFrame({1200, 700});
     const engine::Vector2 p = velquin::desktop::IntoFrame({500.0f, 40.0f}, column);

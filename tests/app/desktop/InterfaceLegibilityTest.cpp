@@ -40,7 +40,7 @@ using apptest::Picture;
 
 const std::string kSource = VQ_SOURCE_DIR;
 
-#define REQUIRE_VIRTUAL_DISPLAY()                                                                   \
+#define REQUIRE_VIRTUAL_DISPLAY() \
     if (!apptest::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)"
 
 // The portrait reference screen the game's scripts and recordings are written for.
@@ -66,7 +66,9 @@ double Channel(uint8_t v) {
     const double c = v / 255.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
-double Luminance(engine::Color32 c) { return 0.2126 * Channel(c.r) + 0.7152 * Channel(c.g) + 0.0722 * Channel(c.b); }
+double Luminance(engine::Color32 c) {
+    return 0.2126 * Channel(c.r) + 0.7152 * Channel(c.g) + 0.0722 * Channel(c.b);
+}
 double Contrast(engine::Color32 a, engine::Color32 b) {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
@@ -105,8 +107,10 @@ bool PlaceInWorld(const engine::Text& text, const engine::Canvas& canvas, const 
     const engine::Vector2 pivot = layout ? layout->pivot : engine::Vector2(0.5f, 0.5f);
     frame.rect = engine::Rect(-size.x * pivot.x, -size.y * pivot.y, size.x, size.y);
     std::vector<const engine::GameObject*> chain;
-    for (const engine::GameObject* g = text.gameObject(); g && g != &root; g = g->parent()) chain.push_back(g);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) frame = engine::RectLayout::ChildFrame(frame, **it);
+    for (const engine::GameObject* g = text.gameObject(); g && g != &root; g = g->parent())
+        chain.push_back(g);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        frame = engine::RectLayout::ChildFrame(frame, **it);
     const engine::Matrix4x4 model = root.transform()->localToWorldMatrix();
     auto onScreen = [&](engine::Vector2 p) {
         const engine::Vector3 s = camera.WorldToScreenPoint(model.MultiplyPoint3x4({p.x, p.y, 0.0f}));
@@ -114,7 +118,8 @@ bool PlaceInWorld(const engine::Text& text, const engine::Canvas& canvas, const 
     };
     const engine::Rect local = frame.ScreenRect();
     const engine::Vector2 a = onScreen(local.min()), b = onScreen(local.max());
-    out.rect = engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    out.rect = engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                        std::max(a.y, b.y));
     const engine::Vector2 c = onScreen(local.center());
     const engine::Vector2 up = onScreen(local.center() + engine::Vector2(0.0f, 1.0f));
     out.fontPixels = static_cast<float>(text.fontSize) * frame.scale.y * (up - c).magnitude();
@@ -126,7 +131,8 @@ std::vector<PlacedText> TextsUnder(const engine::GameObject& root, const engine:
     std::vector<PlacedText> out;
     for (const engine::Text* text : root.GetComponentsInChildren<engine::Text>()) {
         const engine::GameObject& object = *text->gameObject();
-        if (!object.activeInHierarchy() || !text->enabled() || text->text.empty() || text->color.a <= 0.0f) continue;
+        if (!object.activeInHierarchy() || !text->enabled() || text->text.empty() || text->color.a <= 0.0f)
+            continue;
         PlacedText placed;
         placed.path = PathOf(object);
         placed.text = text->text;
@@ -166,11 +172,14 @@ Reading Read(const Picture& shot, const PlacedText& text, const std::vector<engi
     // and are no wider than their characters, at most two thirds of the font size each.
     size_t longest = 0, count = 0;
     for (const char c : text.text) {
-        if (c == '\n') count = 0;
-        else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) longest = std::max(longest, ++count);
+        if (c == '\n')
+            count = 0;
+        else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            longest = std::max(longest, ++count);
     }
     const float halfWidth =
-        std::min(0.5f * text.rect.width, 0.33f * text.fontPixels * static_cast<float>(longest) + 0.15f * text.fontPixels);
+        std::min(0.5f * text.rect.width,
+                 0.33f * text.fontPixels * static_cast<float>(longest) + 0.15f * text.fontPixels);
     const int x0 = std::max(0, int(std::floor(text.rect.center().x - halfWidth)));
     const int x1 = std::min(shot.width, int(std::ceil(text.rect.center().x + halfWidth)));
     const int y0 = std::max(0, int(std::floor(text.rect.center().y - half)));
@@ -194,13 +203,16 @@ Reading Read(const Picture& shot, const PlacedText& text, const std::vector<engi
     };
     const engine::Color32 behind{median(reds), median(greens), median(blues), 255};
     const int span = distance(text.color, behind);
-    auto isInk = [&](engine::Color32 p) { return 4 * distance(p, behind) > span && distance(p, text.color) < span; };
+    auto isInk = [&](engine::Color32 p) {
+        return 4 * distance(p, behind) > span && distance(p, text.color) < span;
+    };
     int minX = x1, maxX = x0 - 1, minY = y1, maxY = y0 - 1;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             if (isInk(pixel(x, y))) {
                 ++reading.inkPixels;
-                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+                maxY = std::max(maxY, y);
             }
     if (reading.inkPixels == 0) return reading;
     reading.inkHeight = maxY - minY + 1;
@@ -211,7 +223,8 @@ Reading Read(const Picture& shot, const PlacedText& text, const std::vector<engi
             const int out = std::max({minX - x, x - maxX, minY - y, y - maxY});
             if (out < 2 || x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
             const engine::Vector2 at(x + 0.5f, y + 0.5f);
-            if (std::any_of(others.begin(), others.end(), [&](const engine::Rect& r) { return r.Contains(at); }))
+            if (std::any_of(others.begin(), others.end(),
+                            [&](const engine::Rect& r) { return r.Contains(at); }))
                 continue;
             around.push_back(Contrast(text.color, pixel(x, y)));
         }
@@ -328,7 +341,8 @@ Road ResultsRoad(const fs::path& dir, WindowSize size) {
             std::istringstream words(line);
             std::string frame, kind, action;
             float x = 0.0f, y = 0.0f;
-            if (line.empty() || line[0] == '#' || !(words >> frame >> kind >> action >> x >> y) || kind != "pointer")
+            if (line.empty() || line[0] == '#' || !(words >> frame >> kind >> action >> x >> y) ||
+                kind != "pointer")
                 continue;
             scaled << frame << " pointer " << action << " " << x * float(size.width) / kReferenceWidth << " "
                    << y * float(size.height) / kReferenceHeight << "\n";
@@ -339,7 +353,8 @@ Road ResultsRoad(const fs::path& dir, WindowSize size) {
     for (int frame = 1; frame < 4000; ++frame) {
         run.Frames(1);
         const Velquin::Game* game = Velquin::VQBehaviour::GAME.get();
-        if (!game || !game->resultsScreen || !game->resultsScreen->gameObject()->activeInHierarchy()) continue;
+        if (!game || !game->resultsScreen || !game->resultsScreen->gameObject()->activeInHierarchy())
+            continue;
         // The bot's later taps are left out: the results wait for the player.
         std::ifstream in(road.script);
         std::string kept;
@@ -366,7 +381,8 @@ Road FightRoad(const fs::path& dir, WindowSize size) {
         std::istringstream words(line);
         std::string frame, kind, action;
         float x = 0.0f, y = 0.0f;
-        if (line.empty() || line[0] == '#' || !(words >> frame >> kind >> action >> x >> y) || std::stoi(frame) >= road.frames)
+        if (line.empty() || line[0] == '#' || !(words >> frame >> kind >> action >> x >> y) ||
+            std::stoi(frame) >= road.frames)
             continue;
         scaled << frame << " pointer " << action << " " << x * float(size.width) / 540.0f << " "
                << y * float(size.height) / 1163.0f << "\n";
@@ -391,16 +407,20 @@ Road BubbleRoad(const fs::path& dir, WindowSize size) {
 
 std::vector<engine::GameObject*> Bubbles(engine::Engine& engine) {
     std::vector<engine::GameObject*> out;
-    for (Velquin::BaseBubble* b : engine.FindObjectsOfType<Velquin::BaseBubble>()) out.push_back(b->gameObject());
+    for (Velquin::BaseBubble* b : engine.FindObjectsOfType<Velquin::BaseBubble>())
+        out.push_back(b->gameObject());
     return out;
 }
 
-void PrintTo(const ScreenCase& screen, std::ostream* out) { *out << screen.name; }
+void PrintTo(const ScreenCase& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 const ScreenCase kScreens[] = {
     {"home", HomeRoad, Paths({"Game/Canvas/MenuHome"})},
     {"settings", SettingsRoad, Paths({"VQManager/SettingManager"})},
-    {"results", ResultsRoad, Paths({"Game/Canvas/ResultsScreen", "Game/Canvas/MenuWin", "Game/Canvas/MenuLose"})},
+    {"results", ResultsRoad,
+     Paths({"Game/Canvas/ResultsScreen", "Game/Canvas/MenuWin", "Game/Canvas/MenuLose"})},
     {"bubble", BubbleRoad, Bubbles},
     {"fight", FightRoad, Paths({"Game/Canvas/MenuGame"})},
 };
@@ -458,8 +478,8 @@ std::vector<Measured> MeasureScreen(const ScreenCase& screen, WindowSize size, c
 
 std::string Describe(const Measured& m) {
     std::ostringstream out;
-    out << m.text.path << " \"" << m.text.text << "\": " << m.text.fontPixels << " px, letters " << m.reading.inkHeight
-        << " px high, contrast " << m.reading.contrast << ":1";
+    out << m.text.path << " \"" << m.text.text << "\": " << m.text.fontPixels << " px, letters "
+        << m.reading.inkHeight << " px high, contrast " << m.reading.contrast << ":1";
     return out.str();
 }
 

@@ -7,13 +7,13 @@
 #include "app/velquin/GameStart.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/Text.h"
 #include "sdk/LocalSdks.h"
 #include "services/Gdpr/GdprManager.h"
 #include "services/Settings/SettingManager.h"
 #include "services/Settings/SwitchStateLabel.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "tests/app/desktop/WindowShot.h"
 #include "tests/support/TempDirectory.h"
 
@@ -39,7 +39,9 @@ engine::Rect RectOf(const engine::GameObject* object) {
     return rect ? rect->GetScreenRect() : engine::Rect{};
 }
 
-engine::Vector2 Centre(const engine::Rect& r) { return {r.x + 0.5f * r.width, r.y + 0.5f * r.height}; }
+engine::Vector2 Centre(const engine::Rect& r) {
+    return {r.x + 0.5f * r.width, r.y + 0.5f * r.height};
+}
 
 engine::Color Hex(const char* text) {
     engine::Color c;
@@ -90,7 +92,7 @@ void Tap(std::ofstream& script, int frame, engine::Vector2 p) {
            << frame + 3 << " pointer move 1 1\n";
 }
 
-#define REQUIRE_VIRTUAL_DISPLAY()                                                                   \
+#define REQUIRE_VIRTUAL_DISPLAY() \
     if (!apptest::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)"
 
 TEST(PublisherScreens, TheSettingsPanelShowsItsSwitchesLabelledWithTheirStateAndTheFlag) {
@@ -116,9 +118,10 @@ TEST(PublisherScreens, TheSettingsPanelShowsItsSwitchesLabelledWithTheirStateAnd
     ASSERT_TRUE(layout.ok);
     Picture shot;
     std::string out;
-    ASSERT_TRUE(apptest::Shoot(dir.Path() / "settings.png", 40,
-                               "--seed 5 --data-dir " + (dir.Path() / "data").string() + " --script " + script.string(),
-                               shot, &out, kLocale))
+    ASSERT_TRUE(apptest::Shoot(
+        dir.Path() / "settings.png", 40,
+        "--seed 5 --data-dir " + (dir.Path() / "data").string() + " --script " + script.string(), shot, &out,
+        kLocale))
         << out;
     SettingManager* panel = layout.Find<SettingManager>();
     ASSERT_TRUE(panel);
@@ -138,7 +141,8 @@ TEST(PublisherScreens, TheSettingsPanelShowsItsSwitchesLabelledWithTheirStateAnd
         // The left end, clear of the label; an edge row, clear of the rounded corners' pixels.
         EXPECT_TRUE(apptest::Near(shot.At({r.x + 0.06f * r.width, r.y + 0.5f * r.height}), s.colour, 6))
             << s.name << ": " << apptest::Describe(shot.At({r.x + 0.06f * r.width, r.y + 0.5f * r.height}));
-        EXPECT_GT(CountNear(shot, r, engine::Color::white(), 40), 60) << s.name << ": its label is written in white";
+        EXPECT_GT(CountNear(shot, r, engine::Color::white(), 40), 60)
+            << s.name << ": its label is written in white";
         // Its state, written on a pill: green when on, grey when off.
         const auto* state = s.button->gameObject()->GetComponentInChildren<SwitchStateLabel>();
         ASSERT_TRUE(state && state->iBack && state->tState) << s.name;
@@ -147,7 +151,8 @@ TEST(PublisherScreens, TheSettingsPanelShowsItsSwitchesLabelledWithTheirStateAnd
         const engine::Color pillColour = s.on ? SwitchStateLabel::COLOR_ON : SwitchStateLabel::COLOR_OFF;
         EXPECT_GT(CountNear(shot, pill, pillColour, 6), int(0.4f * pill.width * pill.height))
             << s.name << ": the pill is " << (s.on ? "green" : "grey");
-        EXPECT_GT(CountNear(shot, pill, state->tState->color, 48), 8) << s.name << ": the state is written on it";
+        EXPECT_GT(CountNear(shot, pill, state->tState->color, 48), 8)
+            << s.name << ": the state is written on it";
     }
     // The language button shows the current flag, the British one: its blue, red and white.
     const engine::Rect flag = RectOf(panel->bLang->targetGraphic.get());
@@ -177,23 +182,29 @@ TEST(PublisherScreens, TheConsentScreenOpensFromThePrivacyButtonOverTheSettingsP
     Layout layout(dir.Path() / "probe3", script, 80);
     ASSERT_TRUE(layout.ok);
     GdprManager* consent = layout.Find<GdprManager>();
-    ASSERT_TRUE(consent && consent->step1 && consent->step1->activeInHierarchy()) << "the privacy button opens the consent screen";
+    ASSERT_TRUE(consent && consent->step1 && consent->step1->activeInHierarchy())
+        << "the privacy button opens the consent screen";
     Picture shot;
     std::string out;
-    ASSERT_TRUE(apptest::Shoot(dir.Path() / "consent.png", 80,
-                               "--seed 5 --data-dir " + (dir.Path() / "data").string() + " --script " + script.string(),
-                               shot, &out, kLocale))
+    ASSERT_TRUE(apptest::Shoot(
+        dir.Path() / "consent.png", 80,
+        "--seed 5 --data-dir " + (dir.Path() / "data").string() + " --script " + script.string(), shot, &out,
+        kLocale))
         << out;
     const engine::Rect accept = RectOf(consent->bS1Accept.get());
     ASSERT_GT(accept.width, 0.0f);
-    EXPECT_TRUE(apptest::Near(shot.At({accept.x + 0.1f * accept.width, accept.y + 0.5f * accept.height}), Hex("#2E9E4F"), 6))
-        << "the accept button is green: " << apptest::Describe(shot.At({accept.x + 0.1f * accept.width, accept.y + 0.5f * accept.height}));
+    EXPECT_TRUE(apptest::Near(shot.At({accept.x + 0.1f * accept.width, accept.y + 0.5f * accept.height}),
+                              Hex("#2E9E4F"), 6))
+        << "the accept button is green: "
+        << apptest::Describe(shot.At({accept.x + 0.1f * accept.width, accept.y + 0.5f * accept.height}));
     EXPECT_GT(CountNear(shot, accept, engine::Color::white(), 60), 60) << "with its caption";
     const engine::Rect title = RectOf(consent->texts.front().get());
     EXPECT_GT(CountNear(shot, title, engine::Color::white(), 40), 150) << "the title is written";
     const engine::Rect refuse = RectOf(consent->bS1No.get());
-    EXPECT_TRUE(apptest::Near(shot.At({refuse.x + 0.1f * refuse.width, refuse.y + 0.5f * refuse.height}), Hex("#5A5F7A"), 6))
-        << "the refusal is a quieter grey: " << apptest::Describe(shot.At({refuse.x + 0.1f * refuse.width, refuse.y + 0.5f * refuse.height}));
+    EXPECT_TRUE(apptest::Near(shot.At({refuse.x + 0.1f * refuse.width, refuse.y + 0.5f * refuse.height}),
+                              Hex("#5A5F7A"), 6))
+        << "the refusal is a quieter grey: "
+        << apptest::Describe(shot.At({refuse.x + 0.1f * refuse.width, refuse.y + 0.5f * refuse.height}));
 }
 
 }  // namespace

@@ -7,22 +7,22 @@
 #include <string>
 
 #include "app/velquin/GameStart.h"
-#include "engine/camera/Camera.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/storage/DataDirectory.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/ui/RectLayout.h"
-#include "engine/render/DrawList.h"
-#include "engine/core/Transform.h"
-#include "engine/render/Material.h"
-#include "engine/render/ShapeRenderer.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Equipment/EquipmentSlot.h"
 #include "combat/Player/Player.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
 #include "framework/Resources/Map.h"
 #include "game/Camera/Cam.h"
 #include "game/Game.h"
@@ -42,7 +42,7 @@ namespace fs = std::filesystem;
 const std::string kSource = VQ_SOURCE_DIR;
 const std::string kProbe = kSource + "/tests/app/data/UiProbe";
 
-#define REQUIRE_VIRTUAL_DISPLAY()                                                                   \
+#define REQUIRE_VIRTUAL_DISPLAY() \
     if (!apptest::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)"
 
 // The same scene loaded headless on a screen of the screenshot's size, to ask where things are.
@@ -92,7 +92,8 @@ TEST(Screenshot, InterfaceWidgetsAreDrawnInTheirRectanglesWithTheirColoursFillsA
     engine::test::TempDirectory dir;
     Picture shot;
     std::string out;
-    ASSERT_TRUE(apptest::Shoot(dir.Path() / "probe.png", 6, ProbeArgs(dir.Path() / "data"), shot, &out)) << out;
+    ASSERT_TRUE(apptest::Shoot(dir.Path() / "probe.png", 6, ProbeArgs(dir.Path() / "data"), shot, &out))
+        << out;
     ASSERT_EQ(shot.width, apptest::kShotWidth);
     ASSERT_EQ(shot.height, apptest::kShotHeight);
 
@@ -100,11 +101,14 @@ TEST(Screenshot, InterfaceWidgetsAreDrawnInTheirRectanglesWithTheirColoursFillsA
     ASSERT_TRUE(layout.ok);
     const engine::Rect play = layout.RectOf("bPlay");
     EXPECT_TRUE(apptest::Near(shot.At(Inside(play, 0.05f, 0.5f)), Hex("#2E9E4F")))
-        << "the button's colour fills its rectangle: " << apptest::Describe(shot.At(Inside(play, 0.05f, 0.5f)));
-    EXPECT_FALSE(apptest::Near(shot.At(Inside(play, -0.05f, 0.5f)), Hex("#2E9E4F"))) << "and stops at its edge";
+        << "the button's colour fills its rectangle: "
+        << apptest::Describe(shot.At(Inside(play, 0.05f, 0.5f)));
+    EXPECT_FALSE(apptest::Near(shot.At(Inside(play, -0.05f, 0.5f)), Hex("#2E9E4F")))
+        << "and stops at its edge";
     int white = 0;
     for (float fx = 0.1f; fx < 0.9f; fx += 0.005f)
-        for (float fy = 0.3f; fy < 0.7f; fy += 0.02f) white += apptest::Near(shot.At(Inside(play, fx, fy)), Hex("#FFFFFF"), 40);
+        for (float fy = 0.3f; fy < 0.7f; fy += 0.02f)
+            white += apptest::Near(shot.At(Inside(play, fx, fy)), Hex("#FFFFFF"), 40);
     EXPECT_GT(white, 40) << "the label's letters are drawn over the button";
 
     const struct {
@@ -113,21 +117,22 @@ TEST(Screenshot, InterfaceWidgetsAreDrawnInTheirRectanglesWithTheirColoursFillsA
         const char* colour;
         bool shown;
     } spots[] = {
-        {"iCooldown", 0.75f, 0.75f, "#E03C31", true},   // a quarter, from the top, clockwise
+        {"iCooldown", 0.75f, 0.75f, "#E03C31", true},  // a quarter, from the top, clockwise
         {"iCooldown", 0.25f, 0.75f, "#E03C31", false},
         {"iCooldown", 0.25f, 0.25f, "#E03C31", false},
         {"iBar", 0.25f, 0.5f, "#3050E0", true},  // half, from the left
         {"iBar", 0.75f, 0.5f, "#3050E0", false},
         {"iCircle", 0.5f, 0.5f, "#FFCC00", true},
         {"iCircle", 0.05f, 0.05f, "#FFCC00", false},  // outside the circle
-        {"iPicture", 0.5f, 0.9f, "#FF0000", true},  // the PNG's top rows at the top
+        {"iPicture", 0.5f, 0.9f, "#FF0000", true},    // the PNG's top rows at the top
         {"iPicture", 0.5f, 0.1f, "#0000FF", true},
         {"togMusic", 0.80f, 0.5f, "#4DC766", true},  // the switch's track, on: the knob on the right
         {"togMusic", 0.93f, 0.5f, "#FFFFFF", true},
     };
     // The toggle's row, tinted a little when the virtual display's mouse happens to rest over it.
     const engine::Color32 row = shot.At(Inside(layout.RectOf("togMusic"), 0.05f, 0.5f));
-    EXPECT_TRUE(apptest::Near(row, Hex("#DDDDDD")) || apptest::Near(row, Hex("#D4D4D4"))) << apptest::Describe(row);
+    EXPECT_TRUE(apptest::Near(row, Hex("#DDDDDD")) || apptest::Near(row, Hex("#D4D4D4")))
+        << apptest::Describe(row);
     for (const auto& s : spots) {
         const engine::Color32 got = shot.At(Inside(layout.RectOf(s.widget), s.fx, s.fy));
         EXPECT_EQ(apptest::Near(got, Hex(s.colour), 6), s.shown)
@@ -139,10 +144,12 @@ TEST(Screenshot, InterfaceWidgetsAreDrawnInTheirRectanglesWithTheirColoursFillsA
     engine::Camera* camera = engine::Camera::main(layout.engine);
     ASSERT_NE(camera, nullptr);
     auto onScreen = [&](const char* name) {
-        const engine::Vector3 p = camera->WorldToScreenPoint(layout.engine.Find(name)->transform()->position());
+        const engine::Vector3 p =
+            camera->WorldToScreenPoint(layout.engine.Find(name)->transform()->position());
         return engine::Vector2(p.x, p.y);
     };
-    EXPECT_TRUE(apptest::Near(shot.At(onScreen("Burst")), Hex("#FF00FF"))) << apptest::Describe(shot.At(onScreen("Burst")));
+    EXPECT_TRUE(apptest::Near(shot.At(onScreen("Burst")), Hex("#FF00FF")))
+        << apptest::Describe(shot.At(onScreen("Burst")));
     // A world-space canvas lying in the scene: its image fills the left half of its rectangle.
     const engine::Transform* plate = layout.engine.Find("Nameplate")->transform();
     for (const auto& [x, cyan] : {std::pair{-40.0f, true}, std::pair{40.0f, false}}) {
@@ -165,8 +172,8 @@ TEST(Screenshot, APressedButtonDarkensAndAClickedToggleTurnsOff) {
     const engine::Vector2 press = Inside(play, 0.05f, 0.5f);
     const engine::Vector2 flip = Inside(toggle, 0.5f, 0.5f);
     const fs::path script = dir.Path() / "press.txt";
-    std::ofstream(script) << "2 pointer down " << flip.x << " " << flip.y << "\n3 pointer up " << flip.x << " "
-                          << flip.y << "\n5 pointer down " << press.x << " " << press.y << "\n";
+    std::ofstream(script) << "2 pointer down " << flip.x << " " << flip.y << "\n3 pointer up " << flip.x
+                          << " " << flip.y << "\n5 pointer down " << press.x << " " << press.y << "\n";
     Picture shot;
     std::string out;
     ASSERT_TRUE(apptest::Shoot(dir.Path() / "pressed.png", 8,
@@ -185,8 +192,10 @@ void StoreBoard(const fs::path& dataDir) {
     ASSERT_TRUE(engine::DataDirectory::Prepare(dataDir));
     engine::KeyValueStore store;
     ASSERT_TRUE(store.Open(engine::DataDirectory::StoreFile(dataDir)));
-    store.SetString("MergeGridMain1",
-                    engine::test::BoardText({{{0, 0}, {1, 4}}, {{1, 0}, {1, 4}}, {{2, 2}, {0, 2}}, {{4, 3}, {2, 3}}, {{3, 5}, {0, 5}}}));
+    store.SetString(
+        "MergeGridMain1",
+        engine::test::BoardText(
+            {{{0, 0}, {1, 4}}, {{1, 0}, {1, 4}}, {{2, 2}, {0, 2}}, {{4, 3}, {2, 3}}, {{3, 5}, {0, 5}}}));
 }
 
 // The largest shape of a fighter (its body): where it is in the world and its material's colour.
@@ -225,7 +234,8 @@ struct BoardShape {
 void CollectBoardShapes(const engine::GameObject& board, std::vector<BoardShape>& out) {
     for (const engine::ShapeRenderer* r : board.GetComponentsInChildren<engine::ShapeRenderer>()) {
         const std::string& name = r->gameObject()->name();
-        if (name == "Tray" || name == "Shadow" || r->sharedMaterials().empty() || !r->sharedMaterials()[0]) continue;
+        if (name == "Tray" || name == "Shadow" || r->sharedMaterials().empty() || !r->sharedMaterials()[0])
+            continue;
         const engine::Transform* parent = r->transform()->parent();
         if (parent && parent->parent() && parent->parent()->gameObject()->name() == "Visual") continue;
         if (r->sharedMaterials()[0]->translucent) continue;
@@ -240,8 +250,8 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
     Picture shot;
     std::string out;
     // 2 s: the ad network has started and the banner has loaded.
-    ASSERT_TRUE(apptest::Shoot(dir.Path() / "home.png", 120, "--seed 3 --data-dir " + (dir.Path() / "data").string(),
-                               shot, &out))
+    ASSERT_TRUE(apptest::Shoot(dir.Path() / "home.png", 120,
+                               "--seed 3 --data-dir " + (dir.Path() / "data").string(), shot, &out))
         << out;
 
     std::set<uint32_t> colours;
@@ -265,9 +275,11 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
     const float direct = std::max(0.0f, -light.direction.normalized().y);
     auto lit = [&](engine::Color c) {
         auto channel = [&](float base, float ambient, float sun) {
-            return std::min(1.0f, base * (ambient + 0.12f + (sun * light.intensity - ambient - 0.12f) * direct));
+            return std::min(1.0f,
+                            base * (ambient + 0.12f + (sun * light.intensity - ambient - 0.12f) * direct));
         };
-        return engine::Color(channel(c.r, light.ambient.r, light.color.r), channel(c.g, light.ambient.g, light.color.g),
+        return engine::Color(channel(c.r, light.ambient.r, light.color.r),
+                             channel(c.g, light.ambient.g, light.color.g),
                              channel(c.b, light.ambient.b, light.color.b));
     };
     auto distance = [](engine::Color32 a, engine::Color b) {
@@ -289,8 +301,8 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
     for (const BoardShape& shape : shapes) {
         const engine::Vector3 top = shape.shapeToWorld.MultiplyPoint3x4({0.0f, 0.5f, 0.0f});
         const engine::Vector3 onScreen = camera->WorldToScreenPoint(top);
-        ASSERT_TRUE(onScreen.z > 0.0f && onScreen.x >= 0.0f && onScreen.y >= 0.0f && onScreen.x < float(shot.width) &&
-                    onScreen.y < float(shot.height))
+        ASSERT_TRUE(onScreen.z > 0.0f && onScreen.x >= 0.0f && onScreen.y >= 0.0f &&
+                    onScreen.x < float(shot.width) && onScreen.y < float(shot.height))
             << "every shape of the boards is in view: " << onScreen.x << ", " << onScreen.y;
         tops.push_back({&shape, top});
     }
@@ -301,16 +313,18 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
     for (const Top& t : tops) {
         const engine::Vector3 centre = camera->WorldToScreenPoint(t.world);
         const engine::Vector2 at(centre.x, centre.y);
-        const bool hidden =
-            std::any_of(covered.begin(), covered.end(), [&](const engine::Rect& r) { return r.Contains(at); });
+        const bool hidden = std::any_of(covered.begin(), covered.end(),
+                                        [&](const engine::Rect& r) { return r.Contains(at); });
         // The shape's outline on screen, from its corners.
         engine::Rect outline(at, engine::Vector2::zero());
         for (float x : {-0.5f, 0.5f})
             for (float y : {-0.5f, 0.5f})
                 for (float z : {-0.5f, 0.5f}) {
-                    const engine::Vector3 c = camera->WorldToScreenPoint(t.shape->shapeToWorld.MultiplyPoint3x4({x, y, z}));
-                    outline = engine::Rect::MinMaxRect(std::min(outline.xMin(), c.x), std::min(outline.yMin(), c.y),
-                                                       std::max(outline.xMax(), c.x), std::max(outline.yMax(), c.y));
+                    const engine::Vector3 c =
+                        camera->WorldToScreenPoint(t.shape->shapeToWorld.MultiplyPoint3x4({x, y, z}));
+                    outline = engine::Rect::MinMaxRect(
+                        std::min(outline.xMin(), c.x), std::min(outline.yMin(), c.y),
+                        std::max(outline.xMax(), c.x), std::max(outline.yMax(), c.y));
                 }
         covered.push_back(outline);
         if (hidden) continue;
@@ -318,7 +332,8 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
         if (isTile) {
             ++tiles;
             // Near a corner, clear of the type icon an equipment slot shows in its middle.
-            const engine::Vector3 corner = camera->WorldToScreenPoint(t.shape->shapeToWorld.MultiplyPoint3x4({0.42f, 0.5f, 0.42f}));
+            const engine::Vector3 corner =
+                camera->WorldToScreenPoint(t.shape->shapeToWorld.MultiplyPoint3x4({0.42f, 0.5f, 0.42f}));
             const engine::Color32 got = shot.At({corner.x, corner.y});
             EXPECT_TRUE(apptest::Near(got, lit(t.shape->colour), 8))
                 << "a tile at (" << at.x << ", " << at.y << "): " << apptest::Describe(got);
@@ -326,18 +341,20 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
             ++items;
             // An item is looked at where it shows best, down its middle or round it: seen at a slant a
             // pointed top is only its outline, and a part of its tier's detail may cover its top.
-            const engine::Vector3 spots[] = {{0.0f, 0.3f, 0.0f},   {0.0f, 0.0f, 0.0f},  {0.0f, -0.3f, 0.0f},
-                                             {0.35f, 0.0f, 0.0f},  {-0.35f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.35f},
+            const engine::Vector3 spots[] = {{0.0f, 0.3f, 0.0f},  {0.0f, 0.0f, 0.0f},   {0.0f, -0.3f, 0.0f},
+                                             {0.35f, 0.0f, 0.0f}, {-0.35f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.35f},
                                              {0.0f, 0.0f, -0.35f}};
             engine::Color32 got;
             int best = 1 << 30;
             for (const engine::Vector3& spot : spots) {
-                const engine::Vector3 look = camera->WorldToScreenPoint(t.shape->shapeToWorld.MultiplyPoint3x4(spot));
+                const engine::Vector3 look =
+                    camera->WorldToScreenPoint(t.shape->shapeToWorld.MultiplyPoint3x4(spot));
                 const engine::Color32 c = shot.At({look.x, look.y});
                 if (distance(c, lit(t.shape->colour)) < best) best = distance(got = c, lit(t.shape->colour));
             }
             EXPECT_LT(distance(got, lit(t.shape->colour)), distance(got, lit(tile)))
-                << "an item at (" << at.x << ", " << at.y << ") shows its own colour: " << apptest::Describe(got);
+                << "an item at (" << at.x << ", " << at.y
+                << ") shows its own colour: " << apptest::Describe(got);
         }
     }
     // The stored five and the item a first launch puts on the board.
@@ -345,7 +362,8 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
     // Each empty equipment slot shows the picture of its type in its colour.
     for (const Velquin::EquipmentSlot* slot : {game->headSlot.get(), game->handSlot.get()}) {
         ASSERT_NE(slot, nullptr);
-        const engine::SpriteRenderer* icon = slot->gameObject()->GetComponentInChildren<engine::SpriteRenderer>();
+        const engine::SpriteRenderer* icon =
+            slot->gameObject()->GetComponentInChildren<engine::SpriteRenderer>();
         ASSERT_TRUE(icon && icon->sprite) << slot->gameObject()->name();
         EXPECT_EQ(icon->sprite->shape(), engine::SpriteShape::Image);
         const engine::Vector3 middle = camera->WorldToScreenPoint(slot->transform()->position());
@@ -362,7 +380,8 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
     const Body body = BodyOf(*player->gameObject());
     const engine::Vector3 dino = camera->WorldToScreenPoint(body.centre);
     ASSERT_TRUE(dino.z > 0.0f && dino.x > 0.0f && dino.x < float(shot.width)) << "the dinosaur is in view";
-    const engine::Vector3 equipment = camera->WorldToScreenPoint(game->equipmentMergeGrid->transform()->position());
+    const engine::Vector3 equipment =
+        camera->WorldToScreenPoint(game->equipmentMergeGrid->transform()->position());
     EXPECT_GT(dino.y, equipment.y) << "above the equipment board on screen";
     EXPECT_LT(dino.y, layout.RectOf("StatsPanel").yMin()) << "below the stats panel";
     const engine::Color32 dinoPixel = shot.At({dino.x, dino.y});
@@ -379,7 +398,6 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
         << "the strip stays at the bottom";
 }
 
-
 TEST(Screenshot, AFightShowsTheDinosaurAndTheEnemyWhereTheCameraPutsThemAndTheirHealthBars) {
     REQUIRE_VIRTUAL_DISPLAY();
     engine::test::TempDirectory dir;
@@ -395,7 +413,8 @@ TEST(Screenshot, AFightShowsTheDinosaurAndTheEnemyWhereTheCameraPutsThemAndTheir
         Velquin::Game* game = Velquin::VQBehaviour::GAME.get();
         ASSERT_TRUE(game && Velquin::Tutorial::Instance && Velquin::Tutorial::Instance->woodResource);
         engine::Camera* camera = Velquin::VQBehaviour::CAM->vqCamera.get();
-        const engine::Vector3 from = camera->WorldToScreenPoint(Velquin::Tutorial::Instance->woodResource->position());
+        const engine::Vector3 from =
+            camera->WorldToScreenPoint(Velquin::Tutorial::Instance->woodResource->position());
         const engine::Vector3 to = camera->WorldToScreenPoint(game->handSlot->transform()->position());
         const engine::Vector2 play =
             game->menuHome->bPlay->gameObject()->GetComponent<engine::RectLayout>()->GetScreenRect().center();
@@ -410,9 +429,9 @@ TEST(Screenshot, AFightShowsTheDinosaurAndTheEnemyWhereTheCameraPutsThemAndTheir
     constexpr int kFrames = 120;  // the camera has come down behind the dinosaur
     Picture shot;
     std::string out;
-    ASSERT_TRUE(apptest::Shoot(dir.Path() / "fight.png", kFrames,
-                               "--seed 3 --data-dir " + (dir.Path() / "data").string() + " --script " + script.string(),
-                               shot, &out))
+    ASSERT_TRUE(apptest::Shoot(
+        dir.Path() / "fight.png", kFrames,
+        "--seed 3 --data-dir " + (dir.Path() / "data").string() + " --script " + script.string(), shot, &out))
         << out;
 
     options.dataDir = (dir.Path() / "probe2").string();
@@ -468,7 +487,8 @@ TEST(Screenshot, AFightShowsTheDinosaurAndTheEnemyWhereTheCameraPutsThemAndTheir
             if (image->gameObject()->name() == "Fill") fill = image;
         ASSERT_NE(fill, nullptr) << bar;
         const engine::Color32 got = shot.At(Inside(layout.RectOf(bar), 0.9f, 0.5f));
-        EXPECT_TRUE(apptest::Near(got, fill->color, 8)) << bar << " is drawn full: " << apptest::Describe(got);
+        EXPECT_TRUE(apptest::Near(got, fill->color, 8))
+            << bar << " is drawn full: " << apptest::Describe(got);
     }
 }
 
@@ -483,8 +503,8 @@ TEST(Screenshot, TheBannersPlaceShowsTheSceneUntilTheBannerLoads) {
     constexpr int kFrames = 50;
     Picture shot;
     std::string out;
-    ASSERT_TRUE(apptest::Shoot(dir.Path() / "early.png", kFrames, "--seed 3 --data-dir " + (dir.Path() / "data").string(),
-                               shot, &out))
+    ASSERT_TRUE(apptest::Shoot(dir.Path() / "early.png", kFrames,
+                               "--seed 3 --data-dir " + (dir.Path() / "data").string(), shot, &out))
         << out;
     velquin::Options options;
     options.dataDir = (dir.Path() / "probe").string();
@@ -495,7 +515,8 @@ TEST(Screenshot, TheBannersPlaceShowsTheSceneUntilTheBannerLoads) {
     sdk::LocalAdMediation& ads = sdk::LocalSdks::Install(layout.engine).localAdMediation();
     ASSERT_FALSE(ads.BannerUnits().empty());
     const std::string unit = ads.BannerUnits().front();
-    ASSERT_TRUE(ads.IsBannerVisible(unit) && !ads.IsBannerLoaded(unit)) << "the moment before the banner loads";
+    ASSERT_TRUE(ads.IsBannerVisible(unit) && !ads.IsBannerLoaded(unit))
+        << "the moment before the banner loads";
     const engine::Rect place = layout.RectOf("BannerArea");
     int dark = 0, strip = 0, all = 0;
     for (float fx = 0.02f; fx < 1.0f; fx += 0.04f)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -28,10 +28,12 @@ bool RunInsideVirtualDisplay() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter = std::string(test->test_suite_name()) + "." + test->name();
     const std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24' env ") + kInsideMarker +
-                                "=1 LIBGL_ALWAYS_SOFTWARE=1 " + apptest::WithoutLeakReports() + "/proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_filter=" + filter + " > /dev/null 2>&1";
+                                "=1 LIBGL_ALWAYS_SOFTWARE=1 " + apptest::WithoutLeakReports() + "/proc/" +
+                                std::to_string(getpid()) + "/exe --gtest_filter=" + filter +
+                                " > /dev/null 2>&1";
     // The copy of this program reports through its exit code.
-    EXPECT_EQ(std::system(command.c_str()), 0) << "the test failed under the virtual display; run: " << command;
+    EXPECT_EQ(std::system(command.c_str()), 0)
+        << "the test failed under the virtual display; run: " << command;
     return false;
 }
 
@@ -66,7 +68,8 @@ TEST(SdkScreensRender, TheInterstitialCoversTheWindowWithItsLabelCountdownAndClo
 
     engine::Engine engine;
     velquin::desktop::DesktopBackend backend;
-    ASSERT_TRUE(backend.Init(engine, {{apptest::kShotWidth, apptest::kShotHeight}, false})) << backend.error();
+    ASSERT_TRUE(backend.Init(engine, {{apptest::kShotWidth, apptest::kShotHeight}, false}))
+        << backend.error();
     sdk::LocalAdMediation& ads = sdk::LocalSdks::Install(engine).localAdMediation();
     ads.InitializeSdk();
     ads.Update(1.0);
@@ -88,10 +91,14 @@ TEST(SdkScreensRender, TheInterstitialCoversTheWindowWithItsLabelCountdownAndClo
                               engine::Color(0.35f, 0.37f, 0.45f)))
         << "the close button sits at the top right";
     EXPECT_GT(CountNear(frame.picture, close, engine::Color::white(), 60), 3) << "with its cross";
-    const engine::Rect top(0.0f, apptest::kShotHeight * 0.85f, apptest::kShotWidth * 0.7f, apptest::kShotHeight * 0.1f);
-    EXPECT_GT(CountNear(frame.picture, top, engine::Color::white(), 60), 30) << "the label is written at the top";
-    const engine::Rect bottom(0.0f, apptest::kShotHeight * 0.12f, apptest::kShotWidth, apptest::kShotHeight * 0.08f);
-    EXPECT_GT(CountNear(frame.picture, bottom, engine::Color::white(), 60), 20) << "and the countdown low down";
+    const engine::Rect top(0.0f, apptest::kShotHeight * 0.85f, apptest::kShotWidth * 0.7f,
+                           apptest::kShotHeight * 0.1f);
+    EXPECT_GT(CountNear(frame.picture, top, engine::Color::white(), 60), 30)
+        << "the label is written at the top";
+    const engine::Rect bottom(0.0f, apptest::kShotHeight * 0.12f, apptest::kShotWidth,
+                              apptest::kShotHeight * 0.08f);
+    EXPECT_GT(CountNear(frame.picture, bottom, engine::Color::white(), 60), 20)
+        << "and the countdown low down";
 
     // Gone once it has run its time: the window shows the scene's sky again.
     ads.Update(10.0);
@@ -108,7 +115,8 @@ TEST(SdkScreensRender, TheNoInternetPopupAndTheRatePopupCoverTheHomeReadably) {
 
     engine::Engine engine;
     velquin::desktop::DesktopBackend backend;
-    ASSERT_TRUE(backend.Init(engine, {{apptest::kShotWidth, apptest::kShotHeight}, false})) << backend.error();
+    ASSERT_TRUE(backend.Init(engine, {{apptest::kShotWidth, apptest::kShotHeight}, false}))
+        << backend.error();
     ASSERT_TRUE(apptest::LoadMainScene(engine));
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
@@ -128,8 +136,10 @@ TEST(SdkScreensRender, TheNoInternetPopupAndTheRatePopupCoverTheHomeReadably) {
     ASSERT_TRUE(frame.Take(backend));
     const engine::Vector2 cardEdge{card.x + 0.04f * card.width, card.y + 0.5f * card.height};
     const engine::Color cardColour(0x20 / 255.0f, 0x24 / 255.0f, 0x3A / 255.0f);
-    EXPECT_TRUE(apptest::Near(frame.picture.At(cardEdge), cardColour, 6)) << apptest::Describe(frame.picture.At(cardEdge));
-    EXPECT_GT(CountNear(frame.picture, title, engine::Color::white(), 40), 40) << "the popup says what is wrong";
+    EXPECT_TRUE(apptest::Near(frame.picture.At(cardEdge), cardColour, 6))
+        << apptest::Describe(frame.picture.At(cardEdge));
+    EXPECT_GT(CountNear(frame.picture, title, engine::Color::white(), 40), 40)
+        << "the popup says what is wrong";
     // Back online: gone at the next check.
     engine.GetSystem<engine::Platform>().reachability().SetForcedOff(false);
     frames(2);
@@ -149,7 +159,8 @@ TEST(SdkScreensRender, TheNoInternetPopupAndTheRatePopupCoverTheHomeReadably) {
                               engine::Color(0.16f, 0.52f, 0.92f)))
         << "the rating button stands out in blue";
     for (const engine::Rect& r : {yes, later})
-        EXPECT_GT(CountNear(frame.picture, r, engine::Color::white(), 60), 10) << "each answer is written on its button";
+        EXPECT_GT(CountNear(frame.picture, r, engine::Color::white(), 60), 10)
+            << "each answer is written on its button";
     const engine::Vector2 tap{later.x + 0.5f * later.width, later.y + 0.5f * later.height};
     EXPECT_TRUE(screens.PointerDown(engine, tap));
     EXPECT_TRUE(screens.PointerUp(engine, tap));

@@ -41,9 +41,9 @@ TEST(WindowEvents, LeavingTheWindowPausesAsAPhoneLeavingTheForegroundAndComingBa
         Uint8 event;
         bool paused;
     } steps[] = {
-        {SDL_WINDOWEVENT_FOCUS_LOST, true},   {SDL_WINDOWEVENT_FOCUS_GAINED, false},
-        {SDL_WINDOWEVENT_MINIMIZED, true},    {SDL_WINDOWEVENT_FOCUS_LOST, true},
-        {SDL_WINDOWEVENT_RESTORED, true},     // still in the background: the focus is elsewhere
+        {SDL_WINDOWEVENT_FOCUS_LOST, true},    {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true},     {SDL_WINDOWEVENT_FOCUS_LOST, true},
+        {SDL_WINDOWEVENT_RESTORED, true},  // still in the background: the focus is elsewhere
         {SDL_WINDOWEVENT_FOCUS_GAINED, false},
     };
     std::vector<bool> expected;

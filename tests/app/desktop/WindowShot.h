@@ -25,7 +25,9 @@ inline std::string WithoutLeakReports() {
     return "ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0 ";
 }
 
-inline bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+inline bool HaveXvfbRun() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 struct Picture {
     int width = 0;
@@ -54,14 +56,14 @@ inline std::string Describe(engine::Color32 c) {
 
 // Runs velquin in a `width` x `height` window with `args` for `frames` frames and reads its
 // screenshot; output gets what it printed. `environment` adds variables of the run ("LC_ALL=fr_FR.UTF-8").
-inline bool ShootAt(int width, int height, const std::filesystem::path& file, int frames, const std::string& args,
-                    Picture& picture, std::string* output, const std::string& environment = "") {
+inline bool ShootAt(int width, int height, const std::filesystem::path& file, int frames,
+                    const std::string& args, Picture& picture, std::string* output,
+                    const std::string& environment = "") {
     const std::string velquin = std::string(VQ_BINARY_DIR) + "/app/velquin";
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' env LIBGL_ALWAYS_SOFTWARE=1 " +
-                                environment + " " + WithoutLeakReports() + velquin +
-                                " --window " + std::to_string(width) + "x" + std::to_string(height) +
-                                " --frames " + std::to_string(frames) + " --screenshot " + file.string() + " " + args +
-                                " 2>&1";
+    const std::string command =
+        "xvfb-run -a -s '-screen 0 1280x1024x24' env LIBGL_ALWAYS_SOFTWARE=1 " + environment + " " +
+        WithoutLeakReports() + velquin + " --window " + std::to_string(width) + "x" + std::to_string(height) +
+        " --frames " + std::to_string(frames) + " --screenshot " + file.string() + " " + args + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
     if (!p) return false;
     char buf[4096];

@@ -52,7 +52,8 @@ TEST_F(MeleeSkills, AComboBiteHitsTwicePerUseAndClearsItsFollowUp) {
 }
 
 TEST_F(MeleeSkills, ABiteWithoutComboHitsOncePerEffectAndNeverKnocksBack) {
-    auto* bite = MakeSkill<BiteAttackSkill>("Bite", 1.0f, [](BiteAttackSkill& s) { s.attackAnimationType = 1; });
+    auto* bite =
+        MakeSkill<BiteAttackSkill>("Bite", 1.0f, [](BiteAttackSkill& s) { s.attackAnimationType = 1; });
     bite->UseSkill();
     EffectEvent();
     EXPECT_FALSE(bite->comboDone());
@@ -94,7 +95,8 @@ TEST_F(MeleeSkills, HitsNeedRangeAndConeAndLookingAtTheEnemyTurnsToIt) {
         world.Frames(1);  // a look-at lands on the next frame
         EffectEvent();
         EXPECT_EQ(enemy->currentHealthPoint() < kEnemyHealth, c.hits);
-        EXPECT_EQ(CountChildren(map->gameObject(), "Spark") - sparks, c.hits ? 1 : 0) << "no effect without a hit";
+        EXPECT_EQ(CountChildren(map->gameObject(), "Spark") - sparks, c.hits ? 1 : 0)
+            << "no effect without a hit";
         world.engine.Destroy(bite->gameObject());
         world.Frames(30);
     }
@@ -105,8 +107,9 @@ TEST_F(MeleeSkills, HeadbuttAndJumpKnockTheEnemyBack) {
         SCOPED_TRACE(kind == 0 ? "headbutt" : "jump");
         PlaceEnemy({0.0f, 0.0f, 1.5f});
         enemy->SetCurrentHealthPoint(kEnemyHealth);
-        SkillBase* skill = kind == 0 ? static_cast<SkillBase*>(MakeSkill<HeadbuttAttackSkill>("Headbutt", 1.5f))
-                                     : MakeSkill<JumpAttack>("Jump", 1.5f);
+        SkillBase* skill = kind == 0
+                               ? static_cast<SkillBase*>(MakeSkill<HeadbuttAttackSkill>("Headbutt", 1.5f))
+                               : MakeSkill<JumpAttack>("Jump", 1.5f);
         skill->UseSkill();
         EffectEvent();
         EXPECT_EQ(enemy->currentHealthPoint(), AfterHit(kEnemyHealth, 1.5f));
@@ -116,14 +119,16 @@ TEST_F(MeleeSkills, HeadbuttAndJumpKnockTheEnemyBack) {
 }
 
 TEST_F(MeleeSkills, WithoutPlayerCanMoveTheStickWaitsForTheEndEvent) {
-    auto* bite = MakeSkill<HeadbuttAttackSkill>("Headbutt", 1.0f, [](HeadbuttAttackSkill& s) { s.playerCanMove = false; });
+    auto* bite = MakeSkill<HeadbuttAttackSkill>("Headbutt", 1.0f,
+                                                [](HeadbuttAttackSkill& s) { s.playerCanMove = false; });
     bite->UseSkill();
     EXPECT_FALSE(world.player->canMove);
     EffectEvent();
     EXPECT_FALSE(world.player->canMove);
     EndEvent();
     EXPECT_TRUE(world.player->canMove);
-    auto* free = MakeSkill<HeadbuttAttackSkill>("Free", 1.0f, [](HeadbuttAttackSkill& s) { s.playerCanMove = true; });
+    auto* free =
+        MakeSkill<HeadbuttAttackSkill>("Free", 1.0f, [](HeadbuttAttackSkill& s) { s.playerCanMove = true; });
     free->UseSkill();
     EXPECT_TRUE(world.player->canMove);
 }
@@ -190,7 +195,8 @@ TEST_F(MeleeSkills, AChargeIntoATreeEndsAtOnceWithTheImpact) {
 
 TEST_F(MeleeSkills, AChargeIntoTheEnemyHurtsItOnceWithKnockBackAndStops) {
     PlaceEnemy({0.0f, 0.0f, 3.0f});
-    auto* charge = MakeSkill<ChargeAttackSkill>("Charge", 1.0f, [](ChargeAttackSkill& s) { s.range = 10.0f; });
+    auto* charge =
+        MakeSkill<ChargeAttackSkill>("Charge", 1.0f, [](ChargeAttackSkill& s) { s.range = 10.0f; });
     world.menuGame->bAttackSkill->SetupSkill(charge);
     charge->UseSkill();
     for (int frame = 0; frame < 40 && world.player->canHitByContact; ++frame) world.Frames(1);
@@ -203,7 +209,8 @@ TEST_F(MeleeSkills, AChargeIntoTheEnemyHurtsItOnceWithKnockBackAndStops) {
 }
 
 TEST_F(MeleeSkills, TheSkillButtonFiresItsSkill) {
-    auto* bite = MakeSkill<BiteAttackSkill>("Bite", 1.0f, [](BiteAttackSkill& s) { s.attackAnimationType = 2; });
+    auto* bite =
+        MakeSkill<BiteAttackSkill>("Bite", 1.0f, [](BiteAttackSkill& s) { s.attackAnimationType = 2; });
     SkillButton* button = world.menuGame->bAttackSkill.get();
     button->SetupSkill(bite);
     button->OnClick();

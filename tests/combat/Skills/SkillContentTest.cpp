@@ -36,20 +36,30 @@ using namespace Velquin;
 
 namespace {
 
-const std::set<std::string> kAttackSkills = {"BiteAttackSkill", "HeadbuttAttackSkill", "JumpAttack",
-                                             "ChargeAttackSkill", "BeamAttackSkill", "RodeoAttackSkill",
-                                             "FireBallAttackSkill", "OffensiveBallsAttackSkill"};
+const std::set<std::string> kAttackSkills = {
+    "BiteAttackSkill", "HeadbuttAttackSkill", "JumpAttack",          "ChargeAttackSkill",
+    "BeamAttackSkill", "RodeoAttackSkill",    "FireBallAttackSkill", "OffensiveBallsAttackSkill"};
 const std::set<std::string> kSupportSkills = {"AttackUpSupportSkill", "DefenseDownSupportSkill",
-                                              "SpeedSupportSkill", "ShieldSupportSkill", "HealSupportSkill",
-                                              "HealRegenSupportSkill"};
+                                              "SpeedSupportSkill",    "ShieldSupportSkill",
+                                              "HealSupportSkill",     "HealRegenSupportSkill"};
 
 std::string KindOf(const SkillBase& s) {
 #define VQ_KIND(T) \
-    if (dynamic_cast<const T*>(&s)) return #T;
-    VQ_KIND(BiteAttackSkill) VQ_KIND(HeadbuttAttackSkill) VQ_KIND(JumpAttack) VQ_KIND(ChargeAttackSkill)
-    VQ_KIND(BeamAttackSkill) VQ_KIND(RodeoAttackSkill) VQ_KIND(FireBallAttackSkill)
-    VQ_KIND(OffensiveBallsAttackSkill) VQ_KIND(AttackUpSupportSkill) VQ_KIND(DefenseDownSupportSkill)
-    VQ_KIND(SpeedSupportSkill) VQ_KIND(ShieldSupportSkill) VQ_KIND(HealSupportSkill) VQ_KIND(HealRegenSupportSkill)
+    if (dynamic_cast<const T*>(&s)) return #T
+    VQ_KIND(BiteAttackSkill);
+    VQ_KIND(HeadbuttAttackSkill);
+    VQ_KIND(JumpAttack);
+    VQ_KIND(ChargeAttackSkill);
+    VQ_KIND(BeamAttackSkill);
+    VQ_KIND(RodeoAttackSkill);
+    VQ_KIND(FireBallAttackSkill);
+    VQ_KIND(OffensiveBallsAttackSkill);
+    VQ_KIND(AttackUpSupportSkill);
+    VQ_KIND(DefenseDownSupportSkill);
+    VQ_KIND(SpeedSupportSkill);
+    VQ_KIND(ShieldSupportSkill);
+    VQ_KIND(HealSupportSkill);
+    VQ_KIND(HealRegenSupportSkill);
 #undef VQ_KIND
     return "SkillBase";
 }
@@ -64,7 +74,8 @@ TEST_F(SkillContent, EveryHandAndHeadPieceGivesThreeSkillsOfItsKindAndAllFourtee
         const bool hand = std::string(slot) == "Hand";
         for (const auto& [family, tiers] : families) {
             for (int t = 0; t < tiers; ++t) {
-                const std::string path = std::string("Combat/Equipment/") + slot + "/" + family + std::to_string(t);
+                const std::string path =
+                    std::string("Combat/Equipment/") + slot + "/" + family + std::to_string(t);
                 SCOPED_TRACE(path);
                 auto prefab = store().Load<engine::TemplateAsset>(path);
                 ASSERT_NE(prefab, nullptr) << FirstError();

@@ -65,8 +65,8 @@ protected:
     }
 
     // A template with a sphere trigger of `radius` and `build`'s components.
-    std::shared_ptr<engine::TemplateAsset> SphereTemplate(const std::string& name, float radius,
-                                                          const std::function<void(engine::GameObject&)>& build) {
+    std::shared_ptr<engine::TemplateAsset> SphereTemplate(
+        const std::string& name, float radius, const std::function<void(engine::GameObject&)>& build) {
         return world.MakeTemplate(name, [&](engine::GameObject& root) {
             auto* sphere = root.AddComponent<engine::SphereCollider>();
             sphere->SetRadius(radius);

@@ -115,9 +115,10 @@ TEST_F(SupportSkills, TheReturnHomeRestoresEveryModifierAndRemovesTheEffects) {
         s.bonusDuration = 30.0f;
         s.hitVFX = EffectTemplate("Aura");
     });
-    auto* down = MakeSkill<DefenseDownSupportSkill>("DefenseDown", 1.0f,
-                                                    [](DefenseDownSupportSkill& s) { s.bonusDuration = 30.0f; });
-    auto* fast = MakeSkill<SpeedSupportSkill>("Speed", 0.0f, [](SpeedSupportSkill& s) { s.bonusDuration = 30.0f; });
+    auto* down = MakeSkill<DefenseDownSupportSkill>(
+        "DefenseDown", 1.0f, [](DefenseDownSupportSkill& s) { s.bonusDuration = 30.0f; });
+    auto* fast =
+        MakeSkill<SpeedSupportSkill>("Speed", 0.0f, [](SpeedSupportSkill& s) { s.bonusDuration = 30.0f; });
     auto* shield = MakeSkill<ShieldSupportSkill>("Shield", 0.8f, [&](ShieldSupportSkill& s) {
         s.shieldDuration = 30.0f;
         s.hitVFX = EffectTemplate("Bubble");
@@ -160,7 +161,8 @@ TEST_F(SupportSkills, AHealActsAtTheEffectEventUnderTheMap) {
     world.player->stats.baseMaxHealthPoint = 30;
     world.player->addedMaxHealthPerLevel = 0;
     world.player->SetCurrentHealthPoint(10);
-    auto* heal = MakeSkill<HealSupportSkill>("Heal", 0.25f, [&](HealSupportSkill& s) { s.hitVFX = EffectTemplate("Heal"); });
+    auto* heal = MakeSkill<HealSupportSkill>("Heal", 0.25f,
+                                             [&](HealSupportSkill& s) { s.hitVFX = EffectTemplate("Heal"); });
     heal->UseSkill();
     EXPECT_EQ(world.player->currentHealthPoint(), 10);
     EffectEvent();

@@ -26,7 +26,8 @@ class ZoneSkills : public SkillFight {
 protected:
     // The attack button's skill: what zones without a creator and fireballs hit with.
     SkillBase* ArmAttackButton(float power) {
-        SkillBase* held = MakeSkill<SkillBase>("Held", power, [&](SkillBase& s) { s.hitVFX = EffectTemplate("Spark"); });
+        SkillBase* held =
+            MakeSkill<SkillBase>("Held", power, [&](SkillBase& s) { s.hitVFX = EffectTemplate("Spark"); });
         world.menuGame->bAttackSkill->SetupSkill(held);
         return held;
     }
@@ -37,7 +38,8 @@ protected:
             zone->knockBack = knockBack;
         });
     }
-    DamageZoneTrigger* SpawnZone(const std::shared_ptr<engine::TemplateAsset>& tpl, const engine::Vector3& at) {
+    DamageZoneTrigger* SpawnZone(const std::shared_ptr<engine::TemplateAsset>& tpl,
+                                 const engine::Vector3& at) {
         engine::GameObject* clone =
             world.engine.Instantiate(tpl->root(), at, engine::Quaternion::identity(), map->gameObject());
         return clone->GetComponent<DamageZoneTrigger>();
@@ -110,7 +112,8 @@ TEST_F(ZoneSkills, AZoneWithoutCreatorHitsWithTheAttackButtonsSkill) {
 
 TEST_F(ZoneSkills, TheBeamAndTheStompPlaceTheirZonesUnderTheMap) {
     auto beamZone = ZoneTemplate(1.0f, 1.0f);
-    auto* beam = MakeSkill<BeamAttackSkill>("Beam", 1.0f, [&](BeamAttackSkill& s) { s.damageZone = beamZone; });
+    auto* beam =
+        MakeSkill<BeamAttackSkill>("Beam", 1.0f, [&](BeamAttackSkill& s) { s.damageZone = beamZone; });
     beam->UseSkill();
     EffectEvent();
     ASSERT_EQ(CountChildren(map->gameObject(), "Zone"), 1);
@@ -178,7 +181,8 @@ TEST_F(FireBalls, OneThatMissesShrinksAwayAtItsDestination) {
     ASSERT_EQ(CountChildren(map->gameObject(), "FireBall"), 1);
     engine::Transform* ball = nullptr;
     for (int i = 0; i < map->transform()->childCount(); ++i)
-        if (map->transform()->GetChild(i)->gameObject()->name() == "FireBall(Clone)") ball = map->transform()->GetChild(i);
+        if (map->transform()->GetChild(i)->gameObject()->name() == "FireBall(Clone)")
+            ball = map->transform()->GetChild(i);
     ASSERT_NE(ball, nullptr);
     EXPECT_NEAR(ball->position().z, 8.0f, 0.05f);
     EXPECT_NEAR(ball->position().y, 1.0f, 0.05f);
@@ -209,7 +213,8 @@ TEST_F(Balls, ThreeBallsCircleEvenlySpacedAroundThePlayerAndExpire) {
     EffectEvent();
     ASSERT_EQ(skill->balls().size(), 3u);
     const float third = 2.0f * std::numbers::pi_v<float> / 3.0f;
-    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(skill->balls()[i]->angle(), third * static_cast<float>(i), 1e-5f);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(skill->balls()[i]->angle(), third * static_cast<float>(i), 1e-5f);
     world.Seconds(1.0f);
     for (size_t i = 0; i < 3; ++i) {
         RotativeBall* ball = skill->balls()[i].get();

@@ -99,7 +99,8 @@ TEST_F(AnimatorFixture, LoopingClipFiresItsEventOncePerLoopAndLeavesAtItsExitPoi
     ASSERT_TRUE(animator->IsInTransition());
     const int64_t start = frame();
     Steps(30);
-    EXPECT_EQ(journal, (Journal{Entry(start + 7, "Step left in Run"), Entry(start + 19, "Step left in Run")}));
+    EXPECT_EQ(journal,
+              (Journal{Entry(start + 7, "Step left in Run"), Entry(start + 19, "Step left in Run")}));
     // Halfway through the third stride (normalised 2.4 now): the exit point 0.5 comes at 2.5.
     animator->SetBool("IsRunning", false);
     EXPECT_EQ(StepUntil("Idle"), start + 32) << "waits for the next exit point";
@@ -123,7 +124,8 @@ TEST_F(AnimatorFixture, AnyStateTransitionsComeFirstAndMayRestartTheirState) {
     Steps(11);
     EXPECT_EQ(State(), "Hit");
     // Without the restart Hit would have ended; restarted, it is 0.2 s into the new blend-in.
-    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.4f, 1e-4f) << "a second hit restarts Hit";
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.4f, 1e-4f)
+        << "a second hit restarts Hit";
 
     animator->SetTrigger("Die");
     Steps(1);
@@ -230,7 +232,8 @@ TEST_F(AnimatorFixture, EventsReachTheRegisteredComponentsOfTheAnimatorsObject) 
     Steps(1);
     const int64_t start = frame();
     Steps(25);
-    EXPECT_EQ(journal, (Journal{Entry(start + 25, "StartSkillEffect"), Entry(start + 25, "StartSkillEffect")}));
+    EXPECT_EQ(journal,
+              (Journal{Entry(start + 25, "StartSkillEffect"), Entry(start + 25, "StartSkillEffect")}));
 
     // An event with no receiver is reported once.
     LogCapture log;
@@ -243,7 +246,8 @@ TEST_F(AnimatorFixture, EventsReachTheRegisteredComponentsOfTheAnimatorsObject) 
     animator->SetTrigger("Attack");
     Steps(60);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"StartSkillEffect\" of state \"Headbutt\" has no receiver"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "\"StartSkillEffect\" of state \"Headbutt\" has no receiver"));
 }
 
 // A receiver that rebinds the animator or destroys its object inside the event.
@@ -319,9 +323,11 @@ TEST_F(AnimatorFixture, AuthoredAnimatorsPlayTheirControllerAndClonesStartAfresh
 // --- refusals at load
 
 TEST_F(AnimatorFixture, BrokenControllersAreRefusedNamingFileAndField) {
-    const std::string states = R"("states": [{"name": "Idle", "length": 1, "events": [{"time": 0.5, "function": "Go"}]},
+    const std::string states =
+        R"("states": [{"name": "Idle", "length": 1, "events": [{"time": 0.5, "function": "Go"}]},
                                              {"name": "Run", "length": 1}])";
-    const std::string param = R"("parameters": [{"name": "Speed", "type": "Float"}, {"name": "Go", "type": "Trigger"}])";
+    const std::string param =
+        R"("parameters": [{"name": "Speed", "type": "Float"}, {"name": "Go", "type": "Trigger"}])";
     const struct {
         std::string fields;
         std::string field;
@@ -337,8 +343,8 @@ TEST_F(AnimatorFixture, BrokenControllersAreRefusedNamingFileAndField) {
         {param + "," + states +
              R"(, "transitions": [{"from": "Idle", "to": "Run", "conditions": [{"parameter": "Speed"}]}])",
          "transitions[0].conditions[0].mode", "does not fit"},
-        {param + "," + states + R"(, "transitions": [{"from": "Idle", "to": "Run"}])", "transitions[0].conditions",
-         "needs conditions or an exit time"},
+        {param + "," + states + R"(, "transitions": [{"from": "Idle", "to": "Run"}])",
+         "transitions[0].conditions", "needs conditions or an exit time"},
         {param + "," + states + R"(, "defaultState": "Sleep")", "defaultState", "unknown state \"Sleep\""},
         {param + R"(, "states": [{"name": "Idle"}, {"name": "Idle"}])", "states[1].name", "declared twice"},
         {param + R"(, "states": [{"name": "Idle", "length": 0}])", "states[0].length", "above 0"},
@@ -346,8 +352,8 @@ TEST_F(AnimatorFixture, BrokenControllersAreRefusedNamingFileAndField) {
          "states[0].events[0].time", "within the clip"},
         {param + R"(, "states": [])", "states", "at least one state"},
         {R"("parameters": [{"name": "N", "type": "Integer"}], )" + states, "parameters[0].type", ""},
-        {R"("parameters": [{"name": "N", "type": "Int", "default": 1.5}], )" + states, "parameters[0].default",
-         "integer"},
+        {R"("parameters": [{"name": "N", "type": "Int", "default": 1.5}], )" + states,
+         "parameters[0].default", "integer"},
         {R"("parameters": [{"name": "N", "type": "Bool"}, {"name": "N", "type": "Int"}], )" + states,
          "parameters[1].name", "declared twice"},
     };
@@ -366,8 +372,9 @@ TEST_F(AnimatorFixture, BrokenControllersAreRefusedNamingFileAndField) {
     }
 
     // A template whose animator names a refused controller is refused too.
-    Write("Templates/Broken.json",
-          R"({"name": "Broken", "components": [{"type": "Animator", "fields": {"controller": "Animators/Bad0"}}]})");
+    Write(
+        "Templates/Broken.json",
+        R"({"name": "Broken", "components": [{"type": "Animator", "fields": {"controller": "Animators/Bad0"}}]})");
     LogCapture log;
     EXPECT_EQ(store().Load<TemplateAsset>("Templates/Broken"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Templates/Broken.json"));

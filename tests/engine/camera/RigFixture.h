@@ -35,7 +35,8 @@ struct RigTest : ::testing::Test {
     engine::Vector3 cameraPosition() const { return cameraObject->transform()->position(); }
 };
 
-inline void ExpectNear(const engine::Vector3& actual, const engine::Vector3& expected, float tolerance = 1e-4f) {
+inline void ExpectNear(const engine::Vector3& actual, const engine::Vector3& expected,
+                       float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);

@@ -28,25 +28,33 @@ TEST_F(RigTest, AmongEqualPrioritiesTheLatestActivationOrPriorityChangeWins) {
     };
     const Step steps[] = {
         {"made later", nullptr, "B"},
-        {"A re-activated", [](VirtualCamera* a, VirtualCamera*) {
+        {"A re-activated",
+         [](VirtualCamera* a, VirtualCamera*) {
              a->gameObject()->SetActive(false);
              a->gameObject()->SetActive(true);
-         }, "A"},
-        {"B re-enabled", [](VirtualCamera*, VirtualCamera* b) {
+         },
+         "A"},
+        {"B re-enabled",
+         [](VirtualCamera*, VirtualCamera* b) {
              b->SetEnabled(false);
              b->SetEnabled(true);
-         }, "B"},
-        {"A re-prioritised to the same level", [](VirtualCamera* a, VirtualCamera*) {
+         },
+         "B"},
+        {"A re-prioritised to the same level",
+         [](VirtualCamera* a, VirtualCamera*) {
              a->SetPriority(3);
              a->SetPriority(10);
-         }, "A"},
-        {"setting B's unchanged priority is no change", [](VirtualCamera*, VirtualCamera* b) { b->SetPriority(10); },
+         },
          "A"},
+        {"setting B's unchanged priority is no change",
+         [](VirtualCamera*, VirtualCamera* b) { b->SetPriority(10); }, "A"},
         {"A disabled leaves B", [](VirtualCamera* a, VirtualCamera*) { a->SetEnabled(false); }, "B"},
-        {"B higher", [](VirtualCamera* a, VirtualCamera* b) {
+        {"B higher",
+         [](VirtualCamera* a, VirtualCamera* b) {
              a->SetEnabled(true);
              b->SetPriority(11);
-         }, "B"},
+         },
+         "B"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -96,8 +104,10 @@ TEST_F(RigTest, TheBlendIsSettable) {
         BlendDefinition blend;
         float xAfterHalfASecond;
     };
-    const Case cases[] = {{{BlendStyle::Linear, 1.0f}, 5.0f}, {{BlendStyle::EaseInOut, 1.0f}, 5.0f},
-                          {{BlendStyle::Linear, 4.0f}, 1.25f}, {{BlendStyle::Cut, 2.0f}, 10.0f},
+    const Case cases[] = {{{BlendStyle::Linear, 1.0f}, 5.0f},
+                          {{BlendStyle::EaseInOut, 1.0f}, 5.0f},
+                          {{BlendStyle::Linear, 4.0f}, 1.25f},
+                          {{BlendStyle::Cut, 2.0f}, 10.0f},
                           {{BlendStyle::EaseInOut, 0.0f}, 10.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blend.time);
@@ -224,7 +234,8 @@ TEST_F(RigTest, TheFieldOfViewAndRotationBlendToo) {
     b->SetPriority(20);
     Frames(1 + 10);
     EXPECT_NEAR(camera->fieldOfView, 60.0f, 1e-3f);
-    EXPECT_NEAR(Quaternion::Angle(cameraObject->transform()->rotation(), Quaternion::Euler(0, 45, 0)), 0.0f, 0.05f);
+    EXPECT_NEAR(Quaternion::Angle(cameraObject->transform()->rotation(), Quaternion::Euler(0, 45, 0)), 0.0f,
+                0.05f);
 }
 
 TEST_F(RigTest, ARigKeptThroughASceneLoadGoesOnDrivingTheCamera) {
@@ -274,7 +285,8 @@ TEST_F(FollowTest, EachUpdateClosesTheDampingLawsShareOfTheGap) {
         body->damping = {c.damping, c.damping, c.damping};
         target->transform()->SetPosition({0, 0, 0});
         // Settle, then a sudden jump of 10 along x.
-        for (int i = 0; i < 2000 && (vcam->transform()->position() - Vector3(0, 2, -5)).magnitude() > 1e-6f; ++i)
+        for (int i = 0; i < 2000 && (vcam->transform()->position() - Vector3(0, 2, -5)).magnitude() > 1e-6f;
+             ++i)
             engine.Step(c.dt);
         target->transform()->SetPosition({10, 0, 0});
         engine.Step(c.dt);

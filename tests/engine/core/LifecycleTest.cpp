@@ -27,8 +27,8 @@ TEST_F(LifecycleTest, FullLifeInFrameOrder) {
     engine.Destroy(r->gameObject());
     engine.Step(kDt);
     EXPECT_THAT(StepsOf(journal, "a"),
-                ElementsAre("Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "FixedUpdate",
-                            "Update", "LateUpdate", "OnDisable", "OnDestroy"));
+                ElementsAre("Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate",
+                            "FixedUpdate", "Update", "LateUpdate", "OnDisable", "OnDestroy"));
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndRefsReadEmpty) {
@@ -55,9 +55,8 @@ TEST_F(LifecycleTest, ObjectDestroyingItselfInsideItsOwnCallbacks) {
     r->onStart = [](Recorder& self) { self.engine()->Destroy(self.gameObject()); };
     r->onDestroy = [](Recorder& self) { self.engine()->Destroy(self.gameObject()); };
     engine.Step(kDt);
-    EXPECT_THAT(StepsOf(journal, "a"),
-                ElementsAre("Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "OnDisable",
-                            "OnDestroy"));
+    EXPECT_THAT(StepsOf(journal, "a"), ElementsAre("Awake", "OnEnable", "Start", "FixedUpdate", "Update",
+                                                   "LateUpdate", "OnDisable", "OnDestroy"));
     engine.Step(kDt);  // the second request finds nothing left
 }
 
@@ -106,7 +105,8 @@ TEST_F(LifecycleTest, DisabledComponentStillAwakensButStartsWhenEnabled) {
     EXPECT_THAT(StepsOf(journal, "a"), ElementsAre("Awake"));
     g->GetComponent<Recorder>()->SetEnabled(true);
     engine.Step(kDt);
-    EXPECT_THAT(StepsOf(journal, "a"), ElementsAre("Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"));
+    EXPECT_THAT(StepsOf(journal, "a"),
+                ElementsAre("Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"));
 }
 
 TEST_F(LifecycleTest, ObjectsMadeDuringUpdateStartNextFrame) {
@@ -143,8 +143,8 @@ TEST_F(LifecycleTest, SceneLoadRunsCreationStepsInExecutionOrderBeforeAnyStart) 
         e.CreateGameObject("hub")->AddComponent<Hub>(&journal, "hub");
         EXPECT_TRUE(journal.empty()) << "objects are all made before any creation step";
     });
-    EXPECT_THAT(journal, ElementsAre("hub:Awake", "hub:OnEnable", "plain:Awake", "plain:OnEnable", "late:Awake",
-                                     "late:OnEnable"));
+    EXPECT_THAT(journal, ElementsAre("hub:Awake", "hub:OnEnable", "plain:Awake", "plain:OnEnable",
+                                     "late:Awake", "late:OnEnable"));
 }
 
 TEST_F(LifecycleTest, SceneReloadDestroysSceneButKeepsPersistentRoots) {
@@ -165,8 +165,8 @@ TEST_F(LifecycleTest, QuitSendsQuitToAllThenDestroysEverything) {
     engine.Step(kDt);
     journal.clear();
     engine.Quit();
-    EXPECT_THAT(journal, ElementsAre("a:Quit", "b:Quit", "a:OnDisable", "a:OnDestroy", "b:OnDisable",
-                                     "b:OnDestroy"));
+    EXPECT_THAT(journal,
+                ElementsAre("a:Quit", "b:Quit", "a:OnDisable", "a:OnDestroy", "b:OnDisable", "b:OnDestroy"));
     EXPECT_TRUE(engine.hasQuit());
 }
 
@@ -347,6 +347,6 @@ TEST(EngineSystems, EachPhaseCallsEverySystemThatHooksIntoIt) {
     MakeNoter<InputAndRender>(engine, journal, "a");
     engine.Step(kDt);
     engine.LoadScene([](Engine&) {});
-    EXPECT_THAT(journal, ElementsAre("a:input", "b:input", "b:fixed", "c:routines", "c:late", "a:render", "b:render",
-                                     "b:unload"));
+    EXPECT_THAT(journal, ElementsAre("a:input", "b:input", "b:fixed", "c:routines", "c:late", "a:render",
+                                     "b:render", "b:unload"));
 }

@@ -100,7 +100,8 @@ TEST(Clone, RetargetsReferencesForwardAndBackwardInSmallAndLargeTrees) {
         Engine engine;
         auto tpl = engine.CreateTemplate("tpl");
         std::vector<GameObject*> chain{tpl.get()};
-        for (int i = 1; i < depth; ++i) chain.push_back(engine.CreateGameObject("n" + std::to_string(i), chain.back()));
+        for (int i = 1; i < depth; ++i)
+            chain.push_back(engine.CreateGameObject("n" + std::to_string(i), chain.back()));
         std::vector<Linker*> links;
         for (GameObject* g : chain) links.push_back(g->AddComponent<Linker>());
         const auto at = [depth](int i) { return static_cast<size_t>(i % depth); };
@@ -221,7 +222,8 @@ TEST(Clone, CloneTemplateMakesATemplateCopyOnItsOwnOrUnderATemplate) {
     GameObject* live = engine.Instantiate(*holder);
     ASSERT_EQ(live->transform()->childCount(), 2);
     GameObject* liveCopy = live->transform()->GetChild(1)->gameObject();
-    EXPECT_EQ(liveCopy->GetComponent<Linker>()->child.get(), liveCopy->transform()->GetChild(0)->gameObject());
+    EXPECT_EQ(liveCopy->GetComponent<Linker>()->child.get(),
+              liveCopy->transform()->GetChild(0)->gameObject());
 
     // Nothing is put under a live object.
     EXPECT_EQ(engine.CloneTemplate(*tpl, *live), nullptr);
@@ -248,14 +250,32 @@ TEST(Transform, WorldStampChangesWithAnyWriteOnTheWayUpAndWithTheParents) {
         const char* what;
         void (*write)(GameObject& top, GameObject& mid, GameObject& leaf, GameObject& other);
     } writes[] = {
-        {"own local position", [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.transform()->SetLocalPosition({0, 1, 0}); }},
-        {"own world rotation", [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.transform()->SetRotation(Quaternion::Euler(0, 30, 0)); }},
-        {"own rotation in place", [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.transform()->Rotate({0, 10, 0}); }},
-        {"parent's scale", [](GameObject&, GameObject& m, GameObject&, GameObject&) { m.transform()->SetLocalScale({3, 3, 3}); }},
-        {"top's world position", [](GameObject& t, GameObject&, GameObject&, GameObject&) { t.transform()->SetPosition({0, 0, 5}); }},
-        {"the same value again", [](GameObject& t, GameObject&, GameObject&, GameObject&) { t.transform()->SetLocalPosition(t.transform()->localPosition()); }},
-        {"another parent", [](GameObject&, GameObject&, GameObject& l, GameObject& o) { l.SetParent(&o, false); }},
-        {"back at the top", [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.SetParent(nullptr, false); }},
+        {"own local position",
+         [](GameObject&, GameObject&, GameObject& l, GameObject&) {
+             l.transform()->SetLocalPosition({0, 1, 0});
+         }},
+        {"own world rotation", [](GameObject&, GameObject&, GameObject& l,
+                                  GameObject&) { l.transform()->SetRotation(Quaternion::Euler(0, 30, 0)); }},
+        {"own rotation in place",
+         [](GameObject&, GameObject&, GameObject& l, GameObject&) {
+             l.transform()->Rotate({0, 10, 0});
+         }},
+        {"parent's scale",
+         [](GameObject&, GameObject& m, GameObject&, GameObject&) {
+             m.transform()->SetLocalScale({3, 3, 3});
+         }},
+        {"top's world position",
+         [](GameObject& t, GameObject&, GameObject&, GameObject&) {
+             t.transform()->SetPosition({0, 0, 5});
+         }},
+        {"the same value again",
+         [](GameObject& t, GameObject&, GameObject&, GameObject&) {
+             t.transform()->SetLocalPosition(t.transform()->localPosition());
+         }},
+        {"another parent",
+         [](GameObject&, GameObject&, GameObject& l, GameObject& o) { l.SetParent(&o, false); }},
+        {"back at the top",
+         [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.SetParent(nullptr, false); }},
     };
     uint64_t before = t.worldStamp();
     for (const auto& w : writes) {

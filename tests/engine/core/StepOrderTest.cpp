@@ -71,8 +71,9 @@ TEST(StepOrder, EachStepRunsInTheOrderComponentsJoinedTheScene) {
     engine.Instantiate(*tpl);
 
     engine.Step(kDt);
-    EXPECT_THAT(journal, ElementsAre("fixed:FixedUpdate", "update:Update", "both:Update", "inherited:Update",
-                                     "clone:Update", "late:LateUpdate", "both:LateUpdate", "clone:LateUpdate"));
+    EXPECT_THAT(journal,
+                ElementsAre("fixed:FixedUpdate", "update:Update", "both:Update", "inherited:Update",
+                            "clone:Update", "late:LateUpdate", "both:LateUpdate", "clone:LateUpdate"));
 }
 
 namespace {
@@ -91,35 +92,57 @@ TEST(StepOrder, ChangesMadeDuringAnUpdateReachLaterComponentsInTheSameFrame) {
     const auto enable = [](Engine&, Recorder& t) { t.SetEnabled(true); };
     const auto disable = [](Engine&, Recorder& t) { t.SetEnabled(false); };
     const MidStepCase cases[] = {
-        {"enable a later one", true, true, enable,
+        {"enable a later one",
+         true,
+         true,
+         enable,
          {"actor:FixedUpdate", "actor:Update", "target:OnEnable", "target:Update", "actor:LateUpdate",
           "target:LateUpdate"}},
-        {"enable an earlier one", false, true, enable,
+        {"enable an earlier one",
+         false,
+         true,
+         enable,
          {"actor:FixedUpdate", "actor:Update", "target:OnEnable", "target:LateUpdate", "actor:LateUpdate"}},
-        {"disable a later one", true, false, disable,
+        {"disable a later one",
+         true,
+         false,
+         disable,
          {"actor:FixedUpdate", "target:FixedUpdate", "actor:Update", "target:OnDisable", "actor:LateUpdate"}},
-        {"disable an earlier one", false, false, disable,
+        {"disable an earlier one",
+         false,
+         false,
+         disable,
          {"target:FixedUpdate", "actor:FixedUpdate", "target:Update", "actor:Update", "target:OnDisable",
           "actor:LateUpdate"}},
-        {"disable and enable again a later one", true, false,
+        {"disable and enable again a later one",
+         true,
+         false,
          [](Engine&, Recorder& t) {
              t.SetEnabled(false);
              t.SetEnabled(true);
          },
          {"actor:FixedUpdate", "target:FixedUpdate", "actor:Update", "target:OnDisable", "target:OnEnable",
           "target:Update", "actor:LateUpdate", "target:LateUpdate"}},
-        {"deactivate a later one's object", true, false,
+        {"deactivate a later one's object",
+         true,
+         false,
          [](Engine&, Recorder& t) { t.gameObject()->SetActive(false); },
          {"actor:FixedUpdate", "target:FixedUpdate", "actor:Update", "target:OnDisable", "actor:LateUpdate"}},
-        {"destroy a later one at the end of the frame", true, false,
+        {"destroy a later one at the end of the frame",
+         true,
+         false,
          [](Engine& e, Recorder& t) { e.Destroy(t.gameObject()); },
          {"actor:FixedUpdate", "target:FixedUpdate", "actor:Update", "target:Update", "actor:LateUpdate",
           "target:LateUpdate", "target:OnDisable", "target:OnDestroy"}},
-        {"destroy a later one at once", true, false,
+        {"destroy a later one at once",
+         true,
+         false,
          [](Engine& e, Recorder& t) { e.DestroyImmediate(t.gameObject()); },
          {"actor:FixedUpdate", "target:FixedUpdate", "actor:Update", "target:OnDisable", "target:OnDestroy",
           "actor:LateUpdate"}},
-        {"destroy an earlier one at once", false, false,
+        {"destroy an earlier one at once",
+         false,
+         false,
          [](Engine& e, Recorder& t) { e.DestroyImmediate(t.gameObject()); },
          {"target:FixedUpdate", "actor:FixedUpdate", "target:Update", "actor:Update", "target:OnDisable",
           "target:OnDestroy", "actor:LateUpdate"}},
@@ -170,6 +193,6 @@ TEST(StepOrder, AComponentEnabledAgainKeepsItsPlace) {
     engine.Step(kDt);
     journal.clear();
     engine.Step(kDt);
-    EXPECT_THAT(journal, ElementsAre("a:FixedUpdate", "b:FixedUpdate", "c:FixedUpdate", "a:Update", "b:Update",
-                                     "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"));
+    EXPECT_THAT(journal, ElementsAre("a:FixedUpdate", "b:FixedUpdate", "c:FixedUpdate", "a:Update",
+                                     "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"));
 }

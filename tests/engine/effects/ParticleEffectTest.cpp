@@ -149,7 +149,8 @@ TEST_F(EffectContent, SamplesFlyOutOfTheShapeAndFadeTheSameWayEveryTime) {
         EXPECT_NEAR(p.color.a, 1.0f - p.age, 1e-5f);
         EXPECT_EQ(p.position, pb[i].position) << "same place, same picture";
     }
-    EXPECT_NE(pa[0].position - Vector3(3, 1, 0), pc[0].position - Vector3(-3, 1, 0)) << "another place varies";
+    EXPECT_NE(pa[0].position - Vector3(3, 1, 0), pc[0].position - Vector3(-3, 1, 0))
+        << "another place varies";
     EXPECT_NE(pa[0].position, pa[1].position);
 }
 

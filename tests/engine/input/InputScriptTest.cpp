@@ -332,7 +332,8 @@ TEST(InputScript, FormattedLinesReadBackAsTheSameEventsExactly) {
     };
     std::string text;
     for (const ScriptedInputEvent& e : events) text += InputScript::FormatLine(e.frame, e.event) + "\n";
-    EXPECT_EQ(InputScript::FormatLine(3, {InputEventKind::TouchDown, {1, 1}, {}, 2}), "") << "touches are not carried";
+    EXPECT_EQ(InputScript::FormatLine(3, {InputEventKind::TouchDown, {1, 1}, {}, 2}), "")
+        << "touches are not carried";
     InputScriptParseResult parsed = InputScript::Parse(text);
     ASSERT_TRUE(parsed.ok()) << parsed.errors[0];
     ASSERT_EQ(parsed.script.events().size(), events.size()) << text;

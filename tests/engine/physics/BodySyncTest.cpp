@@ -316,7 +316,8 @@ TEST_F(BodySyncTest, ABodyAtRestStillReportsAndWakesForWhatChangesAroundIt) {
     AddBody(pusher, BodyKind::Kinematic);
     AddBox(pusher, {1.0f, 1.0f, 1.0f});
     for (int i = 0; i < 30; ++i) {
-        pusher->transform()->SetPosition(pusher->transform()->position() + engine::Vector3(0.05f, 0.0f, 0.0f));
+        pusher->transform()->SetPosition(pusher->transform()->position() +
+                                         engine::Vector3(0.05f, 0.0f, 0.0f));
         Step();
     }
     EXPECT_GT(x(), rested + 0.5f);
@@ -334,7 +335,6 @@ TEST_F(BodySyncTest, ABodyAtRestStillReportsAndWakesForWhatChangesAroundIt) {
     Step(30);
     EXPECT_LT(y(), -4.0f);
 }
-
 
 }  // namespace
 }  // namespace physicstest

@@ -210,7 +210,8 @@ TEST_F(RaycastTest, RestingCollidersOfOneParentFollowTheParentAndTheirOwnMoves) 
     engine::GameObject* board = Object("Board", {-10.0f, 0.0f, 0.0f});
     engine::GameObject* slots[3];
     for (int i = 0; i < 3; ++i) {
-        slots[i] = Object("Slot" + std::to_string(i), {-10.0f + 2.0f * static_cast<float>(i), 0.0f, 0.0f}, board);
+        slots[i] =
+            Object("Slot" + std::to_string(i), {-10.0f + 2.0f * static_cast<float>(i), 0.0f, 0.0f}, board);
         AddBox(slots[i], {1.0f, 1.0f, 1.0f});
     }
     auto heightUnder = [&](float x) {

@@ -135,7 +135,8 @@ TEST_F(RenderContent, SpritesStandInTheWorldSizedByTheirPicture) {
     EXPECT_EQ(finger.tint, Color(1, 1, 1, 128.0f / 255.0f));
     // 64 x 128 pixels are 0.64 x 1.28 units, flipped in x, then doubled with the parent.
     EXPECT_EQ(finger.quadToWorld.MultiplyPoint3x4({0.5f, 0.5f, 0}), Vector3(2 - 0.64f, 1.28f, 0));
-    EXPECT_EQ(list.sprites[1].quadToWorld.MultiplyPoint3x4({0.5f, 0.5f, 0}), Vector3(2, 1, 0)) << "authored size";
+    EXPECT_EQ(list.sprites[1].quadToWorld.MultiplyPoint3x4({0.5f, 0.5f, 0}), Vector3(2, 1, 0))
+        << "authored size";
 
     root->transform()->Find("Finger")->gameObject()->GetComponent<SpriteRenderer>()->visible = false;
     EXPECT_EQ(DrawList::Gather(engine).sprites.size(), 1u);

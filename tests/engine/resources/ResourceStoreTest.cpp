@@ -7,8 +7,8 @@
 #include "engine/resources/AudioClip.h"
 #include "engine/resources/DocumentCache.h"
 #include "engine/resources/SceneAsset.h"
-#include "engine/resources/TemplateAsset.h"
 #include "engine/resources/Sprite.h"
+#include "engine/resources/TemplateAsset.h"
 #include "engine/resources/TextAsset.h"
 
 namespace {

@@ -112,9 +112,9 @@ TEST_F(JoystickTest, SnappingTurnsEachAxisIntoASignByTheAngleFromUp) {
     };
     // Boundaries belong to the diagonal sectors: 22.5 snaps x, 67.5 keeps y.
     const Case cases[] = {
-        {0, {0, 1}},       {22.4f, {0, 1}},  {22.6f, {1, 1}},   {45, {1, 1}},     {67.4f, {1, 1}},
-        {67.6f, {1, 0}},   {90, {1, 0}},     {112.4f, {1, 0}},  {112.6f, {1, -1}}, {157.4f, {1, -1}},
-        {157.6f, {0, -1}}, {180, {0, -1}},   {-45, {-1, 1}},    {-90, {-1, 0}},   {-135, {-1, -1}},
+        {0, {0, 1}},       {22.4f, {0, 1}}, {22.6f, {1, 1}},  {45, {1, 1}},      {67.4f, {1, 1}},
+        {67.6f, {1, 0}},   {90, {1, 0}},    {112.4f, {1, 0}}, {112.6f, {1, -1}}, {157.4f, {1, -1}},
+        {157.6f, {0, -1}}, {180, {0, -1}},  {-45, {-1, 1}},   {-90, {-1, 0}},    {-135, {-1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degreesFromUp);
@@ -231,7 +231,8 @@ TEST(JoystickDocument, AJoystickIsAuthoredWithItsFields) {
     EXPECT_EQ(joystick->axisOptions, AxisOptions::Horizontal);
     EXPECT_TRUE(joystick->snapX);
     EXPECT_FALSE(joystick->snapY);
-    EXPECT_EQ(joystick->handle.get(), made->transform()->Find("Handle")->gameObject()->GetComponent<RectLayout>());
+    EXPECT_EQ(joystick->handle.get(),
+              made->transform()->Find("Handle")->gameObject()->GetComponent<RectLayout>());
     // Authored negative sizes count as positive, as the setters take them.
     auto* backwards = made->transform()->Find("Backwards")->gameObject()->GetComponent<Joystick>();
     EXPECT_EQ(backwards->handleRange(), 2.0f);

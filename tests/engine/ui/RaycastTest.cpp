@@ -158,24 +158,28 @@ TEST_F(RaycastTest, ThePointerTakesTheFrontMostHitOfTheFullList) {
     };
     const Case cases[] = {
         {"as made", [](RaycastTest&, Image*, Image*) {}},
-        {"popup under the panel's canvas", [](RaycastTest& t, Image* d, Image*) {
+        {"popup under the panel's canvas",
+         [](RaycastTest& t, Image* d, Image*) {
              t.canvas->sortingOrder = 4;
              d->raycastTarget = false;
          }},
-        {"tied canvases swapped", [](RaycastTest&, Image* d, Image* s) {
+        {"tied canvases swapped",
+         [](RaycastTest&, Image* d, Image* s) {
              s->gameObject()->parent()->transform()->SetSiblingIndex(0);
              d->gameObject()->parent()->transform()->SetAsLastSibling();
          }},
-        {"badge inactive, label no target", [](RaycastTest& t, Image*, Image*) {
+        {"badge inactive, label no target",
+         [](RaycastTest& t, Image*, Image*) {
              t.badge->gameObject()->SetActive(false);
              t.label->raycastTarget = false;
          }},
-        {"sheet disabled, button moved last", [](RaycastTest& t, Image*, Image* s) {
+        {"sheet disabled, button moved last",
+         [](RaycastTest& t, Image*, Image* s) {
              s->SetEnabled(false);
              t.button->transform()->SetAsLastSibling();
          }},
     };
-    const Vector2 points[] = {{120, 110}, {160, 130}, {200, 150}, {475, 275}, {320, 950},
+    const Vector2 points[] = {{120, 110},  {160, 130},  {200, 150},  {475, 275},  {320, 950},
                               {500, 1000}, {850, 1000}, {1000, 900}, {1000, 1500}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +201,9 @@ TEST_F(RaycastTest, HoverFollowsWidgetsThatComeAndGoUnderAStillPointer) {
     Frame();
     EXPECT_EQ(events.hoveredSelectable(), under);
     Canvas* popup = MakeCanvas("Popup", 3);
-    Button* cover = PlaceWidget<Image>("cover", popup->gameObject(), 0, 0, 1248, 2688)->gameObject()->AddComponent<Button>();
+    Button* cover = PlaceWidget<Image>("cover", popup->gameObject(), 0, 0, 1248, 2688)
+                        ->gameObject()
+                        ->AddComponent<Button>();
     Frame();
     EXPECT_EQ(events.hoveredSelectable(), cover);
     EXPECT_EQ(under->currentSelectionState(), SelectionState::Normal);
