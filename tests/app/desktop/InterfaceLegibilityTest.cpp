@@ -284,9 +284,12 @@ struct InProcess {
 std::function<std::vector<engine::GameObject*>(engine::Engine&)> Paths(std::vector<std::string> paths) {
     return [paths](engine::Engine& engine) {
         std::vector<engine::GameObject*> out;
-        for (engine::RectLayout* r : engine.FindObjectsOfType<engine::RectLayout>(true))
-            for (const std::string& p : paths)
+        for (const std::string& p : paths) {
+            const size_t before = out.size();
+            for (engine::RectLayout* r : engine.FindObjectsOfType<engine::RectLayout>(true))
                 if (PathOf(*r->gameObject()) == p) out.push_back(r->gameObject());
+            EXPECT_GT(out.size(), before) << "no " << p << " in the scene";
+        }
         return out;
     };
 }
@@ -417,7 +420,11 @@ void PrintTo(const ScreenCase& screen, std::ostream* out) {
 }
 
 const ScreenCase kScreens[] = {
-    {"home", HomeRoad, Paths({"Game/Canvas/MenuHome"})},
+    // The equipment slots' labels lie on the board in the world.
+    {"home", HomeRoad,
+     Paths({"Game/Canvas/MenuHome", "EquipmentBoard/Slots/HandSlot/Label",
+            "EquipmentBoard/Slots/HeadSlot/Label", "EquipmentBoard/Slots/BodySlot/Label",
+            "EquipmentBoard/Slots/LegSlot/Label"})},
     {"settings", SettingsRoad, Paths({"VQManager/SettingManager"})},
     {"results", ResultsRoad,
      Paths({"Game/Canvas/ResultsScreen", "Game/Canvas/MenuWin", "Game/Canvas/MenuLose"})},
