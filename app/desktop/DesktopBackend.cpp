@@ -1,7 +1,7 @@
 #include "app/desktop/DesktopBackend.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "app/desktop/Gl.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,9 +46,18 @@ bool DesktopBackend::Init(engine::Engine& engine, const WindowSettings& settings
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
         size = FitPortrait({usable.w, usable.h});
     }
+#if defined(VQ_GLES)
+    // The browser's dialect (WebGL 2 is OpenGL ES 3.0), on the desktop too when built with VQ_GLES.
+    constexpr const char* kContextName = "OpenGL ES 3.0";
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
+    constexpr const char* kContextName = "OpenGL 3.3 core";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // The shadow pass marks the pixels it has darkened.
@@ -58,7 +67,7 @@ bool DesktopBackend::Init(engine::Engine& engine, const WindowSettings& settings
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) return Fail(std::string("no window: ") + SDL_GetError());
     _context = SDL_GL_CreateContext(_window);
-    if (!_context) return Fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    if (!_context) return Fail(std::string("no ") + kContextName + " context: " + SDL_GetError());
     SDL_GL_MakeCurrent(_window, _context);
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     engine::Log::Info(std::string("velquin: OpenGL ") +

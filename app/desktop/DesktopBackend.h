@@ -1,8 +1,9 @@
 #pragma once
-// The desktop front end: an SDL2 window with an OpenGL 3.3 core context, its events turned into
-// the engine's input queue, pause and quit, and each frame drawn from the scene (3D scene, world
-// canvases, overlay canvases, then the SDK stand-ins' screens). The headless runner is its null
-// twin: the same engine frames without a window.
+// The desktop front end: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 when built
+// with VQ_GLES, see GlProgram.h), its events turned into the engine's input queue, pause and quit,
+// and each frame drawn from the scene (3D scene, world canvases, overlay canvases, then the SDK
+// stand-ins' screens). The headless runner is its null twin: the same engine frames without a
+// window.
 #include <cstdint>
 #include <memory>
 #include <string>

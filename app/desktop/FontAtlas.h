@@ -2,7 +2,7 @@
 // Texts in UTF-8 rasterised with FreeType from one font file into a texture of glyph coverage that
 // fills as glyphs are asked for (a glyph per character and pixel size), and laid out in a box:
 // explicit line breaks, word wrapping to the box's width, and the nine alignments.
-#include <epoxy/gl.h>
+#include "app/desktop/Gl.h"
 
 #include <cstdint>
 #include <functional>

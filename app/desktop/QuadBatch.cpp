@@ -8,8 +8,7 @@ namespace {
 
 constexpr size_t kMaxQuads = 8192;
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
@@ -31,8 +30,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kFragment = R"(in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 flat in vec4 vShape;

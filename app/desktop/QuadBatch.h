@@ -3,7 +3,7 @@
 // lie in the world. Each quad carries its colour and its shape (a texture, the coverage of a glyph, an
 // ellipse or a rounded rectangle cut out with smooth edges) and an optional radial fill, so a whole
 // canvas goes out in a few draw calls. A change of texture or transform sends what was queued.
-#include <epoxy/gl.h>
+#include "app/desktop/Gl.h"
 
 #include <vector>
 

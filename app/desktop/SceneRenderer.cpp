@@ -27,8 +27,7 @@ constexpr float kTiny = 1e-3f;
 // their colour is the same at every pixel, and the round shapes' meshes are fine enough that their
 // shading reads the same; the pixels then only carry a colour. Each shape is an instance: its matrices,
 // colour and emission come with it, so the shapes of a mesh go out in one draw.
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kLitVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
@@ -61,8 +60,7 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
-in vec4 vColor;
+const char* kLitFragment = R"(in vec4 vColor;
 out vec4 fragColor;
 void main() {
     fragColor = vColor;
@@ -73,8 +71,7 @@ void main() {
 // just round its soft rim (the vertex number says which corner), not as a quad whose corners the
 // fragment shader would discard: with nothing discarded, a software renderer tests the stencil before
 // shading, and the many overlapping shadows of one creature's parts are shaded once.
-const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aCentre;
+const char* kShadowVertex = R"(layout(location = 0) in vec3 aCentre;
 layout(location = 1) in vec2 aHalfSize;
 layout(location = 2) in float aAlpha;
 uniform mat4 uViewProjection;
@@ -104,8 +101,7 @@ void main() {
 )";
 
 // A soft-edged ellipse.
-const char* kShadowFragment = R"(#version 330 core
-in vec2 vLocal;
+const char* kShadowFragment = R"(in vec2 vLocal;
 flat in float vAlpha;
 out vec4 fragColor;
 void main() {
@@ -291,7 +287,6 @@ bool SceneRenderer::Init() {
 bool SceneRenderer::Render(engine::Engine& engine, int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(kSky.r, kSky.g, kSky.b, 1.0f);
-    glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     // The stencil is the shadows' and starts the frame cleared with the depth it shares a buffer
     // with: cleared alone, later, a software renderer would rewrite every pixel's depth to keep it.

@@ -2,7 +2,7 @@
 // Triangle meshes of the unit shapes (size 1, centred on the origin, as the render data describes
 // them): box, sphere, cylinder, cone, plane, and capsules, whose round ends must stay round however
 // tall the capsule is, made once per height-to-width ratio.
-#include <epoxy/gl.h>
+#include "app/desktop/Gl.h"
 
 #include <map>
 #include <vector>

@@ -2,7 +2,7 @@
 // OpenGL textures of the pictures the frame needs: PNG files decoded once with stb_image, and
 // pictures that change (a video's frames), re-uploaded only when they are new. Rows are stored top
 // first, so a picture's top edge is at v = 0.
-#include <epoxy/gl.h>
+#include "app/desktop/Gl.h"
 
 #include <cstdint>
 #include <filesystem>

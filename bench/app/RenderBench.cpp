@@ -3,7 +3,7 @@
 // scripts/bench runs it under the virtual display with Mesa's software renderer when there is no
 // display; 60 frames a second leave 16.7 ms a frame.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
+#include "app/desktop/Gl.h"
 
 #include <cstdio>
 #include <ctime>

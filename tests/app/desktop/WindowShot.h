@@ -54,12 +54,12 @@ inline std::string Describe(engine::Color32 c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
-// Runs velquin in a `width` x `height` window with `args` for `frames` frames and reads its
-// screenshot; output gets what it printed. `environment` adds variables of the run ("LC_ALL=fr_FR.UTF-8").
-inline bool ShootAt(int width, int height, const std::filesystem::path& file, int frames,
-                    const std::string& args, Picture& picture, std::string* output,
-                    const std::string& environment = "") {
-    const std::string velquin = std::string(VQ_BINARY_DIR) + "/app/velquin";
+// Runs the velquin executable `velquin` in a `width` x `height` window with `args` for `frames`
+// frames and reads its screenshot; output gets what it printed. `environment` adds variables of the
+// run ("LC_ALL=fr_FR.UTF-8").
+inline bool ShootWith(const std::string& velquin, int width, int height, const std::filesystem::path& file,
+                      int frames, const std::string& args, Picture& picture, std::string* output,
+                      const std::string& environment = "") {
     const std::string command =
         "xvfb-run -a -s '-screen 0 1280x1024x24' env LIBGL_ALWAYS_SOFTWARE=1 " + environment + " " +
         WithoutLeakReports() + velquin + " --window " + std::to_string(width) + "x" + std::to_string(height) +
@@ -73,6 +73,14 @@ inline bool ShootAt(int width, int height, const std::filesystem::path& file, in
     if (output) *output = command + "\n" + out;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
     return velquin::desktop::ReadPng(file.string(), picture.width, picture.height, picture.rgba);
+}
+
+// ShootWith the build's velquin.
+inline bool ShootAt(int width, int height, const std::filesystem::path& file, int frames,
+                    const std::string& args, Picture& picture, std::string* output,
+                    const std::string& environment = "") {
+    return ShootWith(std::string(VQ_BINARY_DIR) + "/app/velquin", width, height, file, frames, args, picture,
+                     output, environment);
 }
 
 // ShootAt the usual kShotWidth x kShotHeight window.
