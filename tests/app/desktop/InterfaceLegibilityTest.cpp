@@ -28,6 +28,8 @@
 #include "game/Menus/MenuHome.h"
 #include "game/Results/ResultsScreen.h"
 #include "merge/Objects/BaseBubble.h"
+#include "sdk/LocalSdks.h"
+#include "services/Gdpr/GdprManager.h"
 #include "services/Hub/VQManager.h"
 #include "services/Settings/SettingManager.h"
 #include "tests/app/desktop/WindowShot.h"
@@ -166,17 +168,24 @@ struct Reading {
 // `others`: the rectangles of the other texts, whose letters are not what this one is read against.
 Reading Read(const Picture& shot, const PlacedText& text, const std::vector<engine::Rect>& others) {
     Reading reading;
-    // The lines stand in the middle of the text's rectangle.
-    const float lines = 1.0f + static_cast<float>(std::count(text.text.begin(), text.text.end(), '\n'));
-    const float half = std::min(0.5f * text.rect.height, 0.6f * text.fontPixels * lines);
-    // and are no wider than their characters, at most two thirds of the font size each.
+    // The lines stand in the middle of the text's rectangle, and are no wider than their characters,
+    // at most two thirds of the font size each. A line longer than the rectangle wraps: it takes as
+    // many lines as it would fill at an average character of 0.6 of the font size.
+    float lines = 0.0f;
     size_t longest = 0, count = 0;
+    auto endLine = [&] {
+        const float width = 0.6f * text.fontPixels * static_cast<float>(count);
+        lines += text.rect.width > 0.0f ? std::max(1.0f, std::ceil(width / text.rect.width)) : 1.0f;
+        count = 0;
+    };
     for (const char c : text.text) {
         if (c == '\n')
-            count = 0;
+            endLine();
         else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
             longest = std::max(longest, ++count);
     }
+    endLine();
+    const float half = std::min(0.5f * text.rect.height, 0.6f * text.fontPixels * lines);
     const float halfWidth =
         std::min(0.5f * text.rect.width,
                  0.33f * text.fontPixels * static_cast<float>(longest) + 0.15f * text.fontPixels);
@@ -240,7 +249,13 @@ struct Road {
     uint64_t seed = 3;
     int level = 1;
     std::string script;
+    // A player in the United Kingdom, where the consent rules apply and the privacy button opens the
+    // consent screen.
+    bool inEurope = false;
 };
+
+// The locale that stands for the player's country in the window.
+constexpr const char* kEuropeanLocale = "LC_ALL=en_GB.UTF-8";
 
 // One screen of the game: how to get there and which parts of the interface it shows.
 struct ScreenCase {
@@ -270,11 +285,19 @@ struct InProcess {
         o.scriptFile = road.script;
         o.seed = road.seed;
         o.seedGiven = true;
+        if (road.inEurope) {
+            sdk::LocalAdMediation& ads = sdk::LocalSdks::Install(engine).localAdMediation();
+            sdk::LocalAdSettings settings = ads.settings();
+            settings.countryCode = "GB";
+            settings.consentDialogState = sdk::ConsentDialogState::Applies;
+            ads.SetSettings(settings);
+        }
         ok = NewSave(data, road.level) && velquin::StartGame(engine, o);
     }
     ~InProcess() { engine.Quit(); }
     void Frames(int n) { engine.RunFrames(n, 1.0f / 60.0f); }
-    engine::GameObject* Find(const std::string& path) {
+    engine::GameObject* Find(const std::string& path) { return FindIn(engine, path); }
+    static engine::GameObject* FindIn(engine::Engine& engine, const std::string& path) {
         for (engine::RectLayout* r : engine.FindObjectsOfType<engine::RectLayout>(true))
             if (PathOf(*r->gameObject()) == path) return r->gameObject();
         return nullptr;
@@ -308,6 +331,64 @@ std::string TapOn(const std::string& path, int frame, const fs::path& dir, Windo
     out << frame << " pointer down " << at.x << " " << at.y << "\n"
         << frame + 1 << " pointer up " << at.x << " " << at.y << "\n";
     return out.str();
+}
+
+// A tap at `frame` on the centre of what `find` finds once `before` has played until then, added to
+// `before`'s script.
+void TapOnFound(Road& before, const std::function<engine::GameObject*(engine::Engine&)>& find, int frame,
+                const fs::path& dir, WindowSize size) {
+    InProcess probe(dir / ("tap" + std::to_string(frame)), before, size);
+    probe.Frames(frame - 1);
+    engine::GameObject* object = probe.ok ? find(probe.engine) : nullptr;
+    const auto* rect = object ? object->GetComponent<engine::RectLayout>() : nullptr;
+    if (!rect || !object->activeInHierarchy()) {
+        ADD_FAILURE() << "nothing to tap at frame " << frame;
+        return;
+    }
+    const engine::Vector2 at = rect->GetScreenRect().center();
+    std::ofstream(before.script, std::ios::app) << frame << " pointer down " << at.x << " " << at.y << "\n"
+                                                << frame + 1 << " pointer up " << at.x << " " << at.y << "\n"
+                                                << frame + 2 << " pointer move 1 1\n";
+}
+
+Velquin::GameUtils::GdprManager* Consent(engine::Engine& engine) {
+    return engine.FindObjectOfType<Velquin::GameUtils::GdprManager>(true);
+}
+
+// The consent screen at its `step`: opened from the settings panel's privacy button once the ad
+// network has said the rules apply, then refused (step 2), then its details asked for (step 3).
+Road ConsentRoad(const fs::path& dir, WindowSize size, int step) {
+    Road road;
+    road.inEurope = true;
+    road.script = (dir / "consent.txt").string();
+    std::ofstream(road.script).close();
+    auto button = [](engine::Ref<engine::Button> Velquin::GameUtils::GdprManager::*which) {
+        return [which](engine::Engine& e) -> engine::GameObject* {
+            auto* consent = Consent(e);
+            engine::Button* b = consent ? (consent->*which).get() : nullptr;
+            return b ? b->gameObject() : nullptr;
+        };
+    };
+    TapOnFound(
+        road, [](engine::Engine& e) { return InProcess::FindIn(e, "Game/Canvas/MenuHome/Settings"); }, 50,
+        dir, size);
+    TapOnFound(
+        road,
+        [](engine::Engine& e) -> engine::GameObject* {
+            auto* panel = e.FindObjectOfType<Velquin::GameUtils::SettingManager>(true);
+            return panel && panel->bDataPrivacy ? panel->bDataPrivacy->gameObject() : nullptr;
+        },
+        62, dir, size);
+    if (step >= 2) TapOnFound(road, button(&Velquin::GameUtils::GdprManager::bS1No), 80, dir, size);
+    if (step >= 3) TapOnFound(road, button(&Velquin::GameUtils::GdprManager::bS2Next), 95, dir, size);
+    road.frames = 80 + 15 * step;
+    return road;
+}
+
+std::vector<engine::GameObject*> ConsentScreen(engine::Engine& engine) {
+    auto* consent = Consent(engine);
+    if (!consent || !consent->gameObject()->activeInHierarchy()) return {};
+    return {consent->gameObject()};
 }
 
 Road HomeRoad(const fs::path&, WindowSize) {
@@ -430,6 +511,9 @@ const ScreenCase kScreens[] = {
      Paths({"Game/Canvas/ResultsScreen", "Game/Canvas/MenuWin", "Game/Canvas/MenuLose"})},
     {"bubble", BubbleRoad, Bubbles},
     {"fight", FightRoad, Paths({"Game/Canvas/MenuGame"})},
+    {"consent", [](const fs::path& d, WindowSize s) { return ConsentRoad(d, s, 1); }, ConsentScreen},
+    {"consentRefused", [](const fs::path& d, WindowSize s) { return ConsentRoad(d, s, 2); }, ConsentScreen},
+    {"consentChoices", [](const fs::path& d, WindowSize s) { return ConsentRoad(d, s, 3); }, ConsentScreen},
 };
 
 struct Measured {
@@ -449,7 +533,8 @@ std::vector<Measured> MeasureScreen(const ScreenCase& screen, WindowSize size, c
     const fs::path png = dir / (screen.name + ".png");
     const std::string args = "--seed " + std::to_string(road.seed) + " --data-dir " + data.string() +
                              (road.script.empty() ? "" : " --script " + road.script);
-    if (!apptest::ShootAt(size.width, size.height, png, road.frames, args, shot, &log)) {
+    if (!apptest::ShootAt(size.width, size.height, png, road.frames, args, shot, &log,
+                          road.inEurope ? kEuropeanLocale : "")) {
         ADD_FAILURE() << log;
         return out;
     }

@@ -194,7 +194,7 @@ TEST(PublisherScreens, TheConsentScreenOpensFromThePrivacyButtonOverTheSettingsP
     const engine::Rect accept = RectOf(consent->bS1Accept.get());
     ASSERT_GT(accept.width, 0.0f);
     EXPECT_TRUE(apptest::Near(shot.At({accept.x + 0.1f * accept.width, accept.y + 0.5f * accept.height}),
-                              Hex("#2E9E4F"), 6))
+                              Hex("#1F7A3C"), 6))
         << "the accept button is green: "
         << apptest::Describe(shot.At({accept.x + 0.1f * accept.width, accept.y + 0.5f * accept.height}));
     EXPECT_GT(CountNear(shot, accept, engine::Color::white(), 60), 60) << "with its caption";
