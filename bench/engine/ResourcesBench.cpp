@@ -9,6 +9,7 @@
 #include "engine/resources/Registration.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/TemplateAsset.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
@@ -45,20 +46,13 @@ std::string BoardDocument() {
 class BoardContent {
 public:
     BoardContent() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vq-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        _dir = pattern;
-        std::filesystem::create_directories(_dir / "Templates");
-        std::ofstream(_dir / "Templates" / "Board.json") << BoardDocument();
+        std::filesystem::create_directories(dir() / "Templates");
+        std::ofstream(dir() / "Templates" / "Board.json") << BoardDocument();
     }
-    ~BoardContent() {
-        std::error_code ec;
-        std::filesystem::remove_all(_dir, ec);
-    }
-    const std::filesystem::path& dir() const { return _dir; }
+    const std::filesystem::path& dir() const { return _dir.Path(); }
 
 private:
-    std::filesystem::path _dir;
+    engine::test::TempDirectory _dir{"vq-bench-resources"};
 };
 
 // Read, parse, check and build the 50-object template (the cache is cleared every time).

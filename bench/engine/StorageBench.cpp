@@ -1,31 +1,22 @@
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 
 #include "engine/storage/KeyValueStore.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
 // A store in a fresh folder on the temporary file system's disk, removed afterwards.
 class BenchStore {
 public:
-    BenchStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vq-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) _folder = pattern;
-        _store.Open(_folder / "store.sqlite3");
-    }
-    ~BenchStore() {
-        _store.Close();
-        std::error_code error;
-        std::filesystem::remove_all(_folder, error);
-    }
+    BenchStore() { _store.Open(_folder.Path() / "store.sqlite3"); }
+    ~BenchStore() { _store.Close(); }
     engine::KeyValueStore& Store() { return _store; }
 
 private:
-    std::filesystem::path _folder;
+    engine::test::TempDirectory _folder{"vq-bench-store"};
     engine::KeyValueStore _store;
 };
 

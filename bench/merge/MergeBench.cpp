@@ -22,6 +22,7 @@
 #include "merge/Grid/MergeGridSaveReader.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
@@ -61,8 +62,6 @@ public:
     ~FullBoard() {
         engine.Quit();
         engine.GetSystem<engine::PersistentStore>().store().Close();
-        std::error_code error;
-        if (!_folder.empty()) std::filesystem::remove_all(_folder, error);
     }
     engine::Vector2 ScreenOf(engine::Vector3 world) const {
         engine::Vector3 p = camera->WorldToScreenPoint(world);
@@ -77,12 +76,10 @@ public:
 
 private:
     void OpenStoreFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vq-merge-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) return;
-        _folder = pattern;
-        engine.GetSystem<engine::PersistentStore>().Open(_folder / "store.sqlite3");
+        _folder = std::make_unique<engine::test::TempDirectory>("vq-merge-bench");
+        engine.GetSystem<engine::PersistentStore>().Open(_folder->Path() / "store.sqlite3");
     }
-    std::filesystem::path _folder;
+    std::unique_ptr<engine::test::TempDirectory> _folder;
 };
 
 // The rest of a played game's store beside the board: the equipment board and the service layer's
@@ -133,14 +130,9 @@ void BM_SaveFullBoardWholeFile(benchmark::State& state) {
     rest.OpenInMemory();
     FillTheRestOfTheStore(rest);
     const std::string others = rest.DescribeEntries();
-    std::string pattern = (std::filesystem::temp_directory_path() / "vq-merge-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const std::filesystem::path folder = pattern;
-    const std::filesystem::path file = folder / "prefs.txt";
-    const std::filesystem::path next = folder / "prefs.txt.new";
+    const engine::test::TempDirectory folder{"vq-merge-bench"};
+    const std::filesystem::path file = folder.Path() / "prefs.txt";
+    const std::filesystem::path next = folder.Path() / "prefs.txt.new";
     MergeGridObject* changing = board.grid->GetSlot(3, 4, true)->gridObject();
     int i = 0;
     for (auto _ : state) {
@@ -157,8 +149,6 @@ void BM_SaveFullBoardWholeFile(benchmark::State& state) {
             break;
         }
     }
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
     state.SetLabel("JSON + whole store file written, synced and renamed");
 }
 BENCHMARK(BM_SaveFullBoardWholeFile)->Unit(benchmark::kMicrosecond);

@@ -11,8 +11,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempDirectory.h"
 
 extern char** environ;
 
@@ -47,25 +50,20 @@ bool RunVelquin(const std::string& dataDir, double& cpuSeconds) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string MakeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velquin-start-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
 // Arg 0: a first launch on a fresh folder; 1: a later launch on the folder a first launch left.
 void BM_ColdStart(benchmark::State& state) {
     const bool fresh = state.range(0) == 0;
     double cpuSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string dir = MakeTempFolder();
+        auto folder = std::make_unique<engine::test::TempDirectory>("vq-start");
+        const std::string dir = folder->Path().string();
         double unused = 0.0;
-        const bool ready = !dir.empty() && (fresh || RunVelquin(dir, unused));
+        const bool ready = fresh || RunVelquin(dir, unused);
         state.ResumeTiming();
         const bool ran = ready && RunVelquin(dir, cpuSeconds);
         state.PauseTiming();
-        std::error_code ignored;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+        folder.reset();
         state.ResumeTiming();
         if (!ran) {
             state.SkipWithError((std::string("velquin did not start and exit 0: ") + Executable()).c_str());

@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/Game.h"
 #include "tests/app/RunVelquin.h"
+#include "tests/support/Frames.h"
 
 namespace apptest {
 
@@ -45,7 +46,7 @@ struct BotOnMainScene {
     // Frames with the bot until `done` holds or `seconds` have passed; false on time-out.
     template <class Done>
     bool PlayUntil(Done done, float seconds) {
-        for (int f = 0; f < static_cast<int>(seconds / kFrame); ++f) {
+        for (int f = 0, frames = engine::test::FramesFor(seconds, kFrame); f < frames; ++f) {
             Frame();
             if (done()) return true;
         }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/velquin/DesktopLoader.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ TEST(DesktopLoader, TheExecutableDoesNotLinkTheWindowLibraries) {
 // A copy of the executable in a folder of its own, with no module or a broken one beside it, and a
 // good module in the current folder that must not be picked up.
 TEST(DesktopLoader, AMissingOrBrokenModuleExitsTwoWithAHintToHeadless) {
-    const fs::path dir = fs::temp_directory_path() / ("vq-loader-" + std::to_string(getpid()));
+    const engine::test::TempDirectory folder{"vq-loader"};
+    const fs::path& dir = folder.Path();
     const fs::path cwd = dir / "cwd";
     fs::create_directories(cwd);
     fs::copy_file(kVelquin, dir / "velquin", fs::copy_options::overwrite_existing);
@@ -71,5 +73,4 @@ TEST(DesktopLoader, AMissingOrBrokenModuleExitsTwoWithAHintToHeadless) {
         EXPECT_NE(out.find("desktop front end cannot be loaded"), std::string::npos) << out;
         EXPECT_NE(out.find("--headless"), std::string::npos) << out;
     }
-    fs::remove_all(dir);
 }

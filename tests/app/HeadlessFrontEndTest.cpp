@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "sdk/LocalSdks.h"
+#include "tests/support/Frames.h"
 
 using namespace velquin;
 
@@ -20,7 +21,7 @@ struct FrontEnd : ::testing::Test {
         engine.Step(0.1f);
     }
     void Seconds(float s) {
-        for (float t = 0.0f; t < s; t += 0.1f) Frame();
+        for (int i = engine::test::FramesFor(s, 0.1f); i > 0; --i) Frame();
     }
     void ShowInterstitial() {
         sdk::LocalAdMediation& ads = host.localAdMediation();

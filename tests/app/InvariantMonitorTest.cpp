@@ -31,6 +31,7 @@
 #include "services/Ads/AdsManager.h"
 #include "services/Hub/VQManager.h"
 #include "tests/app/BotOnMainScene.h"
+#include "tests/support/Frames.h"
 
 using namespace Velquin;
 
@@ -52,7 +53,7 @@ struct MonitoredGame : ::testing::Test, apptest::BotOnMainScene {
     // Frames (the bot playing when `withBot`) until `done` holds or `seconds` have passed.
     template <class Done>
     bool PlayUntil(Done done, float seconds, bool withBot = true) {
-        for (int f = 0; f < static_cast<int>(seconds / kFrame); ++f) {
+        for (int f = 0, frames = engine::test::FramesFor(seconds, kFrame); f < frames; ++f) {
             Frame(withBot, [this] { monitor.AfterFrame(); });
             if (done()) return true;
         }
@@ -118,7 +119,7 @@ TEST_F(MonitoredGame, AFighterBelowTheGroundOrOutsideItsArenaIsReported) {
     // Held out by hand after every frame, past the grace.
     const engine::Vector3 home = player->transform()->position();
     const engine::Vector3 away = enemy->transform()->position() + engine::Vector3(40.0f, 0.0f, 0.0f);
-    for (int f = 0; f < static_cast<int>(1.0f / kFrame); ++f) {
+    for (int f = 0, frames = engine::test::FramesFor(1.0, kFrame); f < frames; ++f) {
         engine.Step(kFrame);
         player->transform()->SetPosition(home + engine::Vector3(0.0f, -3.0f, 0.0f));
         enemy->transform()->SetPosition(away);

@@ -26,6 +26,7 @@
 #include "merge/Objects/MergeGridObject.h"
 #include "merge/Unlock/UnlockTypeMergeSlot.h"
 #include "tests/app/MainScenePlay.h"
+#include "tests/support/Frames.h"
 
 using namespace Velquin;
 
@@ -68,7 +69,7 @@ TEST_F(MainSceneHome, APreviewSkillButtonShowsTheWornSkillButIsNeverInteractable
     EXPECT_EQ(preview.currentSkill.get(), game->menuGame->bAttackSkill->currentSkill.get());
     EXPECT_FALSE(press.interactable);
     preview.StartCooldown();
-    Frames(static_cast<int>(preview.currentSkill->cooldown / kFrame) + 5);
+    Frames(engine::test::FramesFor(preview.currentSkill->cooldown, kFrame) + 5);
     EXPECT_FALSE(press.interactable) << "not even after a cooldown";
     game->menuHome->Hide();
     game->menuHome->Display();

@@ -15,6 +15,7 @@
 #include "services/Hub/VQManager.h"
 #include "services/Settings/SettingManager.h"
 #include "tests/app/RunVelquin.h"
+#include "tests/support/Frames.h"
 
 using namespace Velquin;
 
@@ -77,9 +78,7 @@ protected:
         game->SetState(Game::States::Home);
         Run(0.5f);
     }
-    void Run(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += kDt) engine.Step(kDt);
-    }
+    void Run(float seconds) { engine::test::StepFor(engine, seconds, kDt); }
     // Taps a toggle of the settings panel, opened from the home menu as a player would.
     void Toggle(engine::Ref<engine::Button> GameUtils::SettingManager::*button) {
         GameUtils::SettingManager* settings = VQBehaviour::VQMANAGER->settingManager().get();

@@ -22,6 +22,7 @@
 #include "services/Settings/SettingManager.h"
 #include "services/Sound/SoundResourcesManager.h"
 #include "tests/app/RunVelquin.h"
+#include "tests/support/AnalyticsSession.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempDirectory.h"
 
@@ -76,11 +77,7 @@ TEST(Executable, StoreSurvivesARestart) {
 
 TEST(Executable, HeadlessRunPostsOneSessionOnQuit) {
     engine::test::LocalHttpServer server;
-    server.Routes().Post("/v6/analytics/session",
-                         [&server](const httplib::Request& req, httplib::Response& res) {
-                             server.Record(req);
-                             res.set_content("{}", "application/json");
-                         });
+    Velquin::GameUtils::test::RouteAnalyticsSession(server);
     ASSERT_TRUE(server.Start());
     engine::test::TempDirectory data;
     engine::test::TempDirectory overlay;

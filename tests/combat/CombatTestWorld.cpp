@@ -25,6 +25,7 @@
 #include "engine/ui/Slider.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"
+#include "tests/support/Frames.h"
 
 namespace Velquin::test {
 
@@ -253,7 +254,7 @@ void CombatTestWorld::Frames(int count) {
 }
 
 void CombatTestWorld::Seconds(float seconds) {
-    Frames(static_cast<int>(seconds / kCombatFrame + 0.5f));
+    Frames(engine::test::FramesFor(seconds, kCombatFrame));
 }
 
 }  // namespace Velquin::test

@@ -19,6 +19,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/TemplateAsset.h"
+#include "tests/support/Frames.h"
 
 using namespace engine;
 
@@ -216,7 +217,7 @@ TEST_F(FightContent, OneShotEffectsCleanUpAfterThemselves) {
         Ref<GameObject> spawned(engine.Instantiate(effect->root(), Vector3(0, 1, 0), Quaternion::identity()));
         Steps(1);
         EXPECT_GT(spawned->GetComponent<ParticleEffect>()->particleCount(), 0);
-        Steps(static_cast<int>((fx->duration + fx->startLifetime) / kDt) + 1);
+        Steps(engine::test::FramesFor(fx->duration + fx->startLifetime, kDt));
         EXPECT_TRUE(spawned.IsEmpty());
     }
     EXPECT_EQ(capture.Count(LogLevel::Error), 0u);

@@ -10,6 +10,7 @@
 #include "framework/Data/DataManager.h"
 #include "framework/Resources/Map.h"
 #include "framework/Resources/ResourcesManager.h"
+#include "tests/support/TempDirectory.h"
 
 using namespace engine;
 using namespace Velquin;
@@ -26,19 +27,16 @@ VQ_JSON_RECORD(Numbers, a, list)
 const std::string kEnemy = R"("children": [{"name": "Enemy", "components": [{"type": "EnemyBehaviour"}]}])";
 
 struct ResourcesManagerTest : ::testing::Test {
-    fs::path root =
-        fs::path(::testing::TempDir()) / ("res-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    engine::test::TempDirectory folder{"vq-resources-manager"};
+    fs::path root = folder.Path();
     Engine engine;
     DataManager* data = nullptr;
 
     void SetUp() override {
-        fs::remove_all(root);
         fs::create_directories(root / "Maps");
         engine.GetSystem<ResourceStore>().SetContentRoot(root);
         data = engine.CreateGameObject("data")->AddComponent<DataManager>();
     }
-    void TearDown() override { fs::remove_all(root); }
     void Write(const std::string& relative, const std::string& text) {
         fs::create_directories((root / relative).parent_path());
         std::ofstream(root / relative) << text;

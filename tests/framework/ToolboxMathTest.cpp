@@ -4,17 +4,12 @@
 #include "framework/Toolbox/ExtensionMethods.h"
 #include "framework/Toolbox/UtilsEase.h"
 #include "framework/Toolbox/VqVectorExtensions.h"
+#include "tests/support/VectorNear.h"
 
 using namespace engine;
 using namespace Velquin;
 
-namespace {
-void ExpectVector(Vector3 actual, Vector3 expected, const char* what) {
-    EXPECT_FLOAT_EQ(actual.x, expected.x) << what;
-    EXPECT_FLOAT_EQ(actual.y, expected.y) << what;
-    EXPECT_FLOAT_EQ(actual.z, expected.z) << what;
-}
-}  // namespace
+using engine::test::ExpectFloatEq;
 
 TEST(Remap, ClampsToTheSourceRangeThenMapsLinearly) {
     struct Case {
@@ -43,23 +38,23 @@ TEST(Round, SnapsEachComponentToDecimalPlacesWithHalvesToEven) {
         {{1e10f, -3e9f, 0.5f}, 0, {1e10f, -3e9f, 0.0f}},       // beyond the int range, no saturation
         {{1.2345f, 0.0f, -3.0f}, 50, {1.2345f, 0.0f, -3.0f}},  // the factor overflows: unchanged, not NaN
     };
-    for (const Case& c : cases) ExpectVector(ExtensionMethods::Round(c.in, c.places), c.out, "Round");
+    for (const Case& c : cases) ExpectFloatEq(ExtensionMethods::Round(c.in, c.places), c.out, "Round");
     const Vector2 flat = ExtensionMethods::Round(Vector2(0.25f, 2.5f), 1);
     EXPECT_FLOAT_EQ(flat.x, 0.2f);
     EXPECT_FLOAT_EQ(flat.y, 2.5f);
 }
 
 TEST(BezierCurve, InterpolatesWithoutClamping) {
-    ExpectVector(BezierCurve::Lerp({0, 0, 0}, {10, -2, 4}, 1.5f), {15, -3, 6}, "lerp past the end");
-    ExpectVector(BezierCurve::Lerp({0, 0, 0}, {10, -2, 4}, -0.5f), {-5, 1, -2}, "lerp before the start");
+    ExpectFloatEq(BezierCurve::Lerp({0, 0, 0}, {10, -2, 4}, 1.5f), {15, -3, 6}, "lerp past the end");
+    ExpectFloatEq(BezierCurve::Lerp({0, 0, 0}, {10, -2, 4}, -0.5f), {-5, 1, -2}, "lerp before the start");
     const Vector3 a{0, 0, 0}, b{1, 2, 0}, c{2, 0, 0};
-    ExpectVector(BezierCurve::QuadraticCurve(a, b, c, 0.0f), a, "quadratic start");
-    ExpectVector(BezierCurve::QuadraticCurve(a, b, c, 0.5f), {1, 1, 0}, "quadratic middle");
-    ExpectVector(BezierCurve::QuadraticCurve(a, b, c, 1.0f), c, "quadratic end");
+    ExpectFloatEq(BezierCurve::QuadraticCurve(a, b, c, 0.0f), a, "quadratic start");
+    ExpectFloatEq(BezierCurve::QuadraticCurve(a, b, c, 0.5f), {1, 1, 0}, "quadratic middle");
+    ExpectFloatEq(BezierCurve::QuadraticCurve(a, b, c, 1.0f), c, "quadratic end");
     const Vector3 p0{0, 0, 0}, p1{0, 1, 0}, p2{1, 1, 0}, p3{1, 0, 0};
-    ExpectVector(BezierCurve::CubicCurve(p0, p1, p2, p3, 0.5f), {0.5f, 0.75f, 0}, "cubic middle");
-    ExpectVector(BezierCurve::CubicCurve(p0, p1, p2, p3, 1.0f), p3, "cubic end");
-    ExpectVector(BezierCurve::CubicCurve(p0, p1, p2, p3, 2.0f), {-4, -6, 0}, "cubic extrapolated");
+    ExpectFloatEq(BezierCurve::CubicCurve(p0, p1, p2, p3, 0.5f), {0.5f, 0.75f, 0}, "cubic middle");
+    ExpectFloatEq(BezierCurve::CubicCurve(p0, p1, p2, p3, 1.0f), p3, "cubic end");
+    ExpectFloatEq(BezierCurve::CubicCurve(p0, p1, p2, p3, 2.0f), {-4, -6, 0}, "cubic extrapolated");
 }
 
 TEST(UtilsEase, CurvesAtQuarterPoints) {
@@ -87,15 +82,15 @@ TEST(UtilsEase, CurvesAtQuarterPoints) {
 }
 
 TEST(VqVectorExtensions, FlattensOntoTheGroundAndReplacesOneComponent) {
-    ExpectVector(VqVectorExtensions::ToFlatVector3XZ({3, 4}), {3, 0, 4}, "xz");
+    ExpectFloatEq(VqVectorExtensions::ToFlatVector3XZ({3, 4}), {3, 0, 4}, "xz");
     const Vector2 ground = VqVectorExtensions::ToFlatVector2({3, 9, 4});
     EXPECT_FLOAT_EQ(ground.x, 3);
     EXPECT_FLOAT_EQ(ground.y, 4);
-    ExpectVector(VqVectorExtensions::ToFlattened({3, 9, 4}), {3, 0, 4}, "flattened");
+    ExpectFloatEq(VqVectorExtensions::ToFlattened({3, 9, 4}), {3, 0, 4}, "flattened");
     const Vector3 v{1, 2, 3};
-    ExpectVector(VqVectorExtensions::SetX(v, 7), {7, 2, 3}, "x");
-    ExpectVector(VqVectorExtensions::SetY(v, 7), {1, 7, 3}, "y");
-    ExpectVector(VqVectorExtensions::SetZ(v, 7), {1, 2, 7}, "z");
+    ExpectFloatEq(VqVectorExtensions::SetX(v, 7), {7, 2, 3}, "x");
+    ExpectFloatEq(VqVectorExtensions::SetY(v, 7), {1, 7, 3}, "y");
+    ExpectFloatEq(VqVectorExtensions::SetZ(v, 7), {1, 2, 7}, "z");
     EXPECT_FLOAT_EQ(VqVectorExtensions::SetY(Vector2(1, 2), 7).y, 7);
 }
 
@@ -112,5 +107,5 @@ TEST(ExtensionMethodsRandom, DrawsEachComponentInRangeTimesItsForce) {
     engine::Random a(3), b(3);
     const Vector3 v = ExtensionMethods::Random({}, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, a);
     const float x = b.Range(0.0f, 1.0f), y = b.Range(0.0f, 1.0f), z = b.Range(0.0f, 1.0f);
-    ExpectVector(v, {x, y, z}, "three independent draws in x, y, z order");
+    ExpectFloatEq(v, {x, y, z}, "three independent draws in x, y, z order");
 }

@@ -11,6 +11,7 @@
 #include "game/Camera/RotateLight.h"
 #include "game/Camera/WorldCamFront.h"
 #include "game/Game.h"
+#include "tests/support/VectorNear.h"
 
 using namespace Velquin;
 using engine::Vector3;
@@ -68,18 +69,14 @@ struct CamWithoutBodyOrNoise : CamTest {
     CamWithoutBodyOrNoise() : CamTest(false, false) {}
 };
 
-void ExpectVector(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
+using engine::test::ExpectNear;
 
 }  // namespace
 
 TEST_F(CamTest, RegistersAsCamAndReadsTheAuthoredDamping) {
     EXPECT_EQ(VQBehaviour::CAM.get(), cam);
     EXPECT_EQ(cam->cam(), cam);
-    ExpectVector(cam->baseDamping(), {0.5f, 1.0f, 2.0f});
+    ExpectNear(cam->baseDamping(), {0.5f, 1.0f, 2.0f}, 1e-5f);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
@@ -96,7 +93,7 @@ TEST_F(CamTest, TheDampingFollowsTheGameState) {
     for (const Step& s : steps) {
         SCOPED_TRACE(static_cast<int>(s.state));
         game->SetState(s.state);
-        ExpectVector(body->damping, s.damping);
+        ExpectNear(body->damping, s.damping, 1e-5f);
     }
 }
 
@@ -105,14 +102,14 @@ TEST_F(CamTest, ADestroyedCamHearsNoMoreStateChanges) {
     engine.Destroy(cam->gameObject());
     Frame();
     game->SetState(GameStates::Playing);
-    ExpectVector(body->damping, {0.0f, 0.0f, 0.0f});
+    ExpectNear(body->damping, {0.0f, 0.0f, 0.0f}, 1e-5f);
     EXPECT_EQ(VQBehaviour::CAM.get(), nullptr);
 }
 
 TEST_F(CamWithoutBodyOrNoise, DampingChangesAreSkippedAndAShakeWithoutNoiseIsReportedOnce) {
     game->SetState(GameStates::Home);
     cam->SetDamping({3, 3, 3});
-    ExpectVector(cam->baseDamping(), {0, 0, 0});
+    ExpectNear(cam->baseDamping(), {0, 0, 0}, 1e-5f);
     cam->CamShake(2.5f, 0.25f);
     cam->CamShake(2.5f, 0.25f);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
@@ -167,7 +164,7 @@ TEST_F(CamTest, TheShakeMovesTheRealCameraOnlyWhileItLasts) {
     Frame(0.05f);
     EXPECT_GT((camera->transform()->position() - rest).magnitude(), 1e-4f);
     for (int i = 0; i < 5; ++i) Frame(0.05f);
-    ExpectVector(camera->transform()->position(), rest);
+    ExpectNear(camera->transform()->position(), rest, 1e-5f);
 }
 
 TEST(CamCreation, WithoutAGameItStillRegistersAndSaysWhy) {

@@ -7,6 +7,8 @@
 #include "engine/tween/Tweens.h"
 #include "framework/Toolbox/BezierCurve.h"
 #include "game/Interface/ExtensionMethodAnimation.h"
+#include "tests/support/Frames.h"
+#include "tests/support/VectorNear.h"
 
 using namespace Velquin;
 using engine::Vector3;
@@ -21,17 +23,11 @@ struct Animation : ::testing::Test {
     int completions = 0;
     std::function<void()> counted = [this] { ++completions; };
 
-    void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) engine.Step(kDt);
-    }
+    void Run(float seconds) { engine::test::StepFor(engine, seconds, kDt); }
     Vector3 scale() const { return object->transform()->localScale(); }
 };
 
-void ExpectVector(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using engine::test::ExpectNear;
 
 }  // namespace
 
@@ -39,20 +35,20 @@ TEST_F(Animation, PoppingInWithAZeroScaleGrowsAnInactiveObjectToTheNormalScale) 
     object->SetActive(false);
     ExtensionMethodAnimation::SetActiveAnimated(object, true, Vector3::zero(), counted);
     EXPECT_TRUE(object->activeSelf());
-    ExpectVector(scale(), {0, 0, 0});
+    ExpectNear(scale(), {0, 0, 0});
     Run(0.15f);
     const float eased = engine::EaseValue(engine::kDefaultEase, 0.15f / 0.35f);
-    ExpectVector(scale(), Vector3::one() * eased, 1e-3f);
+    ExpectNear(scale(), Vector3::one() * eased, 1e-3f);
     EXPECT_EQ(completions, 0);
     Run(0.2f);
-    ExpectVector(scale(), {1, 1, 1});
+    ExpectNear(scale(), {1, 1, 1});
     EXPECT_EQ(completions, 1);
 }
 
 TEST_F(Animation, PoppingInGrowsToTheGivenScale) {
     ExtensionMethodAnimation::SetActiveAnimated(object, true, {2, 3, 1});
     Run(0.35f);
-    ExpectVector(scale(), {2, 3, 1});
+    ExpectNear(scale(), {2, 3, 1});
 }
 
 TEST_F(Animation, PoppingOutLeavesTheObjectActiveAtScaleZero) {
@@ -60,7 +56,7 @@ TEST_F(Animation, PoppingOutLeavesTheObjectActiveAtScaleZero) {
     ExtensionMethodAnimation::SetActiveAnimated(object, false, Vector3::zero(), counted);
     Run(0.35f);
     EXPECT_TRUE(object->activeSelf());
-    ExpectVector(scale(), {0, 0, 0});
+    ExpectNear(scale(), {0, 0, 0});
     EXPECT_EQ(completions, 1);
 }
 
@@ -69,9 +65,9 @@ TEST_F(Animation, AnotherPopStopsTheRunningOneWithoutItsCallback) {
     engine::Tweens::Move(*object->transform(), {5, 0, 0}, 1.0f);
     Run(0.1f);
     ExtensionMethodAnimation::SetActiveAnimated(object, true, Vector3::zero(), [this] { completions += 10; });
-    ExpectVector(scale(), {0, 0, 0});
+    ExpectNear(scale(), {0, 0, 0});
     Run(1.0f);
-    ExpectVector(scale(), {1, 1, 1});
+    ExpectNear(scale(), {1, 1, 1});
     EXPECT_EQ(completions, 10) << "the shrink never completes";
     EXPECT_LT(object->transform()->position().x, 5.0f) << "every tween of the transform stops";
 }
@@ -140,12 +136,12 @@ TEST_F(Jump, FollowsAQuadraticArcAndEndsBesideTheTargetWithTheGivenActivity) {
         ExtensionMethodAnimation::JumpIn(object->transform(), target->transform(), 0.2f, 3, false));
     const Vector3 apex{2, 3, 1};
     // The first step is taken when the routine starts.
-    ExpectVector(object->transform()->position(), {0, 0, 0});
+    ExpectNear(object->transform()->position(), {0, 0, 0});
     Record(4);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        ExpectVector(path[i], BezierCurve::QuadraticCurve({0, 0, 0}, apex, {4, 0, 2}, (i + 1) * kDt / 0.2f),
-                     1e-3f);
+        ExpectNear(path[i], BezierCurve::QuadraticCurve({0, 0, 0}, apex, {4, 0, 2}, (i + 1) * kDt / 0.2f),
+                   1e-3f);
     }
     EXPECT_FALSE(object->activeSelf());
     EXPECT_LT((path[2] - Vector3(4, 0, 2)).magnitude(), 2.0f);
@@ -157,8 +153,7 @@ TEST_F(Jump, TheEndFollowsAMovingTargetWhileTheApexStays) {
         ExtensionMethodAnimation::JumpIn(object->transform(), target->transform(), 0.2f, 3, true));
     target->transform()->SetPosition({10, 0, 0});
     Record(2);
-    ExpectVector(path[1], BezierCurve::QuadraticCurve({0, 0, 0}, {2, 3, 1}, {10, 0, 0}, 2 * kDt / 0.2f),
-                 1e-3f);
+    ExpectNear(path[1], BezierCurve::QuadraticCurve({0, 0, 0}, {2, 3, 1}, {10, 0, 0}, 2 * kDt / 0.2f), 1e-3f);
     Record(3);
     EXPECT_TRUE(object->activeSelf());
 }
@@ -168,7 +163,7 @@ TEST_F(Jump, AJumpOfNoTimeMovesNothingAndOnlySetsTheActivity) {
     runner->StartRoutine(
         ExtensionMethodAnimation::JumpIn(object->transform(), target->transform(), 0, 3, false));
     EXPECT_FALSE(object->activeSelf());
-    ExpectVector(object->transform()->position(), {1, 1, 1});
+    ExpectNear(object->transform()->position(), {1, 1, 1});
 }
 
 TEST_F(Jump, DestroyingEitherSideMidJumpIsSafe) {

@@ -5,6 +5,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "tests/merge/MergeTestWorld.h"
+#include "tests/support/Frames.h"
 
 using namespace Velquin;
 using Velquin::test::MergeTestWorld;
@@ -38,9 +39,7 @@ protected:
     }
     float Alpha() const { return fingerRenderer->material()->color.a; }
     engine::Vector3 FingerAt() const { return fingerRenderer->transform()->position(); }
-    void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / 0.05f + 0.5f); ++i) world.engine.Step(0.05f);
-    }
+    void Run(float seconds) { engine::test::StepFor(world.engine, seconds, 0.05f); }
 
     MergeTestWorld world;
     MergeGrid* board = nullptr;

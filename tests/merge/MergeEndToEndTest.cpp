@@ -15,6 +15,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PersistentStore.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
@@ -75,9 +76,8 @@ TEST(MergeEndToEnd, ScriptedDragMergesTwinsAndTheBoardIsSavedThatWay) {
 TEST(MergeEndToEnd, HeadlessExecutablePlaysTheScriptAndKeepsTheMergedBoard) {
     const std::filesystem::path velquin = std::filesystem::path(VQ_BINARY_DIR) / "app" / "velquin";
     if (!std::filesystem::exists(velquin)) GTEST_SKIP() << "velquin is not built in " << VQ_BINARY_DIR;
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("velquin-merge-e2e-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
+    const engine::test::TempDirectory folder{"vq-merge-e2e"};
+    const std::filesystem::path dataDir = folder.Path() / "data";
     ASSERT_TRUE(engine::DataDirectory::Prepare(dataDir));
     {
         engine::KeyValueStore store;
@@ -93,7 +93,6 @@ TEST(MergeEndToEnd, HeadlessExecutablePlaysTheScriptAndKeepsTheMergedBoard) {
     ASSERT_TRUE(store.Open(engine::DataDirectory::StoreFile(dataDir)));
     EXPECT_EQ(store.GetString(kMainKey), kAfter);
     store.Close();
-    std::filesystem::remove_all(dataDir);
 }
 
 }  // namespace

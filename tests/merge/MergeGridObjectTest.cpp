@@ -2,6 +2,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "tests/merge/MergeTestWorld.h"
+#include "tests/support/Frames.h"
 
 using namespace Velquin;
 using Velquin::test::MergeTestWorld;
@@ -22,7 +23,7 @@ protected:
         return dynamic_cast<MergeGridObjectMergeable*>(grid->Add(family, tier, x, 0));
     }
     // Runs frames until `seconds` of game time have passed.
-    void Run(float seconds) { world.Frame(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    void Run(float seconds) { world.Frame(engine::test::FramesFor(seconds, test::kFrame)); }
     static float ScaleX(engine::Transform* t) { return t->localScale().x; }
 
     MergeTestWorld world;

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "sdk/LocalSdks.h"
 #include "sdk/SdkHost.h"
+#include "tests/support/Frames.h"
 
 namespace sdktest {
 
@@ -21,10 +22,7 @@ protected:
     std::vector<std::string> journal;
 
     // Steps whole frames covering `seconds` of real time.
-    void Run(double seconds) {
-        const int frames = static_cast<int>(seconds / kDt + 0.5);
-        for (int i = 0; i < frames; ++i) engine.Step(kDt);
-    }
+    void Run(double seconds) { engine::test::StepFor(engine, seconds, kDt); }
     void Frame() { engine.Step(kDt); }
     void Note(std::string entry) { journal.push_back(std::move(entry)); }
 };

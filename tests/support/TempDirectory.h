@@ -1,19 +1,29 @@
 #pragma once
-// A fresh folder for one test, removed with everything in it afterwards.
-#include <cstdlib>
+// A fresh folder for one test or benchmark, removed with everything in it afterwards. Its name is
+// made unique by the system (mkdtemp), so parallel runs and builds never share one.
+#include <stdlib.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace engine::test {
 
 class TempDirectory {
 public:
-    TempDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vq-storage-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) _path = pattern;
+    // A folder named `prefix`-XXXXXX in the system's temporary folder; throws when none can be made.
+    explicit TempDirectory(std::string_view prefix = "vq-test") {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::filesystem::filesystem_error("no temporary folder", pattern,
+                                                    std::error_code(errno, std::generic_category()));
+        _path = pattern;
     }
     ~TempDirectory() {
         std::error_code error;

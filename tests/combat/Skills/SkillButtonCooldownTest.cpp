@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "game/Menus/SkillButton.h"
 #include "tests/combat/Skills/SkillFight.h"
+#include "tests/support/TempDirectory.h"
 
 using namespace Velquin;
 using Velquin::test::SkillFight;
@@ -30,8 +31,6 @@ class SkillButtonCooldown : public SkillFight {
 protected:
     void SetUp() override {
         SkillFight::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("vq-skill-button-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(folder / "Test");
         std::ofstream(folder / "Test" / "AttackSkill.json") << kButtonDocument;
         auto& store = world.engine.GetSystem<engine::ResourceStore>();
@@ -45,11 +44,8 @@ protected:
         fill = node->GetComponentInChildren<engine::Slider>();
         ASSERT_TRUE(button && click && fill);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::filesystem::path folder;
+    const engine::test::TempDirectory overlay{"vq-skill-button"};
+    const std::filesystem::path& folder = overlay.Path();
     engine::GameObject* node = nullptr;
     SkillButton* button = nullptr;
     engine::Button* click = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "tests/support/Frames.h"
 
 namespace engine {
 namespace {
@@ -34,9 +35,7 @@ protected:
         source->SetClip(std::move(clip));
         return source;
     }
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5); ++i) engine.Step(kDt);
-    }
+    void Run(double seconds) { engine::test::StepFor(engine, seconds, kDt); }
     // The gain the backend was last given for the one voice of that clip.
     float GainOf(const std::string& clipName) {
         auto playing = silent.Playing(clipName);
@@ -102,7 +101,7 @@ TEST_F(AudioTest, OneShotsOverlapAndStopEndsThemAll) {
     source->PlayOneShot(pop, 0.5f);
     EXPECT_EQ(silent.Playing("Pop").size(), 2u);
     EXPECT_TRUE(source->isPlaying());
-    Run(0.85);
+    Run(0.8);
     EXPECT_EQ(silent.Playing("Pop").size(), 1u) << "the first ended at its length";
     source->Stop();
     EXPECT_TRUE(silent.voices().empty());

@@ -6,16 +6,13 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Plane.h"
+#include "tests/support/VectorNear.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear;
 
 struct CameraFixture : ::testing::Test {
     Engine engine;
@@ -43,8 +40,8 @@ TEST_F(CameraFixture, RayThroughTheScreenCentreRunsAlongForward) {
         Camera* cam = MakeCamera({3, 10, -7}, euler);
         Ray ray = cam->ScreenPointToRay({1248 / 2.0f, 2688 / 2.0f});
         const Vector3 forward = cam->transform()->forward();
-        ExpectNear(ray.direction, forward);
-        ExpectNear(ray.origin, Vector3(3, 10, -7) + forward * cam->nearClipPlane);
+        ExpectNear(ray.direction, forward, 1e-3f);
+        ExpectNear(ray.origin, Vector3(3, 10, -7) + forward * cam->nearClipPlane, 1e-3f);
     }
 }
 
@@ -62,14 +59,14 @@ TEST_F(CameraFixture, KnownPointsProjectToKnownPixels) {
         {{0.5f, -0.5f, 1}, {750, 250, 1}}, {{4, 0, 8}, {750, 500, 8}},
     };
     for (const Case& c : cases) {
-        ExpectNear(cam->WorldToScreenPoint(c.world), c.screen);
-        ExpectNear(cam->ScreenToWorldPoint(c.screen), c.world);
+        ExpectNear(cam->WorldToScreenPoint(c.world), c.screen, 1e-3f);
+        ExpectNear(cam->ScreenToWorldPoint(c.screen), c.world, 1e-3f);
     }
     // A screen corner's ray meets the plane z = 3 at the corner of the view there.
     Ray corner = cam->ScreenPointToRay({0, 0});
     float enter = 0;
     ASSERT_TRUE(Plane(Vector3::back(), Vector3(0, 0, 3)).Raycast(corner, enter));
-    ExpectNear(corner.GetPoint(enter), {-3, -3, 3});
+    ExpectNear(corner.GetPoint(enter), {-3, -3, 3}, 1e-3f);
 }
 
 TEST_F(CameraFixture, WorldPointsProjectBackToTheirScreenPoints) {
@@ -78,11 +75,11 @@ TEST_F(CameraFixture, WorldPointsProjectBackToTheirScreenPoints) {
     for (const Vector3& p : points) {
         Vector3 screen = cam->WorldToScreenPoint(p);
         ASSERT_GT(screen.z, 0.0f);
-        ExpectNear(cam->ScreenToWorldPoint(screen), p);
+        ExpectNear(cam->ScreenToWorldPoint(screen), p, 1e-3f);
         // The ray through that screen point passes through the world point.
         Ray ray = cam->ScreenPointToRay({screen.x, screen.y});
         const Vector3 toPoint = p - ray.origin;
-        ExpectNear(ray.direction, toPoint.normalized());
+        ExpectNear(ray.direction, toPoint.normalized(), 1e-3f);
     }
 }
 
@@ -101,13 +98,13 @@ TEST_F(CameraFixture, OrthographicRaysAreParallelAndOffsetOnThePlane) {
     cam->orthographicSize = 4.0f;  // 8 units tall, 4 wide
     Ray centre = cam->ScreenPointToRay({500, 1000});
     Ray corner = cam->ScreenPointToRay({1000, 2000});
-    ExpectNear(centre.direction, Vector3::down());
-    ExpectNear(corner.direction, Vector3::down());
+    ExpectNear(centre.direction, Vector3::down(), 1e-3f);
+    ExpectNear(corner.direction, Vector3::down(), 1e-3f);
     float enter = 0;
     ASSERT_TRUE(Plane(Vector3::up(), Vector3::zero()).Raycast(corner, enter));
     // Screen up is world +z for a camera pitched down from facing +z.
-    ExpectNear(corner.GetPoint(enter), {2, 0, 4});
-    ExpectNear(cam->WorldToScreenPoint({2, 0, 4}), {1000, 2000, 10});
+    ExpectNear(corner.GetPoint(enter), {2, 0, 4}, 1e-3f);
+    ExpectNear(cam->WorldToScreenPoint({2, 0, 4}), {1000, 2000, 10}, 1e-3f);
 }
 
 TEST_F(CameraFixture, MatricesAgreeWithTheConversions) {

@@ -10,6 +10,7 @@
 #include "engine/camera/FollowBody.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
+#include "tests/support/VectorNear.h"
 
 namespace rig_test {
 
@@ -35,12 +36,7 @@ struct RigTest : ::testing::Test {
     engine::Vector3 cameraPosition() const { return cameraObject->transform()->position(); }
 };
 
-inline void ExpectNear(const engine::Vector3& actual, const engine::Vector3& expected,
-                       float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using engine::test::ExpectNear;
 
 // Where a 2 s ease-in-out blend from x = 0 to x = 10 stands after t seconds.
 inline float EasedX(float t) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "RigFixture.h"
+#include "tests/support/Frames.h"
 
 using namespace engine;
 using namespace rig_test;
@@ -294,7 +295,7 @@ TEST_F(FollowTest, EachUpdateClosesTheDampingLawsShareOfTheGap) {
         EXPECT_NEAR(10.0f - vcam->transform()->position().x, left, 1e-3f);
         // After `damping` seconds 1 % of the jump is left.
         if (c.damping > 0) {
-            const int frames = static_cast<int>(std::lround(c.damping / c.dt));
+            const int frames = engine::test::FramesFor(c.damping, c.dt);
             for (int i = 1; i < frames; ++i) engine.Step(c.dt);
             EXPECT_NEAR(10.0f - vcam->transform()->position().x, 0.1f, 2e-3f);
         }

@@ -7,6 +7,8 @@
 namespace engine {
 namespace {
 
+using test::ExpectNear;
+
 void ExpectIdentity(const Matrix4x4& m, float tolerance = 1e-5f) {
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 4; ++col) EXPECT_NEAR(m(row, col), row == col ? 1.0f : 0.0f, tolerance);

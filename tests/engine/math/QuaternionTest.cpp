@@ -8,6 +8,8 @@
 namespace engine {
 namespace {
 
+using test::ExpectNear;
+
 // Same rotation: q and -q both count.
 void ExpectSameRotation(Quaternion a, Quaternion b, float toleranceDegrees = 0.01f) {
     EXPECT_LT(Quaternion::Angle(a, b), toleranceDegrees)

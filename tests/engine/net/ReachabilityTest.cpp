@@ -9,6 +9,7 @@
 #include "engine/net/NetworkInterfaces.h"
 #include "tests/engine/net/LocalPort.h"
 #include "tests/engine/net/WithoutNetwork.h"
+#include "tests/support/Frames.h"
 #include "tests/support/LocalHttpServer.h"
 
 namespace engine {
@@ -191,7 +192,7 @@ TEST_F(ReachabilityTest, WhileTheLastRequestFoundNoRouteTheHostIsProbedAgainNowA
         FramesUntil(_network, [&] { return _server.Received().size() == 1 && !_network.IsProbing(); }));
     _network.Report(Finished(HttpNetworkSign::Unreachable));
 
-    const int framesBeforeRetry = static_cast<int>(Reachability::kOfflineProbeSeconds / kFrame);
+    const int framesBeforeRetry = test::FramesFor(Reachability::kOfflineProbeSeconds, kFrame);
     for (int frame = 0; frame < framesBeforeRetry - 2; ++frame) _network.Update(kFrame);
     EXPECT_FALSE(_network.IsProbing());
     ASSERT_TRUE(FramesUntil(_network, [&] { return _network.IsReachable(); }));

@@ -10,23 +10,17 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceStore.h"
+#include "tests/support/TempDirectory.h"
 
 class ContentFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vq-resources-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
         std::filesystem::create_directories(root());
         store().SetContentRoot(root());
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(_dir, ec);
-    }
 
-    std::filesystem::path root() const { return _dir / "root"; }
-    std::filesystem::path folder(const std::string& name) const { return _dir / name; }
+    std::filesystem::path root() const { return _dir.Path() / "root"; }
+    std::filesystem::path folder(const std::string& name) const { return _dir.Path() / name; }
     engine::ResourceStore& store() { return engine.GetSystem<engine::ResourceStore>(); }
 
     // Writes `bytes` to `base`/`relative`, making folders as needed.
@@ -55,5 +49,5 @@ protected:
     engine::Engine engine;
 
 private:
-    std::filesystem::path _dir;
+    engine::test::TempDirectory _dir{"vq-resources"};
 };

@@ -30,7 +30,7 @@ TEST_F(SequenceTest, AppendedTweensPlayOneAfterAnotherFromWhereThePreviousEnded)
     engine.Step(kDt / 2);
     EXPECT_NEAR(t->localScale().x, 1.07f, 1e-5f);
     engine.Step(kDt);
-    ExpectVector(t->localScale(), Vector3::one(), 1e-5f);
+    ExpectNear(t->localScale(), Vector3::one(), 1e-5f);
     EXPECT_FALSE(s.IsActive());
 }
 
@@ -97,11 +97,11 @@ TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackwards) {
         .Append(Tweens::LocalMoveY(*t, 10, 0.5f).SetEase(Ease::Linear))
         .SetLoops(2, LoopType::Yoyo);
     Run(1.0f);
-    ExpectVector(t->localPosition(), {10, 10, 0});
+    ExpectNear(t->localPosition(), {10, 10, 0}, 1e-3f);
     Run(0.7f);
-    ExpectVector(t->localPosition(), {6, 0, 0});
+    ExpectNear(t->localPosition(), {6, 0, 0}, 1e-3f);
     Run(0.3f);
-    ExpectVector(t->localPosition(), {0, 0, 0});
+    ExpectNear(t->localPosition(), {0, 0, 0}, 1e-3f);
 }
 
 TEST_F(SequenceTest, KillWithCompletingJumpsEverythingToTheEnd) {
@@ -114,8 +114,8 @@ TEST_F(SequenceTest, KillWithCompletingJumpsEverythingToTheEnd) {
                      .OnComplete([&] { ++completed; });
     Run(0.2f);
     s.Kill(true);
-    ExpectVector(t->localPosition(), {10, 0, 0});
-    ExpectVector(t->localScale(), {2, 2, 2});
+    ExpectNear(t->localPosition(), {10, 0, 0}, 1e-3f);
+    ExpectNear(t->localScale(), {2, 2, 2}, 1e-3f);
     EXPECT_EQ(callbacks, 1);  // the timeline's callback; start callbacks stay silent
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(s.IsActive());

@@ -101,9 +101,9 @@ TEST_F(FactoryTest, VectorTweensReachTheirMidAndEndValues) {
         t->SetLocalScale(Vector3::one());
         Tween tween = c.make(*t).SetEase(Ease::Linear);
         Run(0.5f);
-        ExpectVector(c.read(*t), c.mid);
+        ExpectNear(c.read(*t), c.mid, 1e-3f);
         Run(0.5f);
-        ExpectVector(c.read(*t), c.end);
+        ExpectNear(c.read(*t), c.end, 1e-3f);
         EXPECT_FALSE(tween.IsActive());
     }
 }
@@ -112,10 +112,10 @@ TEST_F(FactoryTest, SingleAxisTweensLeaveTheOtherAxesToOthers) {
     Tweens::MoveX(*t, 23, 1).SetEase(Ease::Linear);
     Tweens::MoveZ(*t, 3, 1).SetEase(Ease::Linear);
     Run(0.5f);
-    ExpectVector(t->position(), {18, 2, 1});
+    ExpectNear(t->position(), {18, 2, 1}, 1e-3f);
     t->SetPosition({18, 7, 1});
     Run(0.5f);
-    ExpectVector(t->position(), {23, 7, 3});
+    ExpectNear(t->position(), {23, 7, 3}, 1e-3f);
 }
 
 TEST_F(FactoryTest, TweensWithoutAnEaseUseOutQuad) {
@@ -137,7 +137,7 @@ TEST_F(FactoryTest, JumpHopsCountTimesOnTopOfTheLineToTheEnd) {
         EXPECT_NEAR(t->position().y, 2 + 2 * p + 2 * hop, 1e-3f) << "at " << p;
     }
     Run(0.2f);
-    ExpectVector(t->position(), {17, 4, -1});
+    ExpectNear(t->position(), {17, 4, -1}, 1e-3f);
 }
 
 // As the dinosaur's type switch uses it: a delayed jump stands still through its delay and leaps from
@@ -151,17 +151,17 @@ TEST_F(FactoryTest, ADelayedJumpWaitsThenLeapsFromWhereTheObjectIsThen) {
         .OnStart([&] { ++started; })
         .OnComplete([&] { ++completed; });
     Run(0.2f);
-    ExpectVector(t->position(), {13, 2, -1});
+    ExpectNear(t->position(), {13, 2, -1}, 1e-3f);
     EXPECT_EQ(started, 0);
     t->SetPosition({9, 2, -1});
     Run(0.3f);
-    ExpectVector(t->position(), {9, 2, -1});
+    ExpectNear(t->position(), {9, 2, -1}, 1e-3f);
     Run(0.5f);
     EXPECT_EQ(started, 1);
-    ExpectVector(t->position(), {13, 3, -1});  // halfway along, at the top of the hop
+    ExpectNear(t->position(), {13, 3, -1}, 1e-3f);  // halfway along, at the top of the hop
     EXPECT_EQ(completed, 0);
     Run(0.5f);
-    ExpectVector(t->position(), {17, 2, -1});
+    ExpectNear(t->position(), {17, 2, -1}, 1e-3f);
     EXPECT_EQ(completed, 1);
 }
 
@@ -262,7 +262,7 @@ TEST_F(FactoryTest, LookAtWithTheVerticalAxisConstrainedTurnsOnlyTheHeading) {
     engine.Step(kDt);
     EXPECT_EQ(completed, 1);
     ExpectRotation(t->rotation(), Quaternion::identity());
-    ExpectVector(t->forward(), Vector3::forward());
+    ExpectNear(t->forward(), Vector3::forward(), 1e-3f);
 }
 
 TEST_F(FactoryTest, ValueTweensSetThroughTheirSetters) {
@@ -316,5 +316,5 @@ TEST_F(FactoryTest, RelativeTweensAddTheEndToTheStart) {
     Tweens::LocalMove(*t, {1, 0, 0}, 1).SetRelative().SetDelay(0.2f);
     t->SetLocalPosition({5, 0, 0});  // read when the tween starts, after its delay
     Run(1.2f);
-    ExpectVector(t->localPosition(), {6, 0, 0});
+    ExpectNear(t->localPosition(), {6, 0, 0}, 1e-3f);
 }

@@ -6,6 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/Frames.h"
+#include "tests/support/VectorNear.h"
 
 namespace tween_test {
 
@@ -16,19 +18,10 @@ struct TweenTest : ::testing::Test {
     engine::GameObject* obj = engine.CreateGameObject("obj");
     engine::Transform* t = obj->transform();
 
-    // Runs whole frames of kDt covering `seconds`.
-    void Run(float seconds) {
-        const long frames = std::lround(seconds / kDt);
-        for (long i = 0; i < frames; ++i) engine.Step(kDt);
-    }
+    void Run(float seconds) { engine::test::StepFor(engine, seconds, kDt); }
 };
 
-inline void ExpectVector(const engine::Vector3& actual, const engine::Vector3& expected,
-                         float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using engine::test::ExpectNear;
 
 inline void ExpectRotation(const engine::Quaternion& actual, const engine::Quaternion& expected) {
     EXPECT_LT(engine::Quaternion::Angle(actual, expected), 0.05f)

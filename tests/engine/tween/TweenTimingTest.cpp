@@ -55,7 +55,7 @@ TEST_F(ValueTweenTest, StartValuesAreReadBeforeTheStartCallbackRuns) {
         t->SetLocalScale({0.2f, 0.2f, 0.2f});
     });
     Run(0.6f);
-    ExpectVector(t->localScale(), {1.5f, 1.5f, 1.5f});
+    ExpectNear(t->localScale(), {1.5f, 1.5f, 1.5f}, 1e-3f);
 }
 
 TEST_F(ValueTweenTest, TweenMadeDuringUpdatesAdvancesInTheSameFrame) {

@@ -15,13 +15,15 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "tests/support/TempDirectory.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 // Screens are content: every widget and its fields can be written in a template document.
 TEST(WidgetDocument, ATemplateAuthorsEveryWidgetAndItsFields) {
-    const fs::path root = fs::path(::testing::TempDir()) / ("widgets-" + std::to_string(::getpid()));
+    const test::TempDirectory folder{"vq-widgets"};
+    const fs::path& root = folder.Path();
     fs::create_directories(root / "UI");
     std::ofstream(root / "UI" / "Panel.json") << R"({
       "name": "Panel",
@@ -69,5 +71,4 @@ TEST(WidgetDocument, ATemplateAuthorsEveryWidgetAndItsFields) {
             << "authored values are brought into range";
         EXPECT_FLOAT_EQ(outOfRange->GetComponent<Slider>()->value(), 10.0f);
     }
-    fs::remove_all(root);
 }

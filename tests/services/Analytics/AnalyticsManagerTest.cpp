@@ -13,6 +13,7 @@
 #include "services/Analytics/AnalyticsManager.h"
 #include "services/Analytics/RequestManager.h"
 #include "tests/services/Analytics/ApiTestSupport.h"
+#include "tests/support/AnalyticsSession.h"
 #include "tests/support/LocalHttpServer.h"
 
 using namespace Velquin::GameUtils;
@@ -38,11 +39,7 @@ struct AnalyticsTest : ::testing::Test {
     std::shared_ptr<TenjinData> tenjin = std::make_shared<TenjinData>();
 
     void SetUp() override {
-        server.Routes().Post("/v6/analytics/session",
-                             [this](const httplib::Request& req, httplib::Response& res) {
-                                 server.Record(req);
-                                 res.set_content("{}", "application/json");
-                             });
+        Velquin::GameUtils::test::RouteAnalyticsSession(server);
         ASSERT_TRUE(server.Start());
         overlay = std::make_unique<test::ApiOverlay>(server.Url("/v"), "http://127.0.0.1:1/v");
         overlay->Apply(engine);

@@ -4,7 +4,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -20,20 +19,14 @@ namespace {
 
 constexpr auto kGuard = std::chrono::seconds(10);
 
-std::filesystem::path UniqueFolder() {
-    static std::atomic<int> counter{0};
-    return std::filesystem::temp_directory_path() /
-           ("vq-api-overlay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-}
-
 }  // namespace
 
 std::filesystem::path ShippedContent() {
     return std::filesystem::path(VQ_SOURCE_DIR) / "content" / "Resources";
 }
 
-ApiOverlay::ApiOverlay(const std::string& settingsText) : _folder(UniqueFolder()) {
-    const std::filesystem::path file = _folder / (std::string(RequestSettings::kAssetPath) + ".json");
+ApiOverlay::ApiOverlay(const std::string& settingsText) : _folder("vq-api-overlay") {
+    const std::filesystem::path file = _folder.Path() / (std::string(RequestSettings::kAssetPath) + ".json");
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << settingsText;
 }
@@ -41,15 +34,10 @@ ApiOverlay::ApiOverlay(const std::string& settingsText) : _folder(UniqueFolder()
 ApiOverlay::ApiOverlay(const std::string& prodBase, const std::string& devBase)
     : ApiOverlay("{\"URL_PROD\":\"" + prodBase + "\",\"URL_DEV\":\"" + devBase + "\"}") {}
 
-ApiOverlay::~ApiOverlay() {
-    std::error_code ignored;
-    std::filesystem::remove_all(_folder, ignored);
-}
-
 void ApiOverlay::Apply(engine::Engine& engine) const {
     auto& store = engine.GetSystem<engine::ResourceStore>();
     store.SetContentRoot(ShippedContent());
-    store.AddOverlay(_folder);
+    store.AddOverlay(_folder.Path());
 }
 
 RefusingPort::RefusingPort() {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/TempDirectory.h"
+
 namespace engine {
 class Engine;
 }
@@ -25,16 +27,13 @@ public:
     // Writes the asset text as given.
     explicit ApiOverlay(const std::string& settingsText);
     ApiOverlay(const std::string& prodBase, const std::string& devBase);
-    ~ApiOverlay();
-    ApiOverlay(const ApiOverlay&) = delete;
-    ApiOverlay& operator=(const ApiOverlay&) = delete;
 
-    const std::filesystem::path& folder() const { return _folder; }
+    const std::filesystem::path& folder() const { return _folder.Path(); }
     // Makes the engine's resource store read the shipped content with this overlay on top.
     void Apply(engine::Engine& engine) const;
 
 private:
-    std::filesystem::path _folder;
+    engine::test::TempDirectory _folder;
 };
 
 // A port on 127.0.0.1 that is bound but not listening: every connection is refused at once.

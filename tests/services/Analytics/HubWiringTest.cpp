@@ -20,6 +20,7 @@
 #include "services/Mmp/TenjinManager.h"
 #include "tests/services/Analytics/ApiTestSupport.h"
 #include "tests/services/Hub/HubScene.h"
+#include "tests/support/AnalyticsSession.h"
 #include "tests/support/LocalHttpServer.h"
 
 using namespace Velquin::GameUtils;
@@ -47,11 +48,7 @@ struct HubWiring : ::testing::Test {
 
     void SetUp() override { Build(); }
     void Build() {
-        server.Routes().Post("/v6/analytics/session",
-                             [this](const httplib::Request& req, httplib::Response& res) {
-                                 server.Record(req);
-                                 res.set_content("{}", "application/json");
-                             });
+        Velquin::GameUtils::test::RouteAnalyticsSession(server);
         ASSERT_TRUE(server.Start());
         overlay = std::make_unique<test::ApiOverlay>(server.Url("/v"), "http://127.0.0.1:1/v");
         overlay->Apply(engine);

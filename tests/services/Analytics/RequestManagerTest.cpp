@@ -12,6 +12,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "services/Analytics/RequestManager.h"
 #include "tests/services/Analytics/ApiTestSupport.h"
+#include "tests/support/AnalyticsSession.h"
 #include "tests/support/LocalHttpServer.h"
 
 using namespace Velquin::GameUtils;
@@ -66,11 +67,7 @@ struct RequestManagerTest : ::testing::Test {
             server.WaitAtGate();
             res.set_content("late", "text/plain");
         });
-        server.Routes().Post("/v6/analytics/session",
-                             [this](const httplib::Request& req, httplib::Response& res) {
-                                 server.Record(req);
-                                 res.set_content("{}", "application/json");
-                             });
+        Velquin::GameUtils::test::RouteAnalyticsSession(server);
         ASSERT_TRUE(server.Start());
         RequestManager::URL_PROD = server.Url("/v");
         requests = engine.CreateGameObject("services")->AddComponent<RequestManager>();

@@ -19,6 +19,7 @@
 #include "services/CrossPromo/Ads.h"
 #include "services/CrossPromo/UtilsAds.h"
 #include "tests/services/Analytics/ApiTestSupport.h"
+#include "tests/support/Frames.h"
 #include "tests/support/LocalHttpServer.h"
 
 using namespace Velquin::GameUtils;
@@ -156,8 +157,7 @@ struct CrossPromoTest : ::testing::Test {
         engine.Step(kDt);
     }
     void RunFor(double seconds) {
-        const double end = engine.time().time() + seconds;
-        while (engine.time().time() < end - 1e-9) Step();
+        for (int i = engine::test::FramesFor(seconds, kDt); i > 0; --i) Step();
     }
     // Steps frames until the condition holds; the video downloads on real time, so the guard is too.
     bool StepUntil(const std::function<bool()>& condition) {

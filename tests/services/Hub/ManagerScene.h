@@ -12,6 +12,7 @@
 #include "sdk/LocalSdks.h"
 #include "sdk/SdkHost.h"
 #include "tests/services/Hub/HubScene.h"
+#include "tests/support/Frames.h"
 
 namespace managertest {
 
@@ -62,9 +63,7 @@ public:
         return object->AddComponent<T>();
     }
 
-    void Run(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += kDt) engine.Step(kDt);
-    }
+    void Run(float seconds) { engine::test::StepFor(engine, seconds, kDt); }
     engine::KeyValueStore& store() { return engine.GetSystem<engine::PersistentStore>().store(); }
     sdk::LocalSdks& sdks() { return sdk::LocalSdks::Install(engine); }
     engine::SilentAudioBackend& audio() { return *engine.GetSystem<engine::AudioSystem>().silentBackend(); }

@@ -22,6 +22,7 @@
 #include "services/Mmp/RateManager.h"
 #include "services/Sound/SoundManager.h"
 #include "tests/services/Hub/HubScene.h"
+#include "tests/support/Frames.h"
 
 namespace vqtest {
 
@@ -135,9 +136,7 @@ public:
     }
 
     engine::KeyValueStore& store() { return engine.GetSystem<engine::PersistentStore>().store(); }
-    void Run(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += kDt) engine.Step(kDt);
-    }
+    void Run(float seconds) { engine::test::StepFor(engine, seconds, kDt); }
     // Runs until the ad network has started and the first ads have loaded.
     void StartAds() { Run(0.5f); }
 

@@ -9,6 +9,7 @@
 #include "framework/Core/VQBehaviour.h"
 #include "services/Hub/ShortDate.h"
 #include "tests/services/Hub/ServiceScene.h"
+#include "tests/support/TempDirectory.h"
 
 using namespace vqtest;
 using namespace std::chrono;
@@ -21,19 +22,11 @@ std::string DayText(int daysFromToday) {
 
 class HubLaunches : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("vq-hub-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(_dir); }
-
     // One application launch on the shared store file; the scene runs until the SDKs are started.
     std::unique_ptr<ServiceScene> Launch(std::function<void(engine::KeyValueStore&)> seed = {},
                                          std::shared_ptr<VQConfig> config = AdsConfig()) {
         SceneSetup setup;
-        setup.storeFile = _dir / "store.db";
+        setup.storeFile = _dir.Path() / "store.db";
         setup.seed = std::move(seed);
         setup.config = std::move(config);
         auto scene = std::make_unique<ServiceScene>(std::move(setup));
@@ -42,7 +35,7 @@ protected:
     }
 
 private:
-    std::filesystem::path _dir;
+    engine::test::TempDirectory _dir{"vq-hub"};
 };
 
 }  // namespace
@@ -247,13 +240,12 @@ TEST(HubConfig, LoadsFromTheContentAssetAndOverlays) {
     ASSERT_TRUE(shipped);
     EXPECT_FALSE(shipped->AndroidInterstitial.empty());
 
-    const auto overlay = std::filesystem::temp_directory_path() / "vq-config-overlay";
-    std::filesystem::create_directories(overlay);
+    const engine::test::TempDirectory folder{"vq-config-overlay"};
+    const std::filesystem::path& overlay = folder.Path();
     std::ofstream(overlay / "VQConfigData.json") << R"({"type": "VQConfig", "fields": {
         "activeLogs": ["GURequests", "ApplovinMax"], "InterstitialInterval": 35.5, "ABSamples": ["A", "B"]}})";
     resources.AddOverlay(overlay);
     std::shared_ptr<VQConfig> config = VQConfig::Create(engine);
-    std::filesystem::remove_all(overlay);
     ASSERT_TRUE(config);
     EXPECT_TRUE(HasFlag(config->activeLogs, VQLogCategories::GURequests));
     EXPECT_TRUE(HasFlag(config->activeLogs, VQLogCategories::ApplovinMax));

@@ -19,6 +19,7 @@
 #include "services/Sound/SoundManager.h"
 #include "services/Vibration/VibrationManager.h"
 #include "tests/services/Hub/ManagerScene.h"
+#include "tests/support/TempDirectory.h"
 
 using namespace managertest;
 
@@ -121,9 +122,9 @@ std::filesystem::path ShippedContent() {
     return std::filesystem::path(VQ_SOURCE_DIR) / "content" / "Resources";
 }
 
-// A content root with a single (English) table.
-std::filesystem::path EnglishOnlyContent() {
-    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "settings-en-only";
+// A content root with a single (English) table, written into `folder`.
+std::filesystem::path EnglishOnlyContent(const engine::test::TempDirectory& folder) {
+    const std::filesystem::path& root = folder.Path();
     std::filesystem::create_directories(root / "I18n");
     std::ofstream(root / "I18n" / "EN.json") << R"({"PLAY": "Play"})";
     return root;
@@ -178,12 +179,14 @@ TEST(SettingManager, TogglesShowForTheOfferedFeaturesAndTheGroupHidesWhenNothing
         {false, false, false, true, true},
         {false, false, false, false, false},
     };
+    const engine::test::TempDirectory englishOnly{"vq-settings-en-only"};
     for (const Case& c : cases) {
         auto config = OfferedConfig();
         config->SoundEffect = c.effect;
         config->SoundMusic = c.music;
         config->Vibration = c.vibration;
-        PanelRig rig(PanelSetup{config, c.severalLanguages ? ShippedContent() : EnglishOnlyContent(), {}});
+        PanelRig rig(
+            PanelSetup{config, c.severalLanguages ? ShippedContent() : EnglishOnlyContent(englishOnly), {}});
         rig.Open();
         const std::string label = std::to_string(c.effect) + std::to_string(c.music) +
                                   std::to_string(c.vibration) + std::to_string(c.severalLanguages);
@@ -249,9 +252,9 @@ TEST_F(SettingTest, TheHapticsToggleBuzzesOnlyWhenSwitchedOn) {
 }
 
 TEST(SettingManager, SwitchesSetInThePanelSurviveARestart) {
+    const engine::test::TempDirectory folder{"vq-settings-restart"};
     PanelSetup setup;
-    setup.storeFile = std::filesystem::path(::testing::TempDir()) / "settings-restart.db";
-    std::filesystem::remove(setup.storeFile);
+    setup.storeFile = folder.Path() / "settings-restart.db";
     {
         PanelRig first(setup);
         first.Open();
