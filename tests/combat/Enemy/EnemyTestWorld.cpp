@@ -1,4 +1,4 @@
-#include "tests/combat/EnemyTestWorld.h"
+#include "tests/combat/Enemy/EnemyTestWorld.h"
 
 #include "combat/Enemy/EnemyAnimationEvent.h"
 #include "engine/animation/Animator.h"

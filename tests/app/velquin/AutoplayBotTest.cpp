@@ -17,7 +17,7 @@
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"
-#include "tests/app/BotOnMainScene.h"
+#include "tests/app/velquin/BotOnMainScene.h"
 
 using namespace Velquin;
 

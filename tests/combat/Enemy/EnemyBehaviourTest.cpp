@@ -11,7 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "tests/combat/EnemyTestWorld.h"
+#include "tests/combat/Enemy/EnemyTestWorld.h"
 
 using namespace Velquin;
 using Velquin::test::EnemyTestWorld;

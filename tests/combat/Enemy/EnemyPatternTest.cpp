@@ -15,7 +15,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "tests/combat/EnemyTestWorld.h"
+#include "tests/combat/Enemy/EnemyTestWorld.h"
 
 using namespace Velquin;
 using Velquin::test::EnemyTestWorld;

@@ -30,7 +30,7 @@
 #include "merge/Grid/MergeGridSlot.h"
 #include "services/Ads/AdsManager.h"
 #include "services/Hub/VQManager.h"
-#include "tests/app/BotOnMainScene.h"
+#include "tests/app/velquin/BotOnMainScene.h"
 #include "tests/support/Frames.h"
 
 using namespace Velquin;
