@@ -1,7 +1,8 @@
 #pragma once
-// HTTP client on libcurl's multi interface, driven from the main thread: Poll() once per frame advances
-// every transfer without waiting and runs completion callbacks there. Only http and https, certificates
-// verified, redirects limited, answers capped in size (see HttpLimits).
+// HTTP client on libcurl's multi interface (the browser's fetch on the page), driven from the main
+// thread: Poll() once per frame advances every transfer without waiting and runs completion callbacks
+// there. Only http and https, certificates verified, redirects limited, answers capped in size (see
+// HttpLimits).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,14 +64,19 @@ public:
     const HttpLimits& Limits() const { return _limits; }
 
 private:
+    // The transport's own record of a transfer (libcurl's on the desktop, fetch's on the page); each
+    // transport defines it and its deleter.
     struct Transfer;
+    struct TransferDeleter {
+        void operator()(Transfer* transfer) const;
+    };
     struct Slot {
         uint32_t generation = 1;
         bool inUse = false;
         bool detached = false;
         HttpResult result;
         Callback callback;
-        std::unique_ptr<Transfer> transfer;
+        std::unique_ptr<Transfer, TransferDeleter> transfer;
     };
 
     HttpRequestHandle AllocateSlot();
