@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "combat/Equipment/EquipmentSlot.h"
+#include "combat/Map/Map.h"
 #include "combat/Player/Player.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
@@ -13,17 +14,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "framework/Data/DataManager.h"
-#include "framework/Resources/Map.h"
 #include "framework/Resources/ResourcesManager.h"
-#include "game/Audio/GameSounds.h"
 #include "game/Camera/Cam.h"
 #include "game/Hud/DinosaurStatsUI.h"
 #include "game/Menus/MenuGame.h"
 #include "game/Menus/MenuHome.h"
 #include "game/Menus/MenuLose.h"
 #include "game/Menus/MenuWin.h"
+#include "game/Menus/SkillButton.h"
 #include "game/Results/ResultsScreen.h"
 #include "game/Tutorial/Tutorial.h"
+#include "merge/Audio/GameSounds.h"
 #include "merge/Data/SO_MergeDatas.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
@@ -51,6 +52,39 @@ Game* VQBehaviour::game() const {
 }
 void VQBehaviour::SetGame(Game* g) {
     GAME = g;
+}
+
+MergeGrid* Game::MainBoard() const {
+    return mainMergeGrid.get();
+}
+MergeGrid* Game::EquipmentBoard() const {
+    return equipmentMergeGrid.get();
+}
+UnlockTypeMergeSlot* Game::UnlockSlot() const {
+    return unlockTypeMergeSlot.get();
+}
+engine::Image* Game::UnlockSlotIcon() const {
+    return iUnlockTypeMergeSlot.get();
+}
+SkillHolder* Game::FightSkillButton(bool offensive) const {
+    const MenuGame* menu = menuGame.get();
+    return menu ? (offensive ? menu->bAttackSkill : menu->bSupportSkill).get() : nullptr;
+}
+SkillHolder* Game::PreviewSkillButton(bool offensive) const {
+    const MenuGame* menu = menuGame.get();
+    return menu ? (offensive ? menu->previewAttackSkill : menu->previewSupportSkill).get() : nullptr;
+}
+EquipmentSlot* Game::HandSlot() const {
+    return handSlot.get();
+}
+EquipmentSlot* Game::HeadSlot() const {
+    return headSlot.get();
+}
+engine::GameObject* Game::JoystickObject() const {
+    return joystick.get();
+}
+engine::Joystick* Game::FightJoystick() const {
+    return j.get();
 }
 
 Map* Game::map() const {
@@ -258,7 +292,7 @@ void Game::Reset() {
     _map = nullptr;
     ResourcesManager* resources = RESOURCESMANAGER.get();
     std::shared_ptr<engine::TemplateAsset> prefab = resources ? resources->GetMap() : nullptr;
-    if (prefab && !ResourcesManager::MapOf(prefab.get())) {
+    if (prefab && !Map::Of(prefab.get())) {
         engine::Log::Error(prefab->definition().file +
                            ": the map template has no Map component on its root object");
     } else if (prefab) {

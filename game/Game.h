@@ -2,15 +2,17 @@
 // The game's phase and the scene references other components reach through GAME; registered at
 // creation. Every phase change announces itself, switches the menus and runs the phase's actions:
 // home rebuilds the level's map and may offer a bubble, playing opens the fight, win and lose report
-// the end and open the results screen.
+// the end and open the results screen. The rooms below reach it through the interfaces it implements.
 #include <cstdint>
 
+#include "combat/Fight/FightHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/RegistrationAccess.h"
+#include "framework/Core/GameStateEvents.h"
 #include "framework/Core/VQBehaviour.h"
-#include "game/GameFlow/GameStateEvents.h"
 #include "game/Results/RewardWaitingList.h"
+#include "merge/Grid/HomeBoards.h"
 
 namespace engine {
 class Image;
@@ -30,7 +32,7 @@ class MergeGrid;
 class ResultsScreen;
 class UnlockTypeMergeSlot;
 
-class Game : public VQBehaviour, public GameStateEvents {
+class Game : public VQBehaviour, public HomeBoards, public FightHost {
 public:
     using States = GameStates;
 
@@ -54,29 +56,29 @@ public:
     // Bubbles get a tier from 0 to maxTierExcluded - 1.
     int32_t maxTierExcluded = 1;
 
-    States state() const { return _state; }
+    States state() const override { return _state; }
     // Stores the new state, raises onStateChange, then switches the menus and runs the state's
     // actions; assigning the current state does nothing.
     void SetState(States value);
-    Map* map() const;
+    Map* map() const override;
     void SetMap(Map* instance);
 
     // Only while playing; a late death changes nothing.
     void Win();
     void Lose();
     // The fights opened so far; a death's delayed end is tied to the fight it happened in.
-    int fightNumber() const { return _fightNumber; }
+    int fightNumber() const override { return _fightNumber; }
     // Only while fight `fight` is on: an end scheduled in a fight the game has left (back, then
     // play again within the delay) does not end the next one.
-    void Win(int fight);
-    void Lose(int fight);
+    void Win(int fight) override;
+    void Lose(int fight) override;
     // The home menu's play button: usable once a hand piece with a skill is worn, unless the level's
     // map has no enemy to fight.
-    void SetPlayInteractable(bool interactable);
+    void SetPlayInteractable(bool interactable) override;
     // Whether the current map instance has its enemy.
     bool CanStartFight() const;
     // The home screen's unlocked layout (play button, equipment board) or the unlock slot instead.
-    void ShowUnlockedHomeUI(bool show);
+    void ShowUnlockedHomeUI(bool show) override;
     // Replaces the map instance by a new one of the level's map and resets the player.
     void Reset();
     // Rewards the full main board could not take, placed as cells come free at home.
@@ -85,10 +87,22 @@ public:
     // No item on either board, none worn and none waiting: the player would have no way forward.
     bool OwnsNothing() const;
     // The first-launch item and its hint, whenever the player owns nothing.
-    void GrantFirstItemIfNothingOwned();
+    void GrantFirstItemIfNothingOwned() override;
     // Whether the player is in the A/B sample "ResourceFamilies".
     bool ABResourceFamilies() const;
     bool ABDinosaurType() const { return !ABResourceFamilies(); }
+
+    // The fields above as the boards and the fight see them.
+    MergeGrid* MainBoard() const override;
+    MergeGrid* EquipmentBoard() const override;
+    UnlockTypeMergeSlot* UnlockSlot() const override;
+    engine::Image* UnlockSlotIcon() const override;
+    SkillHolder* FightSkillButton(bool offensive) const override;
+    SkillHolder* PreviewSkillButton(bool offensive) const override;
+    EquipmentSlot* HandSlot() const override;
+    EquipmentSlot* HeadSlot() const override;
+    engine::GameObject* JoystickObject() const override;
+    engine::Joystick* FightJoystick() const override;
 
 protected:
     void Awake() override;

@@ -14,7 +14,7 @@
 #include "app/velquin/FightPilot.h"
 #include "engine/input/InputEvent.h"
 #include "engine/math/Vector2.h"
-#include "game/GameFlow/GameStateEvents.h"
+#include "framework/Core/GameStateEvents.h"
 
 namespace engine {
 class Button;

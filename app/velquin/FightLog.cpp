@@ -2,11 +2,11 @@
 
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Equipment/EquipmentSlot.h"
+#include "combat/Map/Map.h"
 #include "combat/Player/Player.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "framework/Data/DataManager.h"
-#include "framework/Resources/Map.h"
 #include "game/Game.h"
 #include "game/Menus/MenuGame.h"
 #include "game/Menus/SkillButton.h"

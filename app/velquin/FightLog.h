@@ -12,7 +12,7 @@
 
 #include "app/velquin/AutoplayReport.h"
 #include "engine/core/Event.h"
-#include "game/GameFlow/GameStateEvents.h"
+#include "framework/Core/GameStateEvents.h"
 
 namespace engine {
 class Engine;

@@ -1,8 +1,8 @@
 #include "app/velquin/GameSnapshot.h"
 
-#include "combat/Player/PlayerDinosaurType.h"
 #include "engine/core/GameObject.h"
 #include "framework/Data/DataManager.h"
+#include "framework/Data/PlayerDinosaurType.h"
 #include "game/Game.h"
 #include "merge/Data/MergeFamily.h"
 #include "merge/Grid/MergeGrid.h"

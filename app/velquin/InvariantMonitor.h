@@ -20,7 +20,7 @@
 #include "app/velquin/Options.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/GameFlow/GameStateEvents.h"
+#include "framework/Core/GameStateEvents.h"
 
 namespace engine {
 class Button;

@@ -5,6 +5,7 @@
 
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Enemy/EnemyPattern.h"
+#include "combat/Map/Map.h"
 #include "combat/Player/Player.h"
 #include "combat/Skills/DamageZoneTrigger.h"
 #include "combat/Skills/FireBall.h"
@@ -25,7 +26,6 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectLayout.h"
 #include "framework/Data/DataManager.h"
-#include "framework/Resources/Map.h"
 #include "game/Camera/Cam.h"
 #include "game/ExecutionOrderTable.h"
 #include "game/Game.h"

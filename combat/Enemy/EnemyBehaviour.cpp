@@ -1,6 +1,7 @@
 #include "combat/Enemy/EnemyBehaviour.h"
 
 #include "combat/Enemy/EnemyPattern.h"
+#include "combat/Fight/FightHost.h"
 #include "combat/Player/Player.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -11,7 +12,6 @@
 #include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Data/DataManager.h"
-#include "game/Game.h"
 
 namespace Velquin {
 
@@ -174,12 +174,12 @@ void EnemyBehaviour::SetAttackAnimation(int n) {
 
 void EnemyBehaviour::Die() {
     EntityDamageable::Die();
-    Game* g = GAME.get();
+    FightHost* g = FightHost::OfRegisteredGame();
     const int fight = g ? g->fightNumber() : 0;
     InvokeCallback(
         kWinDelay,
         [fight] {
-            if (Game* current = GAME.get()) current->Win(fight);
+            if (FightHost* current = FightHost::OfRegisteredGame()) current->Win(fight);
         },
         false);
 }

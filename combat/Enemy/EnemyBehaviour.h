@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/resources/RegistrationAccess.h"
 #include "engine/tween/Tween.h"
-#include "game/GameFlow/GameStateEvents.h"
+#include "framework/Core/GameStateEvents.h"
 
 namespace engine {
 class Animator;

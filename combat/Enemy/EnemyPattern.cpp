@@ -1,14 +1,14 @@
 #include "combat/Enemy/EnemyPattern.h"
 
 #include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Map/Map.h"
 #include "combat/Player/Player.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
-#include "framework/Resources/Map.h"
-#include "game/Camera/Cam.h"
+#include "framework/Core/CameraRig.h"
 
 namespace Velquin {
 
@@ -102,7 +102,7 @@ void EnemyPattern::TryDamagePlayer(bool knockback, float fovAngle) {
     if (engine::Vector3::Distance(target, from) > attackRange) return;
     if (engine::Vector3::Angle(target - from, o->transform()->forward()) > fovAngle) return;
     if (!p->hasShield) {
-        if (Cam* c = CAM.get()) c->CamShake(kHitShakeIntensity, kHitShakeTime);
+        if (CameraRig* c = CameraRig::OfRegisteredCam()) c->CamShake(kHitShakeIntensity, kHitShakeTime);
         p->TakeDamage(attackPower, o, knockback, p->damageReducer);
         if (knockback) p->GetKnockedBack(o);
     }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "combat/Fight/FightHost.h"
+#include "combat/Map/Map.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Registration.h"
-#include "framework/Resources/Map.h"
-#include "game/Game.h"
 
 namespace Velquin {
 
@@ -33,7 +33,7 @@ engine::Vector3 ArenaBounds::ClosestInside(const engine::Vector3& position, floa
 }
 
 ArenaBounds* ArenaBounds::OfCurrentMap() {
-    const Game* g = GAME.get();
+    const FightHost* g = FightHost::OfRegisteredGame();
     const Map* map = g ? g->map() : nullptr;
     return map ? map->gameObject()->GetComponentInChildren<ArenaBounds>() : nullptr;
 }

@@ -7,6 +7,8 @@
 
 #include "combat/Entity/ArenaBounds.h"
 #include "combat/Equipment/Equipment.h"
+#include "combat/Fight/FightHost.h"
+#include "combat/Map/Map.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,11 +19,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
+#include "framework/Core/CameraRig.h"
 #include "framework/Data/DataManager.h"
-#include "framework/Resources/Map.h"
-#include "game/Audio/GameSounds.h"
-#include "game/Camera/Cam.h"
-#include "game/Game.h"
+#include "merge/Audio/GameSounds.h"
 
 namespace Velquin {
 
@@ -155,7 +155,7 @@ void EntityDamageable::TakeDamage(float attackPower, EntityDamageable* damager, 
     const float raw = RawDamage(damager->attackPower(), attackPower, defense());
     const int before = _currentHealthPoint;
     SetCurrentHealthPoint(HealthAfterDamage(_currentHealthPoint, raw, reducer));
-    if (Cam* cam = CAM.get()) cam->CamShake(kHitShakeIntensity, kHitShakeTime);
+    if (CameraRig* cam = CameraRig::OfRegisteredCam()) cam->CamShake(kHitShakeIntensity, kHitShakeTime);
     GameSounds::PlayHit(isPlayer);
     if (knockBack) GetKnockedBack(damager);
     onDamage.Raise(std::max(0, before - _currentHealthPoint));
@@ -233,7 +233,7 @@ void EntityDamageable::Update() {
 }
 
 void EntityDamageable::KeepInArena() {
-    const Game* g = GAME.get();
+    const FightHost* g = FightHost::OfRegisteredGame();
     const Map* map = g ? g->map() : nullptr;
     if (!map || g->state() != GameStates::Playing) return;
     if (_arenaMap.get() != map->gameObject()) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combat/Entity/EntityDamageable.h"
+#include "combat/Map/Map.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
-#include "framework/Resources/Map.h"
 
 namespace Velquin {
 

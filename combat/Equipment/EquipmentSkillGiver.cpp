@@ -2,12 +2,11 @@
 
 #include <string>
 
+#include "combat/Fight/FightHost.h"
 #include "combat/Player/Player.h"
 #include "combat/Skills/SkillBase.h"
+#include "combat/Skills/SkillHolder.h"
 #include "engine/resources/Registration.h"
-#include "game/Game.h"
-#include "game/Menus/MenuGame.h"
-#include "game/Menus/SkillButton.h"
 
 namespace Velquin {
 
@@ -16,18 +15,14 @@ VQ_REGISTER_COMPONENT(EquipmentSkillGiver, field(&EquipmentSkillGiver::isOffensi
                             engine::OnePer(Player::kTypeCount,
                                            "a skill per dinosaur type (Average, Attack, Defense)")))
 
-SkillButton* EquipmentSkillGiver::FightButton() const {
-    Game* g = GAME.get();
-    MenuGame* menu = g ? g->menuGame.get() : nullptr;
-    if (!menu) return nullptr;
-    return (isOffensiveSkill ? menu->bAttackSkill : menu->bSupportSkill).get();
+SkillHolder* EquipmentSkillGiver::FightButton() const {
+    const FightHost* g = FightHost::OfRegisteredGame();
+    return g ? g->FightSkillButton(isOffensiveSkill) : nullptr;
 }
 
-SkillButton* EquipmentSkillGiver::PreviewButton() const {
-    Game* g = GAME.get();
-    MenuGame* menu = g ? g->menuGame.get() : nullptr;
-    if (!menu) return nullptr;
-    return (isOffensiveSkill ? menu->previewAttackSkill : menu->previewSupportSkill).get();
+SkillHolder* EquipmentSkillGiver::PreviewButton() const {
+    const FightHost* g = FightHost::OfRegisteredGame();
+    return g ? g->PreviewSkillButton(isOffensiveSkill) : nullptr;
 }
 
 void EquipmentSkillGiver::EquipSkill() {
@@ -41,13 +36,13 @@ void EquipmentSkillGiver::EquipSkill() {
         return;
     }
     SkillBase* chosen = skill[static_cast<size_t>(type)].get();
-    if (SkillButton* b = FightButton()) b->SetupSkill(chosen);
-    if (SkillButton* b = PreviewButton()) b->SetupSkill(chosen);
+    if (SkillHolder* b = FightButton()) b->SetupSkill(chosen);
+    if (SkillHolder* b = PreviewButton()) b->SetupSkill(chosen);
 }
 
 void EquipmentSkillGiver::UnequipSkill() {
-    if (SkillButton* b = FightButton()) b->RemoveSkill();
-    if (SkillButton* b = PreviewButton()) b->RemoveSkill();
+    if (SkillHolder* b = FightButton()) b->RemoveSkill();
+    if (SkillHolder* b = PreviewButton()) b->RemoveSkill();
 }
 
 }  // namespace Velquin

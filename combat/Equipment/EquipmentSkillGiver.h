@@ -9,7 +9,7 @@
 namespace Velquin {
 
 class SkillBase;
-class SkillButton;
+class SkillHolder;
 
 class EquipmentSkillGiver : public VQBehaviour {
 public:
@@ -25,8 +25,8 @@ public:
 
 private:
     // The fight button and its preview for this giver's kind of skill (either may be null).
-    SkillButton* FightButton() const;
-    SkillButton* PreviewButton() const;
+    SkillHolder* FightButton() const;
+    SkillHolder* PreviewButton() const;
 };
 
 }  // namespace Velquin

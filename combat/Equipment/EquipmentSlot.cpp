@@ -3,11 +3,11 @@
 #include "combat/Equipment/Equipment.h"
 #include "combat/Equipment/EquipmentSkillGiver.h"
 #include "combat/Equipment/MergeableResource.h"
+#include "combat/Fight/FightHost.h"
 #include "combat/Player/Player.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Registration.h"
-#include "game/Game.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"
 
@@ -25,7 +25,7 @@ EquipmentSlot::EquipmentSlot(const EquipmentSlot& other)
 
 void EquipmentSlot::SetPlayInteractable(bool interactable) const {
     // Only the hand piece's skill decides whether a fight can start.
-    Game* g = GAME.get();
+    FightHost* g = FightHost::OfRegisteredGame();
     if (g && equipmentType == EquipmentType::Hand) g->SetPlayInteractable(interactable);
 }
 

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "combat/Equipment/EquipmentSlot.h"
+#include "combat/Fight/FightHost.h"
 #include "combat/Skills/SkillAnimatorEvent.h"
 #include "combat/Skills/SkillBase.h"
+#include "combat/Skills/SkillHolder.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -19,9 +21,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Joystick.h"
 #include "framework/Data/DataManager.h"
-#include "game/Game.h"
-#include "game/Menus/MenuGame.h"
-#include "game/Menus/SkillButton.h"
+#include "merge/Grid/HomeBoards.h"
 #include "merge/Unlock/UnlockTypeMergeSlot.h"
 
 namespace Velquin {
@@ -84,9 +84,8 @@ bool HasEndEvent(const engine::Animator::StateInfo& info) {
                        [](const engine::AnimationEventDef& e) { return e.function == "EndAnim"; });
 }
 
-SkillBase* SkillOf(const engine::Ref<SkillButton>& button) {
-    SkillButton* b = button.get();
-    return b ? b->currentSkill.get() : nullptr;
+SkillBase* SkillOf(const SkillHolder* button) {
+    return button ? button->HeldSkill() : nullptr;
 }
 }  // namespace
 
@@ -121,15 +120,13 @@ SkillAnimatorEvent* Player::skillAnimatorEvent() const {
 }
 
 SkillBase* Player::currentAttackSkill() const {
-    Game* g = GAME.get();
-    MenuGame* menu = g ? g->menuGame.get() : nullptr;
-    return menu ? SkillOf(menu->bAttackSkill) : nullptr;
+    const FightHost* g = FightHost::OfRegisteredGame();
+    return g ? SkillOf(g->FightSkillButton(true)) : nullptr;
 }
 
 SkillBase* Player::currentSupportSkill() const {
-    Game* g = GAME.get();
-    MenuGame* menu = g ? g->menuGame.get() : nullptr;
-    return menu ? SkillOf(menu->bSupportSkill) : nullptr;
+    const FightHost* g = FightHost::OfRegisteredGame();
+    return g ? SkillOf(g->FightSkillButton(false)) : nullptr;
 }
 
 void Player::SwitchType(bool addType) {
@@ -143,7 +140,7 @@ void Player::SetupType(bool withAnimation) {
     float wait = 0.0f;
     if (withAnimation) {
         if (engine::CapsuleCollider* capsule = _capsuleCollider.get()) capsule->SetEnabled(false);
-        if (Game* g = GAME.get()) g->SetPlayInteractable(false);
+        if (FightHost* g = FightHost::OfRegisteredGame()) g->SetPlayInteractable(false);
         if (engine::Animator* a = animator.get()) a->SetTrigger(JUMP);
         engine::Transform* t = transform();
         engine::Tweens::Jump(*t, t->position() + t->forward() * kLeapOutDistance, kLeapOutPower, 1, kLeapTime)
@@ -177,19 +174,21 @@ void Player::ApplyType(bool withAnimation) {
                       this);
     }
 
-    Game* g = GAME.get();
-    if (g) {
+    // The same registered game, seen by the fight and by the boards.
+    const FightHost* g = FightHost::OfRegisteredGame();
+    HomeBoards* home = HomeBoards::OfRegisteredGame();
+    if (g && home) {
         // Hands the new type's skills to the buttons (and the play button back with the hand skill).
         if (currentAttackSkill())
-            if (EquipmentSlot* hand = g->handSlot.get()) hand->Equip();
+            if (EquipmentSlot* hand = g->HandSlot()) hand->Equip();
         if (currentSupportSkill())
-            if (EquipmentSlot* head = g->headSlot.get()) head->Equip();
+            if (EquipmentSlot* head = g->HeadSlot()) head->Equip();
         DataManager* data = DATAMANAGER.get();
         if (data && data->GetDinosaurTypeUnlocked(currentType)) {
-            g->ShowUnlockedHomeUI(true);
+            home->ShowUnlockedHomeUI(true);
         } else {
-            g->ShowUnlockedHomeUI(false);
-            if (UnlockTypeMergeSlot* unlock = g->unlockTypeMergeSlot.get())
+            home->ShowUnlockedHomeUI(false);
+            if (UnlockTypeMergeSlot* unlock = home->UnlockSlot())
                 unlock->SetupSlot(currentType, 2 * static_cast<int>(currentType) + 1);
         }
     }
@@ -285,22 +284,22 @@ void Player::HitByContact(const engine::Collision& collision, bool entering) {
 
 void Player::Die() {
     EntityDamageable::Die();
-    Game* g = GAME.get();
-    if (engine::GameObject* stick = g ? g->joystick.get() : nullptr) stick->SetActive(false);
+    FightHost* g = FightHost::OfRegisteredGame();
+    if (engine::GameObject* stick = g ? g->JoystickObject() : nullptr) stick->SetActive(false);
     canMove = false;
     FreezePlayer();
     const int fight = g ? g->fightNumber() : 0;
     InvokeCallback(
         kLoseDelay,
         [fight] {
-            if (Game* current = GAME.get()) current->Lose(fight);
+            if (FightHost* current = FightHost::OfRegisteredGame()) current->Lose(fight);
         },
         false);
 }
 
 void Player::FreezePlayer() {
-    Game* g = GAME.get();
-    if (engine::Joystick* stick = g ? g->j.get() : nullptr) stick->Reset();
+    FightHost* g = FightHost::OfRegisteredGame();
+    if (engine::Joystick* stick = g ? g->FightJoystick() : nullptr) stick->Reset();
     if (engine::Rigidbody* body = _rigidbody.get()) body->SetVelocity(engine::Vector3::zero());
 }
 

@@ -7,12 +7,12 @@
 
 #include "combat/Entity/EntityDamageable.h"
 #include "combat/Entity/EntityStats.h"
-#include "combat/Player/PlayerDinosaurType.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ContactReceiver.h"
 #include "engine/resources/RegistrationAccess.h"
+#include "framework/Data/PlayerDinosaurType.h"
 
 namespace engine {
 class Animator;

@@ -1,5 +1,6 @@
 #include "combat/Player/PlayerMovement.h"
 
+#include "combat/Fight/FightHost.h"
 #include "combat/Player/Player.h"
 #include "engine/animation/Animator.h"
 #include "engine/camera/Camera.h"
@@ -9,8 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Registration.h"
 #include "engine/ui/Joystick.h"
-#include "game/Camera/Cam.h"
-#include "game/Game.h"
+#include "framework/Core/CameraRig.h"
 
 namespace Velquin {
 
@@ -27,15 +27,16 @@ void PlayerMovement::Awake() {
     VQBehaviour::Awake();
     _rbCharacter = gameObject()->GetComponent<engine::Rigidbody>();
     _animator = gameObject()->GetComponentInChildren<engine::Animator>();
-    if (Game* g = GAME.get()) _joystick = g->gameObject()->GetComponentInChildren<engine::Joystick>(true);
+    if (VQBehaviour* g = EntryAs<VQBehaviour>(GAME))
+        _joystick = g->gameObject()->GetComponentInChildren<engine::Joystick>(true);
 }
 
 void PlayerMovement::FixedUpdate() {
     VQBehaviour::FixedUpdate();
-    Game* g = GAME.get();
+    FightHost* g = FightHost::OfRegisteredGame();
     Player* p = PLAYER.get();
     engine::Rigidbody* body = _rbCharacter.get();
-    if (!g || g->state() != Game::States::Playing || !p || !body) return;
+    if (!g || g->state() != GameStates::Playing || !p || !body) return;
 
     const engine::Joystick* stick = _joystick.get();
     _playerInputMovement =
@@ -43,8 +44,8 @@ void PlayerMovement::FixedUpdate() {
 
     // The stick is read in the camera's frame; without a camera rig, in the world's.
     engine::Vector3 direction = _playerInputMovement;
-    Cam* cam = CAM.get();
-    if (engine::Camera* view = cam ? cam->vqCamera.get() : nullptr)
+    const CameraRig* cam = CameraRig::OfRegisteredCam();
+    if (engine::Camera* view = cam ? cam->RenderingCamera() : nullptr)
         direction = view->transform()->TransformDirection(_playerInputMovement);
     direction.y = 0.0f;
 

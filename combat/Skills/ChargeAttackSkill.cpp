@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
-#include "game/Camera/Cam.h"
+#include "framework/Core/CameraRig.h"
 
 namespace Velquin {
 
@@ -61,7 +61,7 @@ void ChargeAttackSkill::ForceStopSkill() {
     Player* p = PLAYER.get();
     if (!p) return;
     SpawnHitEffect(p->transform()->position() + engine::Vector3(0.0f, 1.0f, 2.0f));
-    if (Cam* c = CAM.get()) c->CamShake(kShakeIntensity, kShakeTime);
+    if (CameraRig* c = CameraRig::OfRegisteredCam()) c->CamShake(kShakeIntensity, kShakeTime);
     engine::Tweens::KillTweensOf(*p->transform());
     End();
 }

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Fight/FightHost.h"
+#include "combat/Map/Map.h"
 #include "combat/Player/Player.h"
 #include "combat/Skills/SkillBase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/resources/Registration.h"
-#include "framework/Resources/Map.h"
-#include "game/Game.h"
 
 namespace Velquin {
 
@@ -53,7 +53,7 @@ void DamageZoneTrigger::OnTriggerExit(engine::Collider& other) {
 
 void DamageZoneTrigger::Hit() const {
     Player* p = PLAYER.get();
-    Game* g = GAME.get();
+    FightHost* g = FightHost::OfRegisteredGame();
     Map* map = g ? g->map() : nullptr;
     EnemyBehaviour* enemy = map ? map->enemy.get() : nullptr;
     if (!p || !enemy) return;

@@ -1,6 +1,8 @@
 #include "combat/Skills/FireBall.h"
 
 #include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Fight/FightHost.h"
+#include "combat/Map/Map.h"
 #include "combat/Player/Player.h"
 #include "combat/Skills/SkillBase.h"
 #include "engine/core/Engine.h"
@@ -8,8 +10,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
-#include "framework/Resources/Map.h"
-#include "game/Game.h"
 
 namespace Velquin {
 
@@ -32,7 +32,7 @@ void FireBall::OnTriggerEnter(engine::Collider& other) {
     const engine::GameObject* object = other.gameObject();
     if (other.isTrigger() || !object || !object->CompareTag("Enemy")) return;
     Player* p = PLAYER.get();
-    Game* g = GAME.get();
+    FightHost* g = FightHost::OfRegisteredGame();
     Map* map = g ? g->map() : nullptr;
     EnemyBehaviour* enemy = map ? map->enemy.get() : nullptr;
     SkillBase* skill = p ? p->currentAttackSkill() : nullptr;

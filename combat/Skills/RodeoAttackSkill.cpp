@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Registration.h"
-#include "game/Camera/Cam.h"
+#include "framework/Core/CameraRig.h"
 
 namespace Velquin {
 
@@ -15,7 +15,7 @@ VQ_REGISTER_COMPONENT(RodeoAttackSkill, base<SkillBase>(),
 void RodeoAttackSkill::StartSkillEffect() {
     Player* p = PLAYER.get();
     if (!p) return;
-    if (Cam* c = CAM.get()) c->CamShake(2.5f, 0.25f);
+    if (CameraRig* c = CameraRig::OfRegisteredCam()) c->CamShake(2.5f, 0.25f);
     const engine::Vector3 at = p->transform()->position();
     if (damageZoneTriggerPrefab) {
         engine::GameObject* clone = engine()->Instantiate(damageZoneTriggerPrefab->root(), at,

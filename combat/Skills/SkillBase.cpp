@@ -4,6 +4,8 @@
 #include <string>
 
 #include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Fight/FightHost.h"
+#include "combat/Map/Map.h"
 #include "combat/Player/Player.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -12,8 +14,6 @@
 #include "engine/math/Vector3.h"
 #include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
-#include "framework/Resources/Map.h"
-#include "game/Game.h"
 
 namespace Velquin {
 
@@ -74,7 +74,7 @@ VQ_REGISTER_COMPONENT(SkillBase, field(&SkillBase::skillPower, "skillPower"),
                       field(&SkillBase::skillIcon, "skillIcon"))
 
 EnemyBehaviour* SkillBase::CurrentEnemy() {
-    Game* g = GAME.get();
+    FightHost* g = FightHost::OfRegisteredGame();
     Map* map = g ? g->map() : nullptr;
     return map ? map->enemy.get() : nullptr;
 }
@@ -129,13 +129,13 @@ engine::GameObject* SkillBase::SpawnEffect(const engine::Vector3& position,
 }
 
 engine::GameObject* SkillBase::MapObject() {
-    Game* g = GAME.get();
+    FightHost* g = FightHost::OfRegisteredGame();
     Map* map = g ? g->map() : nullptr;
     return map ? map->gameObject() : nullptr;
 }
 
 engine::Connection SkillBase::ListenToGameState(std::function<void(GameStates)> listener) {
-    Game* g = GAME.get();
+    FightHost* g = FightHost::OfRegisteredGame();
     return g ? g->onStateChange.Subscribe(std::move(listener)) : engine::Connection{};
 }
 

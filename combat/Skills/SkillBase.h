@@ -8,8 +8,8 @@
 #include "engine/resources/RegistrationAccess.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/TemplateAsset.h"
+#include "framework/Core/GameStateEvents.h"
 #include "framework/Core/VQBehaviour.h"
-#include "game/GameFlow/GameStateEvents.h"
 
 namespace Velquin {
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "services/Hub/VQManager.h"
 
 namespace Velquin {
 
@@ -12,10 +11,11 @@ engine::Ref<ResourcesManager> VQBehaviour::RESOURCESMANAGER;
 engine::Ref<GameUtils::VQManager> VQBehaviour::VQMANAGER;
 engine::Ref<Player> VQBehaviour::PLAYER;
 engine::Ref<Cam> VQBehaviour::CAM;
+engine::Ref<GameUtils::VQManager> VQBehaviour::hubInstance;
 
 void VQBehaviour::Awake() {
     // The hub may not exist yet; then the next component to be created tries again.
-    if (!VQMANAGER) VQMANAGER = GameUtils::VQManager::instance;
+    if (!VQMANAGER) VQMANAGER = hubInstance;
 }
 
 void VQBehaviour::OnApplicationQuit() {
@@ -78,10 +78,6 @@ void VQBehaviour::OpenKeyboard(std::function<void(std::string)> action, std::str
     _keyboard = engine()->GetSystem<engine::OnScreenKeyboard>().Open(request);
     if (!_keyboard) return;
     StartRoutine(WatchKeyboard(_keyboard, _keyboardAction));
-}
-
-GameUtils::VQManager* VQBehaviour::vqManager() const {
-    return VQMANAGER.get();
 }
 
 }  // namespace Velquin

@@ -32,6 +32,9 @@ public:
     static engine::Ref<GameUtils::VQManager> VQMANAGER;
     static engine::Ref<Player> PLAYER;
     static engine::Ref<Cam> CAM;
+    // Where the hub's class-wide `instance` is kept (the hub's own name for it refers here): in the
+    // room below the hub, so that the base creation step can copy it into VQMANAGER.
+    static engine::Ref<GameUtils::VQManager> hubInstance;
 
     // Each registrant's own source file defines its property and setter, where its type is complete.
     Game* game() const;
@@ -40,6 +43,16 @@ public:
     GameUtils::VQManager* vqManager() const;
     Player* player() const;
     Cam* cam() const;
+
+    // An entry's object seen through an interface it implements, or null when the entry is empty or
+    // its object lacks the interface. The rooms below an entry's own room reach it this way, through
+    // an interface they own, never through the entry type's header (GAME, CAM, VQMANAGER).
+    template <class I, class T>
+    static I* EntryAs(const engine::Ref<T>& entry) {
+        const auto& token = entry.token();
+        if (!token || !token->object) return nullptr;
+        return dynamic_cast<I*>(token->object);
+    }
 
     bool isQuitting = false;
 

@@ -3,9 +3,9 @@
 // Registered as VQBehaviour::DATAMANAGER at creation.
 #include <string>
 
-#include "combat/Player/PlayerDinosaurType.h"
 #include "engine/core/Event.h"
 #include "framework/Data/ADataManager.h"
+#include "framework/Data/PlayerDinosaurType.h"
 
 namespace Velquin {
 

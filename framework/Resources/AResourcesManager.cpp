@@ -5,8 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
-#include "services/Hub/VQConfig.h"
-#include "services/Hub/VQManager.h"
+#include "framework/Resources/ResourceLoadLog.h"
 
 namespace Velquin {
 
@@ -21,9 +20,8 @@ void AResourcesManager::Update() {
 }
 
 void AResourcesManager::DebugLog(const std::string& message) const {
-    GameUtils::VQManager* hub = VQMANAGER.get();
-    if (!hub || !hub->vqConfig) return;
-    if (!GameUtils::HasFlag(hub->vqConfig->activeLogs, GameUtils::VQLogCategories::GUResourceLoad)) return;
+    const ResourceLoadLog* hub = EntryAs<ResourceLoadLog>(VQMANAGER);
+    if (!hub || !hub->LogsResourceLoads()) return;
     engine::Log::Info("[GameUtils - Ressource Loader] " + message);
 }
 

@@ -4,7 +4,6 @@
 #include "engine/log/Log.h"
 #include "engine/resources/Registration.h"
 #include "framework/Data/DataManager.h"
-#include "framework/Resources/Map.h"
 
 namespace Velquin {
 
@@ -62,10 +61,6 @@ std::string ResourcesManager::MapPath(int num) const {
 
 std::shared_ptr<engine::TemplateAsset> ResourcesManager::_GetMap(int num) {
     return Load<engine::TemplateAsset>(MapPath(num));
-}
-
-Map* ResourcesManager::MapOf(const engine::TemplateAsset* map) {
-    return map ? map->GetComponent<Map>() : nullptr;
 }
 
 }  // namespace Velquin

@@ -9,8 +9,6 @@
 
 namespace Velquin {
 
-class Map;
-
 class ResourcesManager : public AResourcesManager {
 public:
     static constexpr const char* PATH_MAP = "Maps/";
@@ -23,8 +21,6 @@ public:
 
     // The template chosen for the current level (the last one past the end); null when missing.
     std::shared_ptr<engine::TemplateAsset> GetMap();
-    // The Map component of a map template's root, or null.
-    static Map* MapOf(const engine::TemplateAsset* map);
 
 protected:
     void Awake() override;

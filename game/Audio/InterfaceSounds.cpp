@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/resources/Registration.h"
 #include "engine/ui/Button.h"
-#include "game/Audio/GameSounds.h"
 #include "game/Game.h"
+#include "merge/Audio/GameSounds.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Objects/BaseBubble.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "framework/Core/GameStateEvents.h"
 #include "framework/Core/VQBehaviour.h"
-#include "game/GameFlow/GameStateEvents.h"
 
 namespace Velquin {
 

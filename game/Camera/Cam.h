@@ -10,12 +10,13 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/resources/RegistrationAccess.h"
+#include "framework/Core/CameraRig.h"
+#include "framework/Core/GameStateEvents.h"
 #include "framework/Core/VQBehaviour.h"
-#include "game/GameFlow/GameStateEvents.h"
 
 namespace Velquin {
 
-class Cam : public VQBehaviour {
+class Cam : public VQBehaviour, public CameraRig {
 public:
     // The rendering camera; world-space canvases use it.
     engine::Ref<engine::Camera> vqCamera;
@@ -24,9 +25,10 @@ public:
     // Follows the player; the game sets its priority (20 in a fight, 5 otherwise).
     engine::Ref<engine::VirtualCamera> vcamPlayer;
 
+    engine::Camera* RenderingCamera() const override { return vqCamera.get(); }
     // Shakes the player camera at `intensity` for `time` seconds, then stops at once. A new shake
     // restarts the timer with its own values.
-    void CamShake(float intensity, float time);
+    void CamShake(float intensity, float time) override;
     // The player camera's follow damping per axis; nothing without a follow body.
     void SetDamping(engine::Vector3 damping);
     // Playing restores the authored damping, Home zeroes it; other states change nothing.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Map/Map.h"
 #include "combat/Player/Player.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -16,7 +17,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/resources/Registration.h"
-#include "framework/Resources/Map.h"
 #include "game/Camera/Cam.h"
 #include "game/Game.h"
 

@@ -11,8 +11,8 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/resources/RegistrationAccess.h"
+#include "framework/Core/GameStateEvents.h"
 #include "framework/Core/VQBehaviour.h"
-#include "game/GameFlow/GameStateEvents.h"
 
 namespace engine {
 class GameObject;

@@ -4,12 +4,12 @@
 
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Entity/EntityDamageable.h"
+#include "combat/Map/Map.h"
 #include "combat/Player/Player.h"
 #include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "framework/Resources/Map.h"
 #include "game/Game.h"
 
 namespace Velquin {

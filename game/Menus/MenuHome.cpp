@@ -2,8 +2,8 @@
 
 #include "engine/resources/Registration.h"
 #include "engine/ui/Button.h"
-#include "game/Audio/GameSounds.h"
 #include "game/Game.h"
+#include "merge/Audio/GameSounds.h"
 #include "services/Ads/AdsManager.h"
 #include "services/Hub/VQManager.h"
 #include "services/Mmp/NoInternetManager.h"

@@ -45,6 +45,10 @@ void SkillButton::SetInteractable(bool interactable) const {
     if (engine::Button* b = _b.get()) b->interactable = interactable;
 }
 
+SkillBase* SkillButton::HeldSkill() const {
+    return currentSkill.get();
+}
+
 void SkillButton::SetupSkill(SkillBase* skill) {
     if (!skill) {
         RemoveSkill();

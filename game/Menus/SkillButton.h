@@ -3,6 +3,7 @@
 // runs the skill's cooldown on its fill; a preview shows the icon and is never interactable.
 #include <memory>
 
+#include "combat/Skills/SkillHolder.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/RegistrationAccess.h"
@@ -19,7 +20,7 @@ namespace Velquin {
 
 class SkillBase;
 
-class SkillButton : public BouncingButton {
+class SkillButton : public BouncingButton, public SkillHolder {
 public:
     engine::Ref<SkillBase> currentSkill;
     engine::Ref<engine::Image> iSkill;
@@ -30,9 +31,10 @@ public:
     // A copy wires its own button anew before its first frame.
     SkillButton(const SkillButton& other);
 
+    SkillBase* HeldSkill() const override;
     // Holds `skill` and shows its icon (an empty skill empties the button).
-    void SetupSkill(SkillBase* skill);
-    void RemoveSkill();
+    void SetupSkill(SkillBase* skill) override;
+    void RemoveSkill() override;
     // Not interactable until the fill has run down over the skill's cooldown.
     void StartCooldown();
     // The click path: fires the skill, then starts the cooldown; a skill that may not start now

@@ -5,7 +5,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/resources/Registration.h"
 #include "engine/ui/EventSystem.h"
-#include "game/Camera/Cam.h"
+#include "framework/Core/CameraRig.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"
@@ -41,8 +41,8 @@ void MergeGridCursor::Awake() {
 
 engine::Camera* MergeGridCursor::FindCamera() const {
     if (engine::Camera* main = engine::Camera::main(*engine())) return main;
-    const Cam* rig = CAM.get();
-    return rig ? rig->vqCamera.get() : nullptr;
+    const CameraRig* rig = CameraRig::OfRegisteredCam();
+    return rig ? rig->RenderingCamera() : nullptr;
 }
 
 engine::Camera* MergeGridCursor::Camera() {

@@ -7,7 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/Camera/Cam.h"
+#include "framework/Core/CameraRig.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/BaseBubble.h"
@@ -47,8 +47,8 @@ bool MergeGridCursor_SlotCollision::IsCursorOutOfGrid() {
 // ---------------------------------------------------------------- finding slots
 
 engine::Camera* MergeGridCursor_SlotCollision::RayCamera() {
-    const Cam* rig = CAM.get();
-    if (engine::Camera* camera = rig ? rig->vqCamera.get() : nullptr) return camera;
+    const CameraRig* rig = CameraRig::OfRegisteredCam();
+    if (engine::Camera* camera = rig ? rig->RenderingCamera() : nullptr) return camera;
     return mainCamera();
 }
 

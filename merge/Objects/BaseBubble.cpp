@@ -9,9 +9,9 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/Audio/GameSounds.h"
-#include "game/Game.h"
+#include "merge/Audio/GameSounds.h"
 #include "merge/Data/SO_MergeDatas.h"
+#include "merge/Grid/HomeBoards.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "services/Ads/AdsManager.h"
@@ -185,8 +185,8 @@ void BaseBubble::OnRelease() {
 }
 
 MergeGrid* BaseBubble::MainBoard() const {
-    Game* g = GAME.get();
-    if (MergeGrid* board = g ? g->mainMergeGrid.get() : nullptr) return board;
+    const HomeBoards* home = HomeBoards::OfRegisteredGame();
+    if (MergeGrid* board = home ? home->MainBoard() : nullptr) return board;
     MergeGridSlot* slot = gridSlot();
     return slot ? slot->gridParent.get() : nullptr;
 }
@@ -196,7 +196,7 @@ void BaseBubble::_PopBubble() {
     GameSounds::PlayPop();
     if (engine::Transform* vfx = _vfxTransform.get()) {
         // Outlives the bubble: it plays on under the game after the bubble's node is gone.
-        Game* g = GAME.get();
+        VQBehaviour* g = EntryAs<VQBehaviour>(GAME);
         vfx->SetParent(g ? g->transform() : nullptr, true);
         vfx->gameObject()->SetActive(true);
         BurstOut(*vfx);

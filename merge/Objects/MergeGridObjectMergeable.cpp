@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/resources/Registration.h"
 #include "engine/tween/Tweens.h"
-#include "game/Audio/GameSounds.h"
+#include "merge/Audio/GameSounds.h"
 #include "merge/Data/SO_MergeDatas.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "framework/Data/DataManager.h"
 #include "framework/Resources/IconResourceManager.h"
-#include "game/Game.h"
+#include "merge/Grid/HomeBoards.h"
 #include "merge/Grid/MergeGrid.h"
 #include "merge/Grid/MergeGridSlot.h"
 #include "merge/Objects/MergeGridObject.h"
@@ -29,8 +29,7 @@ constexpr float kCaptionPopTime = 0.3f;
 constexpr float kCaptionTime = 2.5f;
 
 template <class C>
-engine::Transform* TransformOf(const engine::Ref<C>& component) {
-    C* c = component.get();
+engine::Transform* TransformOf(C* c) {
     return c ? c->transform() : nullptr;
 }
 }  // namespace
@@ -60,10 +59,10 @@ bool UnlockTypeMergeSlot::Accepts(const MergeGridObject& object) const {
 }
 
 void UnlockTypeMergeSlot::SetupSlot(PlayerDinosaurType type, int tier) {
-    Game* g = GAME.get();
+    const HomeBoards* home = HomeBoards::OfRegisteredGame();
     // An earlier unlock or a fight may have scaled them to nothing.
-    for (engine::Transform* t : {g ? TransformOf(g->iUnlockTypeMergeSlot) : nullptr, transform(),
-                                 g ? TransformOf(g->equipmentMergeGrid) : nullptr})
+    for (engine::Transform* t : {home ? TransformOf(home->UnlockSlotIcon()) : nullptr, transform(),
+                                 home ? TransformOf(home->EquipmentBoard()) : nullptr})
         if (t) t->SetLocalScale(engine::Vector3::one());
     dinoType = type;
     gameObject()->SetActive(true);
@@ -83,10 +82,10 @@ void UnlockTypeMergeSlot::CheckResource() {
     MergeGridSlot* slot = _mergeGridSlot.get();
     MergeGridObject* item = slot ? slot->gridObject() : nullptr;
     if (!item) return;
-    Game* g = GAME.get();
+    HomeBoards* home = HomeBoards::OfRegisteredGame();
     if (!Accepts(*item)) {
         // Put here by other means than a drop: back to the main board, as this board is not saved.
-        MergeGrid* board = g ? g->mainMergeGrid.get() : nullptr;
+        MergeGrid* board = home ? home->MainBoard() : nullptr;
         if (board && board->HasFreeSpace()) board->Add(item);
         return;
     }
@@ -94,14 +93,14 @@ void UnlockTypeMergeSlot::CheckResource() {
     // Out of play at once: it stays under the slot's holder and shrinks away with the slot.
     slot->UnsetGridObject(false);
     engine::Ref<MergeGridObject> consumed(item);
-    engine::Ref<Game> game(g);
+    engine::Ref<VQBehaviour> game(EntryAs<VQBehaviour>(GAME));
     auto unlockLayout = [game, consumed] {
-        Game* current = game.get();
-        if (current) current->ShowUnlockedHomeUI(true);
+        VQBehaviour* current = game.get();
+        if (auto* currentHome = dynamic_cast<HomeBoards*>(current)) currentHome->ShowUnlockedHomeUI(true);
         MergeGridObject* object = consumed.get();
         if (object && current) current->engine()->Destroy(object->gameObject(), kConsumeDelay);
     };
-    if (engine::Transform* icon = g ? TransformOf(g->iUnlockTypeMergeSlot) : nullptr)
+    if (engine::Transform* icon = home ? TransformOf(home->UnlockSlotIcon()) : nullptr)
         engine::Tweens::Scale(*icon, 0.0f, kHideTime).SetEase(engine::Ease::InBack).OnComplete(unlockLayout);
     else
         unlockLayout();
@@ -109,16 +108,16 @@ void UnlockTypeMergeSlot::CheckResource() {
     engine::Tweens::Scale(*transform(), 0.0f, kHideTime).SetEase(engine::Ease::InBack).OnComplete([self] {
         if (engine::GameObject* node = self.get()) node->SetActive(false);
     });
-    if (MergeGrid* board = g ? g->equipmentMergeGrid.get() : nullptr) board->gameObject()->SetActive(true);
+    if (MergeGrid* board = home ? home->EquipmentBoard() : nullptr) board->gameObject()->SetActive(true);
     if (DataManager* data = DATAMANAGER.get()) data->SetDinosaurTypeUnlocked(dinoType);
     ShowNewTypeCaption();
     // The consumed item may have been the last thing the player owned.
-    if (g) g->GrantFirstItemIfNothingOwned();
+    if (home) home->GrantFirstItemIfNothingOwned();
 }
 
 void UnlockTypeMergeSlot::ShowNewTypeCaption() {
     engine::GameObject* caption = newTypeCaption.get();
-    Game* g = GAME.get();
+    VQBehaviour* g = EntryAs<VQBehaviour>(GAME);
     if (!caption || !g) return;
     engine::Tweens::KillTweensOf(*caption->transform());
     caption->SetActive(true);

@@ -1,11 +1,11 @@
 #pragma once
 // Beside a grid slot of the home screen: shown while the current dinosaur type is locked, and
 // unlocks it when an object of the needed tier is dropped in.
-#include "combat/Player/PlayerDinosaurType.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/VQBehaviour.h"
+#include "framework/Data/PlayerDinosaurType.h"
 
 namespace engine {
 class GameObject;

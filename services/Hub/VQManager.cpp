@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/resources/Registration.h"
 #include "engine/storage/PersistentStore.h"
+#include "framework/Core/VQBehaviour.h"
 #include "services/ABTesting/ABTestingManager.h"
 #include "services/Ads/AdsManager.h"
 #include "services/Analytics/AnalyticsManager.h"
@@ -27,7 +28,7 @@
 
 namespace Velquin::GameUtils {
 
-engine::Ref<VQManager> VQManager::instance;
+engine::Ref<VQManager>& VQManager::instance = VQBehaviour::hubInstance;
 
 VQ_REGISTER_COMPONENT(VQManager, field(&VQManager::vqConfig, "vqConfig"))
 
@@ -49,6 +50,10 @@ void VQManager::Awake() {
     ScheduleRetention(1);
     SilenceReleaseLogs();
     engine::Log::Info("[GameUtils] VQManager : Initialize !");
+}
+
+bool VQManager::LogsResourceLoads() const {
+    return vqConfig && HasFlag(vqConfig->activeLogs, VQLogCategories::GUResourceLoad);
 }
 
 void VQManager::GatherManagers() {
@@ -137,3 +142,12 @@ void VQManager::OnGameFinished(bool levelComplete, float score) {
 }
 
 }  // namespace Velquin::GameUtils
+
+namespace Velquin {
+
+// The registry's property for the hub, defined where the hub's type is complete.
+GameUtils::VQManager* VQBehaviour::vqManager() const {
+    return VQMANAGER.get();
+}
+
+}  // namespace Velquin

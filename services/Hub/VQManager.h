@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "engine/core/Ref.h"
+#include "framework/Resources/ResourceLoadLog.h"
 #include "services/Hub/BaseManager.h"
 #include "services/Hub/ShortDate.h"
 
@@ -35,9 +36,10 @@ class SoundManager;
 class VibrationManager;
 class VQDataManager;
 
-class VQManager : public BaseManager {
+class VQManager : public BaseManager, public ResourceLoadLog {
 public:
-    static engine::Ref<VQManager> instance;
+    // The first hub created; kept as VQBehaviour::hubInstance, which the game's components copy.
+    static engine::Ref<VQManager>& instance;
     static constexpr const char* VERSION = "0.1.0";
     // Keys of the engine's store, used as they stand (no prefix, no version).
     static constexpr const char* PLAYER_LAUNCH_COUNT = "VQ_PLAYER_LAUNCH_COUNT";
@@ -49,6 +51,8 @@ public:
     std::shared_ptr<VQConfig> vqConfig;
 
     bool HasGameStarted() const { return _hasGameStarted; }
+    // The settings' GUResourceLoad log switch; off without settings.
+    bool LogsResourceLoads() const override;
 
     bool IsFirstTimeAppLaunched();
     int GetPlayerLaunchCount();

@@ -5,6 +5,7 @@
 
 #include "app/velquin/HeadlessRunner.h"
 #include "combat/Equipment/EquipmentSlot.h"
+#include "combat/Map/Map.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -13,7 +14,6 @@
 #include "engine/storage/PersistentStore.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/Data/DataManager.h"
-#include "framework/Resources/Map.h"
 #include "game/Game.h"
 #include "game/Tutorial/Tutorial.h"
 #include "merge/Grid/MergeGrid.h"

@@ -7,6 +7,7 @@
 
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Equipment/EquipmentSlot.h"
+#include "combat/Map/Map.h"
 #include "combat/Player/Player.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/Data/DataManager.h"
-#include "framework/Resources/Map.h"
 #include "game/Game.h"
 #include "game/Hud/DinosaurStatsUI.h"
 #include "game/Menus/MenuGame.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "combat/Map/Map.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "framework/Resources/Map.h"
 #include "game/Game.h"
 #include "game/Hud/DinosaurStatsUI.h"
 #include "game/Hud/HPBar.h"

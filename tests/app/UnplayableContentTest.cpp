@@ -8,11 +8,11 @@
 
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Equipment/EquipmentSlot.h"
+#include "combat/Map/Map.h"
 #include "combat/Player/Player.h"
 #include "combat/Skills/SkillBase.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
-#include "framework/Resources/Map.h"
 #include "game/Game.h"
 #include "game/Menus/MenuHome.h"
 #include "game/Tutorial/Tutorial.h"

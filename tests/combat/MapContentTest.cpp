@@ -13,6 +13,7 @@
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Enemy/EnemyPattern.h"
 #include "combat/Entity/ArenaBounds.h"
+#include "combat/Map/Map.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
@@ -26,7 +27,6 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/TemplateAsset.h"
-#include "framework/Resources/Map.h"
 #include "framework/Resources/ResourcesManager.h"
 #include "tests/combat/CombatTestWorld.h"
 

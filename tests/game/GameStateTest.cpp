@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "combat/Map/Map.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/ui/Button.h"
 #include "framework/Data/DataManager.h"
-#include "framework/Resources/Map.h"
 #include "framework/Resources/ResourcesManager.h"
 #include "game/Menus/MenuGame.h"
 #include "game/Menus/MenuHome.h"

@@ -7,9 +7,9 @@
 
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Enemy/EnemyPattern.h"
+#include "combat/Map/Map.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
-#include "framework/Resources/Map.h"
 #include "tests/combat/CombatTestWorld.h"
 
 namespace engine {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Map/Map.h"
 #include "combat/Skills/SkillAnimatorEvent.h"
 #include "combat/Skills/SkillBase.h"
 #include "engine/animation/Animator.h"
@@ -15,7 +16,6 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "framework/Resources/Map.h"
 #include "tests/combat/CombatTestWorld.h"
 
 namespace Velquin::test {

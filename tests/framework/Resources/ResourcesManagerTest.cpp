@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "combat/Map/Map.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/TextAsset.h"
 #include "framework/Data/DataManager.h"
-#include "framework/Resources/Map.h"
 #include "framework/Resources/ResourcesManager.h"
 #include "tests/support/TempDirectory.h"
 
@@ -65,7 +65,7 @@ TEST_F(ResourcesManagerTest, LevelsPickMapsAndPastTheLastReuseIt) {
         auto map = res->GetMap();
         ASSERT_TRUE(map) << level;
         EXPECT_EQ(map->name(), expected[level - 1]) << "level " << level;
-        EXPECT_NE(ResourcesManager::MapOf(map.get()), nullptr);
+        EXPECT_NE(Map::Of(map.get()), nullptr);
     }
 }
 

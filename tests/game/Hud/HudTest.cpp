@@ -2,9 +2,9 @@
 
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Equipment/EquipmentSlot.h"
+#include "combat/Map/Map.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "framework/Resources/Map.h"
 #include "game/Hud/DinosaurStatsUI.h"
 #include "game/Hud/HBBarUI.h"
 #include "game/Hud/HPBar.h"

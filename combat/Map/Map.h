@@ -18,6 +18,9 @@ class Map : public VQBehaviour {
 public:
     engine::Ref<EnemyBehaviour> enemy;
 
+    // The Map component of a map template's root, or null.
+    static Map* Of(const engine::TemplateAsset* map);
+
     // A clone of `effect` at `position` with the template's own rotation, under the current fight's
     // map so that it goes with the map (at the scene's top level when there is none).
     static engine::GameObject* SpawnUnderCurrentMap(engine::Engine& engine,

@@ -1,15 +1,15 @@
-#include "framework/Resources/Map.h"
+#include "combat/Map/Map.h"
 
 #include <string>
 #include <typeinfo>
 
 #include "combat/Enemy/EnemyBehaviour.h"
+#include "combat/Fight/FightHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/DocumentDef.h"
 #include "engine/resources/Registration.h"
 #include "engine/resources/TemplateAsset.h"
-#include "game/Game.h"
 
 namespace Velquin {
 
@@ -30,9 +30,13 @@ void Map::Awake() {
     enemy = gameObject()->GetComponentInChildren<EnemyBehaviour>();
 }
 
+Map* Map::Of(const engine::TemplateAsset* map) {
+    return map ? map->GetComponent<Map>() : nullptr;
+}
+
 engine::GameObject* Map::SpawnUnderCurrentMap(engine::Engine& engine, const engine::TemplateAsset& effect,
                                               const engine::Vector3& position) {
-    const Game* g = GAME.get();
+    const FightHost* g = FightHost::OfRegisteredGame();
     const Map* current = g ? g->map() : nullptr;
     const engine::GameObject& root = effect.root();
     return engine.Instantiate(root, position, root.transform()->rotation(),

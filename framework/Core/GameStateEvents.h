@@ -1,8 +1,8 @@
 #pragma once
 // The game's phases and the event raised when the phase changes: what the game state machine
-// offers the components that follow the phase (the camera rig, the enemy, running skills). The
-// state machine derives from it, so they reach it through the registry entry GAME without
-// depending on the state machine's own header.
+// offers the components that follow the phase (the camera rig, the enemy, running skills, the
+// fighters). The state machine derives from it, so every room below the game reaches it through the
+// registry entry GAME without the state machine's own header.
 #include "engine/core/Event.h"
 
 namespace Velquin {
@@ -15,6 +15,8 @@ public:
 
     // Raised with the new state, before anything else the change does.
     engine::Event<GameStates> onStateChange;
+
+    virtual GameStates state() const = 0;
 
     // The events of the game registered as GAME, or null when there is none.
     static GameStateEvents* OfRegisteredGame();

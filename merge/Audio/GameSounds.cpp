@@ -1,4 +1,4 @@
-#include "game/Audio/GameSounds.h"
+#include "merge/Audio/GameSounds.h"
 
 #include "framework/Core/VQBehaviour.h"
 #include "services/Hub/VQManager.h"

@@ -1,0 +1,11 @@
+#include "framework/Core/GameStateEvents.h"
+
+#include "framework/Core/VQBehaviour.h"
+
+namespace Velquin {
+
+GameStateEvents* GameStateEvents::OfRegisteredGame() {
+    return VQBehaviour::EntryAs<GameStateEvents>(VQBehaviour::GAME);
+}
+
+}  // namespace Velquin
