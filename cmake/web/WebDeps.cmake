@@ -9,7 +9,7 @@ endif()
 
 # <coroutine> for a C++ library that has only <experimental/coroutine>; the compiler's note that it
 # looks there is expected.
-include_directories(SYSTEM BEFORE "${CMAKE_CURRENT_LIST_DIR}/include")
+include_directories(BEFORE SYSTEM "${CMAKE_CURRENT_LIST_DIR}/include")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # wasm-ld takes the same option as the desktop's linker for an archive linked whole; CMake 3.25
@@ -43,5 +43,7 @@ add_library(vq_web_json INTERFACE)
 target_include_directories(vq_web_json SYSTEM INTERFACE "${vq_web_headers}")
 add_library(nlohmann_json::nlohmann_json ALIAS vq_web_json)
 
-add_library(vq_web_stb INTERFACE)
-target_include_directories(vq_web_stb SYSTEM INTERFACE "${vq_web_headers}/stb")
+add_library(vq_web_stb STATIC "${CMAKE_CURRENT_LIST_DIR}/stb/StbImplementation.cpp")
+target_include_directories(vq_web_stb SYSTEM PUBLIC "${vq_web_headers}/stb")
+# Third-party code: built as it comes, without our warnings.
+target_compile_options(vq_web_stb PRIVATE -w)

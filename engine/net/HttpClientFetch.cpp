@@ -33,8 +33,7 @@ bool IsHttpAddress(std::string_view url) {
 }
 
 bool BrowserOffline() {
-    return EM_ASM_INT({ return typeof navigator != "undefined" && navigator.onLine == = false ? 1 : 0; }) !=
-           0;
+    return EM_ASM_INT({ return typeof navigator != "undefined" && !navigator.onLine ? 1 : 0; }) != 0;
 }
 
 const char* MethodName(HttpMethod method) {

@@ -1,6 +1,9 @@
 #include "engine/platform/BrowserOpener.h"
 
 #include <spawn.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -138,6 +141,21 @@ bool BrowserOpener::Launch(const std::string& url, OnFailed onFailed) {
 }
 
 bool BrowserOpener::Spawn(const std::vector<std::string>& argv) {
+#ifdef __EMSCRIPTEN__
+    // The page opens the address in a new tab; a shipped page is read from the page's file system.
+    return EM_ASM_INT(
+               {
+                   var url = UTF8ToString($0);
+                   if (url.startsWith("file://")) {
+                       var data = FS.readFile(decodeURIComponent(url.substr(7)));
+                       var page = new Blob([data]);
+                       url = URL.createObjectURL(page.slice(0, page.size, "text/html"));
+                   }
+                   window.open(url, "_blank", "noopener");
+                   return 1;
+               },
+               argv.size() > 1 ? argv[1].c_str() : "") != 0;
+#else
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -145,6 +163,7 @@ bool BrowserOpener::Spawn(const std::vector<std::string>& argv) {
     if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
     _children.push_back({pid, {}});
     return true;
+#endif
 }
 
 void BrowserOpener::ReapFinished() {

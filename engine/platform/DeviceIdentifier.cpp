@@ -80,8 +80,16 @@ bool DeviceIdentifier::Keep(const std::filesystem::path& file, const std::string
     const bool written = WriteAll(fd, id + "\n") && ::fsync(fd) == 0;
     ::close(fd);
     bool kept = false;
+#ifdef __EMSCRIPTEN__
+    // The page's file system has no hard links; its folder belongs to the one page, so the file is
+    // renamed into place unless one appeared meanwhile.
+    std::error_code ec;
+    if (written && (replace || !std::filesystem::exists(file, ec)))
+        kept = ::rename(temp.c_str(), file.c_str()) == 0;
+#else
     if (written)
         kept = replace ? ::rename(temp.c_str(), file.c_str()) == 0 : ::link(temp.c_str(), file.c_str()) == 0;
+#endif
     ::unlink(temp.c_str());
     return kept;
 }
