@@ -91,7 +91,7 @@ TEST(FamilyRoads, EveryWearableFamilyAndEverySkillIsReachedFromWhatTheGameGives)
 // The shipped main scene with the bot at home: given two items of a family's top tier, it merges
 // them into the next family through the cursor, like any twins.
 struct BotAtTopTier : ::testing::TestWithParam<std::tuple<MergeFamily, int, MergeFamily>>,
-                      apptest::BotOnMainScene {
+                      velquin::test::BotOnMainScene {
     BotAtTopTier() : BotOnMainScene(7) {}
 
     int OnTheBoards(MergeFamily family) const {

@@ -49,7 +49,7 @@ public:
         engine.GetSystem<engine::PersistentStore>().Open(data / "store.sqlite3");
         engine.GetSystem<engine::Input>();
         engine.GetSystem<engine::EventSystem>();
-        if (!apptest::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
+        if (!velquin::test::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
         engine.Step(1.0f / 60.0f);
         game = VQBehaviour::GAME.get();
     }
@@ -84,7 +84,7 @@ TEST(FirstLaunchRoad, InProcessTheScriptPlaysFromTheTutorialThroughAWonFightBack
     engine::test::TempDirectory data;
     velquin::Options o;
     o.headless = true;
-    o.overlays = {apptest::LoopbackOverlay().string()};
+    o.overlays = {velquin::test::LoopbackOverlay().string()};
     o.scriptFile = kRoad.string();
     o.seed = kSeed;
     o.seedGiven = true;
@@ -108,9 +108,9 @@ TEST(FirstLaunchRoad, InProcessTheScriptPlaysFromTheTutorialThroughAWonFightBack
 TEST(FirstLaunchRoad, TheExecutablePlaysItAndASecondRunContinuesAtTheNextLevel) {
     engine::test::TempDirectory data;
     std::string out;
-    ASSERT_EQ(apptest::RunVelquin("--headless --seed " + std::to_string(kSeed) + " --script " +
-                                      kRoad.string() + " --data-dir " + data.Path().string(),
-                                  &out),
+    ASSERT_EQ(velquin::test::RunVelquin("--headless --seed " + std::to_string(kSeed) + " --script " +
+                                            kRoad.string() + " --data-dir " + data.Path().string(),
+                                        &out),
               0)
         << out;
     EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
@@ -119,7 +119,7 @@ TEST(FirstLaunchRoad, TheExecutablePlaysItAndASecondRunContinuesAtTheNextLevel) 
         ASSERT_TRUE(store.Open(data.Path() / "store.sqlite3"));
         EXPECT_EQ(store.GetInt("LEVEL1", 0), 2) << out;
     }
-    ASSERT_EQ(apptest::RunVelquin("--headless --frames 60 --data-dir " + data.Path().string(), &out), 0)
+    ASSERT_EQ(velquin::test::RunVelquin("--headless --frames 60 --data-dir " + data.Path().string(), &out), 0)
         << out;
     EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
     ExpectTheNextLevelWithTheBoardsAsLeft(data.Path());

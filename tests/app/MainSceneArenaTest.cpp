@@ -22,7 +22,7 @@ namespace {
 constexpr int kMaps = 30;
 constexpr float kPi = 3.14159265f;
 
-class MainSceneArena : public apptest::MainSceneFighter {
+class MainSceneArena : public velquin::test::MainSceneFighter {
 protected:
     // From home to a fight on the map of `level` against an idle enemy, as the game builds it.
     void FightOnLevel(int level) {
@@ -73,7 +73,11 @@ protected:
 }  // namespace
 
 // One case per shipped map, so the maps run side by side and none waits on the others.
+namespace {
+
 class MainSceneArenaWall : public MainSceneArena, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
 
 // On a shipped map, each fighter stands by the wall, turned along it, with the other one nearer
 // the centre; the hit turns it to face the other one and pushes it straight into the wall. It

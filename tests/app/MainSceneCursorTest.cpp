@@ -31,7 +31,7 @@ namespace {
 
 // The main scene at its first launch, played with the pointer as a finger would: the one cursor of
 // the scene moves and merges items between the main board and the equipment board.
-class MainSceneCursor : public apptest::MainScenePlay {
+class MainSceneCursor : public velquin::test::MainScenePlay {
 protected:
     engine::Vector2 Screen(const MergeGridSlot* slot) const { return OnScreen(*slot->transform()); }
     using MainScenePlay::Drag;

@@ -88,7 +88,7 @@ struct FightLook : ::testing::Test {
         engine.random().Seed(7);
         engine.GetSystem<engine::Input>();
         engine.GetSystem<engine::EventSystem>();
-        if (!apptest::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
+        if (!velquin::test::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
         engine.Step(kFrame);
         game = VQBehaviour::GAME.get();
         player = VQBehaviour::PLAYER.get();
@@ -237,7 +237,7 @@ TEST_F(FightLook, BothFightersStayInThePictureAndInSightAndEveryHitShowsItsNumbe
 
 // A type switch through the home screen's arrow: the dinosaur leaps out and back in with its new
 // look, and is whole in the home camera's picture on every frame of it.
-struct TypeSwitchLook : apptest::MainSceneFighter {};
+struct TypeSwitchLook : velquin::test::MainSceneFighter {};
 
 TEST_F(TypeSwitchLook, TheDinosaurStaysInThePictureOnEveryFrameOfASwitch) {
     ASSERT_NE(player, nullptr);

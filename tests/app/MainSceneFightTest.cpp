@@ -45,7 +45,7 @@ bool IsInside(const engine::Transform* t, const engine::Transform* root) {
 }
 
 // The main scene on a first launch, with its player's dinosaur.
-class MainSceneFight : public apptest::MainScenePlay {
+class MainSceneFight : public velquin::test::MainScenePlay {
 protected:
     MainSceneFight() { player = VQBehaviour::PLAYER.get(); }
     // The first-launch item, taken from the main board into the hand slot as the tutorial shows.

@@ -1,5 +1,5 @@
 #include "tests/app/MainSceneFighter.h"
 
 // The log takes the events the shipped attack animations send to the player's model.
-VQ_REGISTER_ANIMATION_EVENT(apptest::AnimationEventLog, StartSkillEffect)
-VQ_REGISTER_ANIMATION_EVENT(apptest::AnimationEventLog, EndAnim)
+VQ_REGISTER_ANIMATION_EVENT(velquin::test::AnimationEventLog, StartSkillEffect)
+VQ_REGISTER_ANIMATION_EVENT(velquin::test::AnimationEventLog, EndAnim)

@@ -29,7 +29,7 @@
 #include "merge/Objects/MergeGridObject.h"
 #include "tests/app/MainScenePlay.h"
 
-namespace apptest {
+namespace velquin::test {
 
 // On the player's model beside its SkillAnimatorEvent: journals the animation events it gets, with
 // the state that raised them and the time they came.
@@ -116,4 +116,4 @@ protected:
     AnimationEventLog* events = nullptr;
 };
 
-}  // namespace apptest
+}  // namespace velquin::test

@@ -41,7 +41,7 @@ using namespace Velquin;
 namespace {
 
 // A launch of the main scene played with the pointer, with the few moves the game-flow tests share.
-class Launch : public apptest::MainSceneLaunch {
+class Launch : public velquin::test::MainSceneLaunch {
 public:
     explicit Launch(const fs::path& data = {}) : MainSceneLaunch(data) {}
 
@@ -111,10 +111,10 @@ public:
 void StopBeforeTheFirstFrameEnds(const fs::path& data) {
     engine::Engine engine;
     engine.GetSystem<engine::PersistentStore>().Open(data / "store.sqlite3");
-    ASSERT_TRUE(apptest::LoadMainScene(engine));
+    ASSERT_TRUE(velquin::test::LoadMainScene(engine));
 }
 
-class MainSceneFlow : public ::testing::Test, protected apptest::CapturedLog {
+class MainSceneFlow : public ::testing::Test, protected velquin::test::CapturedLog {
 protected:
     void ExpectNoError() const {
         for (const auto& e : log.entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;

@@ -28,7 +28,7 @@ namespace {
 class MainSceneGame : public ::testing::Test {
 protected:
     MainSceneGame() {
-        if (!apptest::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
+        if (!velquin::test::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
         engine.Step(0.02f);
         game = VQBehaviour::GAME.get();
     }

@@ -31,7 +31,7 @@ using namespace Velquin;
 namespace {
 
 // The hints of the shipped main scene, from a first launch, played with the finger.
-class MainSceneHint : public apptest::MainScenePlay {
+class MainSceneHint : public velquin::test::MainScenePlay {
 protected:
     Tutorial& tutorial() { return *Tutorial::Instance; }
     engine::Vector2 Screen(const MergeGridSlot* slot) { return OnScreen(*slot->transform()); }

@@ -33,7 +33,7 @@ using namespace Velquin;
 namespace {
 
 // The main scene's home screen on a first launch.
-class MainSceneHome : public apptest::MainScenePlay {
+class MainSceneHome : public velquin::test::MainScenePlay {
 protected:
     // An item put in the main board's top right cell, away from the first-launch item.
     MergeGridObject* PutItem(MergeFamily family, int tier) {
@@ -107,7 +107,11 @@ TEST_F(MainSceneHome, AnItemOfAnotherTierDroppedIntoTheUnlockSlotGoesBackAndUnlo
 }
 
 // Every family that has a tier 3 reaches the unlock slot from the main board with the pointer.
+namespace {
+
 class UnlockByFamily : public MainSceneHome, public ::testing::WithParamInterface<MergeFamily> {};
+
+}  // namespace
 
 TEST_P(UnlockByFamily, AnyFamilyOfTheNeededTierUnlocksTheTypeAndBringsTheHomeLayoutBack) {
     SwitchToTheNextType();

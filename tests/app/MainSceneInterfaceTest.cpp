@@ -37,7 +37,7 @@ using GameUtils::SwitchStateLabel;
 
 namespace {
 
-class MainSceneInterface : public apptest::MainScenePlay {
+class MainSceneInterface : public velquin::test::MainScenePlay {
 protected:
     engine::SilentAudioBackend& audio() { return *engine.GetSystem<engine::AudioSystem>().silentBackend(); }
     size_t Started(const char* clip) {

@@ -26,7 +26,7 @@ constexpr const char* kCardShown = "[GameUtils] No internet: the no-connection c
 
 // The main scene's home with the network under the test's hand: the interfaces it reads are the
 // test's; requests and the probe still go out for real (to the closed local port of the overlay).
-class MainSceneNoInternet : public apptest::MainScenePlay {
+class MainSceneNoInternet : public velquin::test::MainScenePlay {
 protected:
     MainSceneNoInternet() {
         network().SetInterfaceSource([this] { return interfaceUp; });
@@ -108,7 +108,8 @@ TEST(Executable, WithNoNetworkAtAllTheHomeShowsTheNoConnectionCard) {
     const std::string run = "--headless --frames 30 --dt 0.02 --data-dir " + data.Path().string();
 
     std::string offline;
-    ASSERT_EQ(apptest::RunCommand("unshare -rn " + apptest::VelquinCommand(run), &offline), 0) << offline;
+    ASSERT_EQ(velquin::test::RunCommand("unshare -rn " + velquin::test::VelquinCommand(run), &offline), 0)
+        << offline;
     EXPECT_NE(offline.find(kCardShown), std::string::npos) << offline;
     EXPECT_NE(offline.find("[Network] unreachable: no network interface is up"), std::string::npos)
         << offline;
@@ -116,6 +117,6 @@ TEST(Executable, WithNoNetworkAtAllTheHomeShowsTheNoConnectionCard) {
     // The same run on this machine's own network, when it has one.
     if (!engine::HasNetworkInterface()) return;
     std::string online;
-    ASSERT_EQ(apptest::RunVelquin(run, &online), 0) << online;
+    ASSERT_EQ(velquin::test::RunVelquin(run, &online), 0) << online;
     EXPECT_EQ(online.find(kCardShown), std::string::npos) << online;
 }

@@ -18,7 +18,7 @@
 #include "game/Game.h"
 #include "tests/app/RunVelquin.h"
 
-namespace apptest {
+namespace velquin::test {
 
 class MainSceneLaunch {
 public:
@@ -85,4 +85,4 @@ protected:
     }
 };
 
-}  // namespace apptest
+}  // namespace velquin::test

@@ -15,7 +15,7 @@ using namespace Velquin;
 namespace {
 
 // The shipped main scene's settings panel, opened from the home screen's settings button.
-class MainScenePrivacy : public apptest::MainScenePlay {
+class MainScenePrivacy : public velquin::test::MainScenePlay {
 protected:
     MainScenePrivacy() {
         panel = GameUtils::VQManager::instance->settingManager().get();

@@ -67,7 +67,7 @@ MergeGridSlot* FirstOccupied(MergeGrid& board) {
     engine.GetSystem<engine::PersistentStore>().Open(file);
     engine.GetSystem<engine::Input>();
     engine.GetSystem<engine::EventSystem>();
-    if (!apptest::LoadMainScene(engine)) _exit(1);
+    if (!velquin::test::LoadMainScene(engine)) _exit(1);
     engine.Step(kFrame);
     Game* game = VQBehaviour::GAME.get();
     if (game == nullptr) _exit(1);
@@ -174,7 +174,7 @@ TEST(MainSceneSave, AReadOnlyDataFolderPlaysOnFromTheSaveInMemory) {
     const std::filesystem::path readOnly = made.Path() / "read-only";
     const std::string run = "--headless --frames 40 --seed 3 --data-dir ";
     std::string out;
-    ASSERT_EQ(apptest::RunVelquin(run + writable.string(), &out), 0) << out;
+    ASSERT_EQ(velquin::test::RunVelquin(run + writable.string(), &out), 0) << out;
     {
         engine::KeyValueStore store;
         ASSERT_TRUE(store.Open(writable / "store.sqlite3"));
@@ -194,12 +194,12 @@ TEST(MainSceneSave, AReadOnlyDataFolderPlaysOnFromTheSaveInMemory) {
     const std::string storeBytes = engine::test::ReadBytes(readOnly / "store.sqlite3");
 
     std::string fromWritable;
-    ASSERT_EQ(apptest::RunVelquin(run + writable.string(), &fromWritable), 0) << fromWritable;
+    ASSERT_EQ(velquin::test::RunVelquin(run + writable.string(), &fromWritable), 0) << fromWritable;
     // The superuser writes wherever it likes: the run gives its rights up as a player's would be.
     const std::string asPlayer = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     std::string fromReadOnly;
-    const int exit =
-        apptest::RunCommand(asPlayer + apptest::VelquinCommand(run + readOnly.string()), &fromReadOnly);
+    const int exit = velquin::test::RunCommand(
+        asPlayer + velquin::test::VelquinCommand(run + readOnly.string()), &fromReadOnly);
     std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
     ASSERT_EQ(exit, 0) << fromReadOnly;
 

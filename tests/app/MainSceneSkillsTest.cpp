@@ -102,7 +102,7 @@ std::string NameOf(const Wearer& w) {
     return w.skill + "_" + std::string(ToString(w.type));
 }
 
-class ShippedSkill : public apptest::MainSceneFighter, public ::testing::WithParamInterface<Wearer> {
+class ShippedSkill : public velquin::test::MainSceneFighter, public ::testing::WithParamInterface<Wearer> {
 protected:
     engine::ResourceStore& store() { return engine.GetSystem<engine::ResourceStore>(); }
 };
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWearer, ShippedSkill, ::testing::ValuesIn(kWearers
 
 namespace {
 
-class SkillTaps : public apptest::MainSceneFighter {
+class SkillTaps : public velquin::test::MainSceneFighter {
 protected:
     // The average dinosaur wearing the pieces of `hand` and `head` (tier 0), in a fight against a
     // sturdy enemy in front of it, with half its health.

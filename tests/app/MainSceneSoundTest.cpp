@@ -28,7 +28,7 @@ constexpr float kDt = 0.02f;
 class MainSceneSound : public ::testing::Test {
 protected:
     MainSceneSound() {
-        if (!apptest::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
+        if (!velquin::test::LoadMainScene(engine)) ADD_FAILURE() << "no main scene";
         engine.Step(kDt);
         game = VQBehaviour::GAME.get();
     }

@@ -32,7 +32,7 @@ using Velquin::GameUtils::VQManager;
 TEST(MainScene, LoadsWithoutErrorsAndWiresTheHubAndTheGameStores) {
     engine::LogCapture log;
     engine::Engine engine;
-    ASSERT_TRUE(apptest::LoadMainScene(engine));
+    ASSERT_TRUE(velquin::test::LoadMainScene(engine));
     EXPECT_EQ(Velquin::GameUtils::RequestManager::URL_PROD, "http://127.0.0.1:9/v")
         << "the API stays on this machine";
     engine.RunFrames(60, 0.02f);
@@ -64,9 +64,9 @@ TEST(Executable, StoreSurvivesARestart) {
     engine::test::TempDirectory data;
     std::string out;
     for (int run = 0; run < 2; ++run)
-        ASSERT_EQ(
-            apptest::RunVelquin("--headless --frames 600 --dt 0.02 --data-dir " + data.Path().string(), &out),
-            0)
+        ASSERT_EQ(velquin::test::RunVelquin(
+                      "--headless --frames 600 --dt 0.02 --data-dir " + data.Path().string(), &out),
+                  0)
             << out;
     engine::KeyValueStore store;
     ASSERT_TRUE(store.Open(data.Path() / "store.sqlite3"));
@@ -86,9 +86,9 @@ TEST(Executable, HeadlessRunPostsOneSessionOnQuit) {
         << "{\"URL_PROD\": \"" << server.Url("/v") << "\", \"URL_DEV\": \"" << server.Url("/v") << "\"}";
 
     std::string out;
-    ASSERT_EQ(apptest::RunVelquin("--headless --frames 120 --dt 0.02 --data-dir " + data.Path().string() +
-                                      " --overlay " + overlay.Path().string(),
-                                  &out),
+    ASSERT_EQ(velquin::test::RunVelquin("--headless --frames 120 --dt 0.02 --data-dir " +
+                                            data.Path().string() + " --overlay " + overlay.Path().string(),
+                                        &out),
               0)
         << out;
     const auto received = server.Received();
@@ -98,7 +98,7 @@ TEST(Executable, HeadlessRunPostsOneSessionOnQuit) {
 
 TEST(MainScene, ServiceWidgetsWaitingOffScreenOrHiddenCatchNoTap) {
     engine::Engine engine;
-    ASSERT_TRUE(apptest::LoadMainScene(engine));
+    ASSERT_TRUE(velquin::test::LoadMainScene(engine));
     engine.RunFrames(10, 0.02f);
     auto& events = engine.GetSystem<engine::EventSystem>();
     // The centre (the ad cover's loader) and where the box shows once it plays (the right edge).

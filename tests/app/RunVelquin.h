@@ -14,7 +14,7 @@
 #include "game/ExecutionOrderTable.h"
 #include "sdk/LocalSdks.h"
 
-namespace apptest {
+namespace velquin::test {
 
 // A content overlay whose request settings name 127.0.0.1 port 9, where nothing listens.
 inline std::filesystem::path LoopbackOverlay() {
@@ -61,4 +61,4 @@ inline bool LoadMainScene(engine::Engine& engine, const std::filesystem::path& o
     return true;
 }
 
-}  // namespace apptest
+}  // namespace velquin::test

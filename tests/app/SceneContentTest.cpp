@@ -20,9 +20,9 @@ TEST(Executable, EveryShippedSceneLoadsWithoutErrors) {
         SCOPED_TRACE(name);
         engine::test::TempDirectory data;
         std::string output;
-        EXPECT_EQ(apptest::RunVelquin("--headless --frames 2 --seed 1 --data-dir " + data.Path().string() +
-                                          " --scene " + name,
-                                      &output),
+        EXPECT_EQ(velquin::test::RunVelquin("--headless --frames 2 --seed 1 --data-dir " +
+                                                data.Path().string() + " --scene " + name,
+                                            &output),
                   0)
             << output;
         EXPECT_EQ(output.find("unknown component type"), std::string::npos) << output;

@@ -52,7 +52,7 @@ struct FirstMapOverlay {
     engine::test::TempDirectory overlay;
 };
 
-class UnplayableMap : public FirstMapOverlay, public apptest::MainScenePlay {
+class UnplayableMap : public FirstMapOverlay, public velquin::test::MainScenePlay {
 protected:
     UnplayableMap()
         : FirstMapOverlay([](nlohmann::json& enemy) { enemy["active"] = false; }),
@@ -60,7 +60,7 @@ protected:
 };
 
 // The first map's enemy at the lowest health a level its field allows.
-class WeakestFirstEnemy : public FirstMapOverlay, public apptest::MainScenePlay {
+class WeakestFirstEnemy : public FirstMapOverlay, public velquin::test::MainScenePlay {
 protected:
     WeakestFirstEnemy()
         : FirstMapOverlay([](nlohmann::json& enemy) {
@@ -104,9 +104,9 @@ TEST(Executable, WithoutAnyMapItSaysSoAndNoFightCanStart) {
         if (entry.path().filename() != "Maps")
             fs::create_directory_symlink(entry.path(), content.Path() / entry.path().filename());
     std::string out;
-    EXPECT_EQ(apptest::RunVelquin("--headless --frames 30 --dt 0.02 --content " + content.Path().string() +
-                                      " --data-dir " + data.Path().string(),
-                                  &out),
+    EXPECT_EQ(velquin::test::RunVelquin("--headless --frames 30 --dt 0.02 --content " +
+                                            content.Path().string() + " --data-dir " + data.Path().string(),
+                                        &out),
               0)
         << out;
     EXPECT_NE(

@@ -27,7 +27,7 @@ using namespace Velquin;
 
 namespace {
 
-class CombatContent : public combattest::ShippedContent {};
+class CombatContent : public Velquin::test::ShippedContent {};
 
 TEST_F(CombatContent, ThePlayersDinosaurIsAFighterWithAStatRecordAndAColourPerType) {
     auto prefab = store().Load<engine::TemplateAsset>("Combat/Player/PlayerDinosaur");

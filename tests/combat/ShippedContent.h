@@ -8,7 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceStore.h"
 
-namespace combattest {
+namespace Velquin::test {
 
 class ShippedContent : public ::testing::Test {
 protected:
@@ -27,4 +27,4 @@ protected:
     engine::LogCapture log;
 };
 
-}  // namespace combattest
+}  // namespace Velquin::test

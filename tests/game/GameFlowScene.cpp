@@ -10,8 +10,8 @@
 
 namespace Velquin::test {
 
-vqtest::SceneSetup GameFlowScene::WithABTesting(GameFlowSetup& setup) {
-    vqtest::SceneSetup services = setup.services;
+Velquin::GameUtils::test::SceneSetup GameFlowScene::WithABTesting(GameFlowSetup& setup) {
+    Velquin::GameUtils::test::SceneSetup services = setup.services;
     services.config->ABSamples = {"ResourceFamilies"};
     // A developer build answers the forced sample; the empty one leaves the player in control.
     services.config->ABForcedSample = setup.resourceFamiliesSample ? "ResourceFamilies" : "control";
@@ -113,13 +113,13 @@ void GameFlowScene::OpenInterstitials() {
 }
 
 bool GameFlowScene::RunUntilAdShown() {
-    for (int i = 0; i < 500 && !network().ShownAd(); ++i) engine().Step(vqtest::kDt);
+    for (int i = 0; i < 500 && !network().ShownAd(); ++i) engine().Step(Velquin::GameUtils::test::kDt);
     return network().ShownAd().has_value();
 }
 
 void GameFlowScene::RunUntilAdClosed() {
-    for (int i = 0; i < 1000 && network().ShownAd(); ++i) engine().Step(vqtest::kDt);
-    engine().Step(vqtest::kDt);
+    for (int i = 0; i < 1000 && network().ShownAd(); ++i) engine().Step(Velquin::GameUtils::test::kDt);
+    engine().Step(Velquin::GameUtils::test::kDt);
 }
 
 std::vector<MergeGridObject*> GameFlowScene::Items() const {

@@ -30,7 +30,7 @@ struct GameFlowSetup {
     bool withMenusAndMaps = false;
     // The first launch's hand, pointing at the hand slot of a one-slot equipment board.
     bool withTutorial = false;
-    vqtest::SceneSetup services;
+    Velquin::GameUtils::test::SceneSetup services;
 };
 
 class GameFlowScene {
@@ -52,7 +52,7 @@ public:
     // Fills every empty slot of the main board.
     void FillBoard();
 
-    vqtest::ServiceScene services;
+    Velquin::GameUtils::test::ServiceScene services;
     MergeTestWorld world;
     IconResourceManager* icons = nullptr;
     Game* game = nullptr;
@@ -65,7 +65,7 @@ public:
     std::vector<engine::GameObject*> iconParents;
 
 private:
-    static vqtest::SceneSetup WithABTesting(GameFlowSetup& setup);
+    static Velquin::GameUtils::test::SceneSetup WithABTesting(GameFlowSetup& setup);
     std::shared_ptr<engine::Sprite> Sprite(const std::string& name);
     void BuildResults();
     void BuildMenus();

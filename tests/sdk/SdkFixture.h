@@ -11,7 +11,7 @@
 #include "sdk/SdkHost.h"
 #include "tests/support/Frames.h"
 
-namespace sdktest {
+namespace sdk::test {
 
 class SdkFixture : public ::testing::Test {
 protected:
@@ -27,4 +27,4 @@ protected:
     void Note(std::string entry) { journal.push_back(std::move(entry)); }
 };
 
-}  // namespace sdktest
+}  // namespace sdk::test

@@ -6,7 +6,8 @@
 
 #include "tests/sdk/SdkFixture.h"
 
-namespace sdktest {
+using namespace sdk::test;
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -113,4 +114,3 @@ TEST(LocalHaptics, RecordsPresetsInOrderUnderDistinctNames) {
 }
 
 }  // namespace
-}  // namespace sdktest

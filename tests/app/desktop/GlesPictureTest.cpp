@@ -14,22 +14,24 @@
 
 namespace {
 
-using apptest::Picture;
+using velquin::test::Picture;
 
 TEST(GlesPicture, TheHomeScreenDrawnThroughOpenGlEsIsTheDesktopPicture) {
 #if !defined(VQ_GLES_VELQUIN)
     GTEST_SKIP() << "this build's own window draws through OpenGL ES (VQ_GLES): there is no OpenGL 3.3 "
                     "velquin beside it to compare with";
 #else
-    if (!apptest::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    if (!velquin::test::HaveXvfbRun())
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
     engine::test::TempDirectory dir;
     // The same fresh save, seed and frames for both: 2 s, so the banner has loaded.
     const auto args = [&](const char* data) { return "--seed 3 --data-dir " + (dir.Path() / data).string(); };
     Picture desktop, es;
     std::string out;
-    ASSERT_TRUE(apptest::Shoot(dir.Path() / "desktop.png", 120, args("desktop"), desktop, &out)) << out;
-    ASSERT_TRUE(apptest::ShootWith(VQ_GLES_VELQUIN, apptest::kShotWidth, apptest::kShotHeight,
-                                   dir.Path() / "es.png", 120, args("es"), es, &out))
+    ASSERT_TRUE(velquin::test::Shoot(dir.Path() / "desktop.png", 120, args("desktop"), desktop, &out)) << out;
+    ASSERT_TRUE(velquin::test::ShootWith(VQ_GLES_VELQUIN, velquin::test::kShotWidth,
+                                         velquin::test::kShotHeight, dir.Path() / "es.png", 120, args("es"),
+                                         es, &out))
         << out;
     EXPECT_NE(out.find("OpenGL ES"), std::string::npos) << "the window's context is an ES one:\n" << out;
     ASSERT_EQ(es.width, desktop.width);

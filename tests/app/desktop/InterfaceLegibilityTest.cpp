@@ -38,12 +38,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-using apptest::Picture;
+using velquin::test::Picture;
 
 const std::string kSource = VQ_SOURCE_DIR;
 
-#define REQUIRE_VIRTUAL_DISPLAY() \
-    if (!apptest::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)"
+#define REQUIRE_VIRTUAL_DISPLAY()                                        \
+    if (!velquin::test::HaveXvfbRun())                                   \
+    GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs " \
+                    "it)"
 
 // The portrait reference screen the game's scripts and recordings are written for.
 constexpr float kReferenceWidth = 1248.0f;
@@ -54,7 +56,7 @@ struct WindowSize {
     int height;
 };
 // The window of the README's pictures, and the smallest phone screen.
-constexpr WindowSize kUsual{apptest::kShotWidth, apptest::kShotHeight};
+constexpr WindowSize kUsual{velquin::test::kShotWidth, velquin::test::kShotHeight};
 constexpr WindowSize kSmall{360, 780};
 
 // The smallest text a player reads on the small screen, in pixels of its font size.
@@ -411,9 +413,10 @@ Road ResultsRoad(const fs::path& dir, WindowSize size) {
     Road road;
     const fs::path record = dir / "record.txt";
     std::string out;
-    if (apptest::RunVelquin("--headless --autoplay --levels 1 --seed " + std::to_string(road.seed) +
-                                " --data-dir " + (dir / "bot").string() + " --record " + record.string(),
-                            &out) != 0) {
+    if (velquin::test::RunVelquin("--headless --autoplay --levels 1 --seed " + std::to_string(road.seed) +
+                                      " --data-dir " + (dir / "bot").string() + " --record " +
+                                      record.string(),
+                                  &out) != 0) {
         ADD_FAILURE() << out;
         return road;
     }
@@ -533,8 +536,8 @@ std::vector<Measured> MeasureScreen(const ScreenCase& screen, WindowSize size, c
     const fs::path png = dir / (screen.name + ".png");
     const std::string args = "--seed " + std::to_string(road.seed) + " --data-dir " + data.string() +
                              (road.script.empty() ? "" : " --script " + road.script);
-    if (!apptest::ShootAt(size.width, size.height, png, road.frames, args, shot, &log,
-                          road.inEurope ? kEuropeanLocale : "")) {
+    if (!velquin::test::ShootAt(size.width, size.height, png, road.frames, args, shot, &log,
+                                road.inEurope ? kEuropeanLocale : "")) {
         ADD_FAILURE() << log;
         return out;
     }

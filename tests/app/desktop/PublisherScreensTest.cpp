@@ -19,7 +19,7 @@
 
 namespace {
 
-using apptest::Picture;
+using velquin::test::Picture;
 namespace fs = std::filesystem;
 using Velquin::GameUtils::GdprManager;
 using Velquin::GameUtils::SettingManager;
@@ -52,7 +52,8 @@ engine::Color Hex(const char* text) {
 int CountNear(const Picture& p, const engine::Rect& r, engine::Color colour, int tolerance) {
     int n = 0;
     for (float y = r.y; y < r.yMax(); y += 1.0f)
-        for (float x = r.x; x < r.xMax(); x += 1.0f) n += apptest::Near(p.At({x, y}), colour, tolerance);
+        for (float x = r.x; x < r.xMax(); x += 1.0f)
+            n += velquin::test::Near(p.At({x, y}), colour, tolerance);
     return n;
 }
 
@@ -61,8 +62,8 @@ int CountNear(const Picture& p, const engine::Rect& r, engine::Color colour, int
 struct Layout {
     engine::Engine engine;
     Layout(const fs::path& dataDir, const fs::path& script, int frames) {
-        engine.screen().width = apptest::kShotWidth;
-        engine.screen().height = apptest::kShotHeight;
+        engine.screen().width = velquin::test::kShotWidth;
+        engine.screen().height = velquin::test::kShotHeight;
         sdk::LocalAdMediation& ads = sdk::LocalSdks::Install(engine).localAdMediation();
         sdk::LocalAdSettings settings = ads.settings();
         settings.countryCode = "GB";
@@ -92,8 +93,10 @@ void Tap(std::ofstream& script, int frame, engine::Vector2 p) {
            << frame + 3 << " pointer move 1 1\n";
 }
 
-#define REQUIRE_VIRTUAL_DISPLAY() \
-    if (!apptest::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)"
+#define REQUIRE_VIRTUAL_DISPLAY()                                        \
+    if (!velquin::test::HaveXvfbRun())                                   \
+    GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs " \
+                    "it)"
 
 TEST(PublisherScreens, TheSettingsPanelShowsItsSwitchesLabelledWithTheirStateAndTheFlag) {
     REQUIRE_VIRTUAL_DISPLAY();
@@ -118,7 +121,7 @@ TEST(PublisherScreens, TheSettingsPanelShowsItsSwitchesLabelledWithTheirStateAnd
     ASSERT_TRUE(layout.ok);
     Picture shot;
     std::string out;
-    ASSERT_TRUE(apptest::Shoot(
+    ASSERT_TRUE(velquin::test::Shoot(
         dir.Path() / "settings.png", 40,
         "--seed 5 --data-dir " + (dir.Path() / "data").string() + " --script " + script.string(), shot, &out,
         kLocale))
@@ -139,8 +142,9 @@ TEST(PublisherScreens, TheSettingsPanelShowsItsSwitchesLabelledWithTheirStateAnd
         const engine::Rect r = RectOf(s.button.get());
         ASSERT_GT(r.width, 0.0f) << s.name;
         // The left end, clear of the label; an edge row, clear of the rounded corners' pixels.
-        EXPECT_TRUE(apptest::Near(shot.At({r.x + 0.06f * r.width, r.y + 0.5f * r.height}), s.colour, 6))
-            << s.name << ": " << apptest::Describe(shot.At({r.x + 0.06f * r.width, r.y + 0.5f * r.height}));
+        EXPECT_TRUE(velquin::test::Near(shot.At({r.x + 0.06f * r.width, r.y + 0.5f * r.height}), s.colour, 6))
+            << s.name << ": "
+            << velquin::test::Describe(shot.At({r.x + 0.06f * r.width, r.y + 0.5f * r.height}));
         EXPECT_GT(CountNear(shot, r, engine::Color::white(), 40), 60)
             << s.name << ": its label is written in white";
         // Its state, written on a pill: green when on, grey when off.
@@ -186,25 +190,27 @@ TEST(PublisherScreens, TheConsentScreenOpensFromThePrivacyButtonOverTheSettingsP
         << "the privacy button opens the consent screen";
     Picture shot;
     std::string out;
-    ASSERT_TRUE(apptest::Shoot(
+    ASSERT_TRUE(velquin::test::Shoot(
         dir.Path() / "consent.png", 80,
         "--seed 5 --data-dir " + (dir.Path() / "data").string() + " --script " + script.string(), shot, &out,
         kLocale))
         << out;
     const engine::Rect accept = RectOf(consent->bS1Accept.get());
     ASSERT_GT(accept.width, 0.0f);
-    EXPECT_TRUE(apptest::Near(shot.At({accept.x + 0.1f * accept.width, accept.y + 0.5f * accept.height}),
-                              Hex("#1F7A3C"), 6))
+    EXPECT_TRUE(velquin::test::Near(
+        shot.At({accept.x + 0.1f * accept.width, accept.y + 0.5f * accept.height}), Hex("#1F7A3C"), 6))
         << "the accept button is green: "
-        << apptest::Describe(shot.At({accept.x + 0.1f * accept.width, accept.y + 0.5f * accept.height}));
+        << velquin::test::Describe(
+               shot.At({accept.x + 0.1f * accept.width, accept.y + 0.5f * accept.height}));
     EXPECT_GT(CountNear(shot, accept, engine::Color::white(), 60), 60) << "with its caption";
     const engine::Rect title = RectOf(consent->texts.front().get());
     EXPECT_GT(CountNear(shot, title, engine::Color::white(), 40), 150) << "the title is written";
     const engine::Rect refuse = RectOf(consent->bS1No.get());
-    EXPECT_TRUE(apptest::Near(shot.At({refuse.x + 0.1f * refuse.width, refuse.y + 0.5f * refuse.height}),
-                              Hex("#5A5F7A"), 6))
+    EXPECT_TRUE(velquin::test::Near(
+        shot.At({refuse.x + 0.1f * refuse.width, refuse.y + 0.5f * refuse.height}), Hex("#5A5F7A"), 6))
         << "the refusal is a quieter grey: "
-        << apptest::Describe(shot.At({refuse.x + 0.1f * refuse.width, refuse.y + 0.5f * refuse.height}));
+        << velquin::test::Describe(
+               shot.At({refuse.x + 0.1f * refuse.width, refuse.y + 0.5f * refuse.height}));
 }
 
 }  // namespace

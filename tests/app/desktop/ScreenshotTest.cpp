@@ -36,22 +36,24 @@
 
 namespace {
 
-using apptest::Picture;
+using velquin::test::Picture;
 namespace fs = std::filesystem;
 
 const std::string kSource = VQ_SOURCE_DIR;
 const std::string kProbe = kSource + "/tests/app/data/UiProbe";
 
-#define REQUIRE_VIRTUAL_DISPLAY() \
-    if (!apptest::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)"
+#define REQUIRE_VIRTUAL_DISPLAY()                                        \
+    if (!velquin::test::HaveXvfbRun())                                   \
+    GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs " \
+                    "it)"
 
 // The same scene loaded headless on a screen of the screenshot's size, to ask where things are.
 struct Layout {
     engine::Engine engine;
     // Runs as many frames as the shot, at the same frame time.
     Layout(const velquin::Options& options, int frames) {
-        engine.screen().width = apptest::kShotWidth;
-        engine.screen().height = apptest::kShotHeight;
+        engine.screen().width = velquin::test::kShotWidth;
+        engine.screen().height = velquin::test::kShotHeight;
         ok = velquin::StartGame(engine, options);
         engine.RunFrames(frames, options.dt);
     }
@@ -92,23 +94,23 @@ TEST(Screenshot, InterfaceWidgetsAreDrawnInTheirRectanglesWithTheirColoursFillsA
     engine::test::TempDirectory dir;
     Picture shot;
     std::string out;
-    ASSERT_TRUE(apptest::Shoot(dir.Path() / "probe.png", 6, ProbeArgs(dir.Path() / "data"), shot, &out))
+    ASSERT_TRUE(velquin::test::Shoot(dir.Path() / "probe.png", 6, ProbeArgs(dir.Path() / "data"), shot, &out))
         << out;
-    ASSERT_EQ(shot.width, apptest::kShotWidth);
-    ASSERT_EQ(shot.height, apptest::kShotHeight);
+    ASSERT_EQ(shot.width, velquin::test::kShotWidth);
+    ASSERT_EQ(shot.height, velquin::test::kShotHeight);
 
     Layout layout(ProbeOptions(dir.Path() / "data2"), 6);
     ASSERT_TRUE(layout.ok);
     const engine::Rect play = layout.RectOf("bPlay");
-    EXPECT_TRUE(apptest::Near(shot.At(Inside(play, 0.05f, 0.5f)), Hex("#2E9E4F")))
+    EXPECT_TRUE(velquin::test::Near(shot.At(Inside(play, 0.05f, 0.5f)), Hex("#2E9E4F")))
         << "the button's colour fills its rectangle: "
-        << apptest::Describe(shot.At(Inside(play, 0.05f, 0.5f)));
-    EXPECT_FALSE(apptest::Near(shot.At(Inside(play, -0.05f, 0.5f)), Hex("#2E9E4F")))
+        << velquin::test::Describe(shot.At(Inside(play, 0.05f, 0.5f)));
+    EXPECT_FALSE(velquin::test::Near(shot.At(Inside(play, -0.05f, 0.5f)), Hex("#2E9E4F")))
         << "and stops at its edge";
     int white = 0;
     for (float fx = 0.1f; fx < 0.9f; fx += 0.005f)
         for (float fy = 0.3f; fy < 0.7f; fy += 0.02f)
-            white += apptest::Near(shot.At(Inside(play, fx, fy)), Hex("#FFFFFF"), 40);
+            white += velquin::test::Near(shot.At(Inside(play, fx, fy)), Hex("#FFFFFF"), 40);
     EXPECT_GT(white, 40) << "the label's letters are drawn over the button";
 
     const struct {
@@ -131,12 +133,12 @@ TEST(Screenshot, InterfaceWidgetsAreDrawnInTheirRectanglesWithTheirColoursFillsA
     };
     // The toggle's row, tinted a little when the virtual display's mouse happens to rest over it.
     const engine::Color32 row = shot.At(Inside(layout.RectOf("togMusic"), 0.05f, 0.5f));
-    EXPECT_TRUE(apptest::Near(row, Hex("#DDDDDD")) || apptest::Near(row, Hex("#D4D4D4")))
-        << apptest::Describe(row);
+    EXPECT_TRUE(velquin::test::Near(row, Hex("#DDDDDD")) || velquin::test::Near(row, Hex("#D4D4D4")))
+        << velquin::test::Describe(row);
     for (const auto& s : spots) {
         const engine::Color32 got = shot.At(Inside(layout.RectOf(s.widget), s.fx, s.fy));
-        EXPECT_EQ(apptest::Near(got, Hex(s.colour), 6), s.shown)
-            << s.widget << " at (" << s.fx << ", " << s.fy << "): " << apptest::Describe(got);
+        EXPECT_EQ(velquin::test::Near(got, Hex(s.colour), 6), s.shown)
+            << s.widget << " at (" << s.fx << ", " << s.fy << "): " << velquin::test::Describe(got);
     }
 
     // Under the interface, the scene: a particle drawn as a disc facing the camera, and a
@@ -148,18 +150,18 @@ TEST(Screenshot, InterfaceWidgetsAreDrawnInTheirRectanglesWithTheirColoursFillsA
             camera->WorldToScreenPoint(layout.engine.Find(name)->transform()->position());
         return engine::Vector2(p.x, p.y);
     };
-    EXPECT_TRUE(apptest::Near(shot.At(onScreen("Burst")), Hex("#FF00FF")))
-        << apptest::Describe(shot.At(onScreen("Burst")));
+    EXPECT_TRUE(velquin::test::Near(shot.At(onScreen("Burst")), Hex("#FF00FF")))
+        << velquin::test::Describe(shot.At(onScreen("Burst")));
     // A world-space canvas lying in the scene: its image fills the left half of its rectangle.
     const engine::Transform* plate = layout.engine.Find("Nameplate")->transform();
     for (const auto& [x, cyan] : {std::pair{-40.0f, true}, std::pair{40.0f, false}}) {
         const engine::Vector3 p = camera->WorldToScreenPoint(plate->TransformPoint({x, 0.0f, 0.0f}));
-        EXPECT_EQ(apptest::Near(shot.At({p.x, p.y}), Hex("#00FFFF")), cyan)
-            << "the nameplate at " << x << ": " << apptest::Describe(shot.At({p.x, p.y}));
+        EXPECT_EQ(velquin::test::Near(shot.At({p.x, p.y}), Hex("#00FFFF")), cyan)
+            << "the nameplate at " << x << ": " << velquin::test::Describe(shot.At({p.x, p.y}));
     }
     const engine::Color32 glass = shot.At(onScreen("Glass"));
     EXPECT_TRUE(glass.b > glass.r + 40 && glass.b > glass.g + 20 && glass.g > 20)
-        << "blue, with the green ground showing through: " << apptest::Describe(glass);
+        << "blue, with the green ground showing through: " << velquin::test::Describe(glass);
 }
 
 TEST(Screenshot, APressedButtonDarkensAndAClickedToggleTurnsOff) {
@@ -176,16 +178,17 @@ TEST(Screenshot, APressedButtonDarkensAndAClickedToggleTurnsOff) {
                           << " " << flip.y << "\n5 pointer down " << press.x << " " << press.y << "\n";
     Picture shot;
     std::string out;
-    ASSERT_TRUE(apptest::Shoot(dir.Path() / "pressed.png", 8,
-                               ProbeArgs(dir.Path() / "data") + " --script " + script.string(), shot, &out))
+    ASSERT_TRUE(velquin::test::Shoot(dir.Path() / "pressed.png", 8,
+                                     ProbeArgs(dir.Path() / "data") + " --script " + script.string(), shot,
+                                     &out))
         << out;
     const engine::Color green = Hex("#2E9E4F");
     const engine::Color pressed(green.r * 0.78f, green.g * 0.78f, green.b * 0.78f);
-    EXPECT_TRUE(apptest::Near(shot.At(press), pressed)) << apptest::Describe(shot.At(press));
+    EXPECT_TRUE(velquin::test::Near(shot.At(press), pressed)) << velquin::test::Describe(shot.At(press));
     for (const auto& [fx, colour] : {std::pair{0.80f, "#FFFFFF"}, std::pair{0.93f, "#9E9EA8"}})
-        EXPECT_TRUE(apptest::Near(shot.At(Inside(toggle, fx, 0.5f)), Hex(colour), 6))
+        EXPECT_TRUE(velquin::test::Near(shot.At(Inside(toggle, fx, 0.5f)), Hex(colour), 6))
             << "once off, the knob is on the left of a grey track: " << fx << " "
-            << apptest::Describe(shot.At(Inside(toggle, fx, 0.5f)));
+            << velquin::test::Describe(shot.At(Inside(toggle, fx, 0.5f)));
 }
 
 void StoreBoard(const fs::path& dataDir) {
@@ -250,8 +253,8 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
     Picture shot;
     std::string out;
     // 2 s: the ad network has started and the banner has loaded.
-    ASSERT_TRUE(apptest::Shoot(dir.Path() / "home.png", 120,
-                               "--seed 3 --data-dir " + (dir.Path() / "data").string(), shot, &out))
+    ASSERT_TRUE(velquin::test::Shoot(dir.Path() / "home.png", 120,
+                                     "--seed 3 --data-dir " + (dir.Path() / "data").string(), shot, &out))
         << out;
 
     std::set<uint32_t> colours;
@@ -335,8 +338,8 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
             const engine::Vector3 corner =
                 camera->WorldToScreenPoint(t.shape->shapeToWorld.MultiplyPoint3x4({0.42f, 0.5f, 0.42f}));
             const engine::Color32 got = shot.At({corner.x, corner.y});
-            EXPECT_TRUE(apptest::Near(got, lit(t.shape->colour), 8))
-                << "a tile at (" << at.x << ", " << at.y << "): " << apptest::Describe(got);
+            EXPECT_TRUE(velquin::test::Near(got, lit(t.shape->colour), 8))
+                << "a tile at (" << at.x << ", " << at.y << "): " << velquin::test::Describe(got);
         } else {
             ++items;
             // An item is looked at where it shows best, down its middle or round it: seen at a slant a
@@ -354,7 +357,7 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
             }
             EXPECT_LT(distance(got, lit(t.shape->colour)), distance(got, lit(tile)))
                 << "an item at (" << at.x << ", " << at.y
-                << ") shows its own colour: " << apptest::Describe(got);
+                << ") shows its own colour: " << velquin::test::Describe(got);
         }
     }
     // The stored five and the item a first launch puts on the board.
@@ -369,7 +372,7 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
         const engine::Vector3 middle = camera->WorldToScreenPoint(slot->transform()->position());
         const engine::Color32 got = shot.At({middle.x, middle.y});
         EXPECT_LT(distance(got, icon->color), distance(got, lit(tile)))
-            << slot->gameObject()->name() << " shows its type's picture: " << apptest::Describe(got);
+            << slot->gameObject()->name() << " shows its type's picture: " << velquin::test::Describe(got);
     }
     EXPECT_EQ(tiles, 5 * 6 + 2 * 2 - 6) << "every tile of both boards that holds no item was in sight";
 
@@ -387,14 +390,15 @@ TEST(Screenshot, HomeScreenShowsTheBoardsTheirItemsAndTheDinosaurWhereTheCameraP
     const engine::Color32 dinoPixel = shot.At({dino.x, dino.y});
     const engine::Color32 ground = shot.At({dino.x, (dino.y + equipment.y) * 0.5f});
     EXPECT_LT(Distance(dinoPixel, body.colour), Distance(ground, body.colour))
-        << "the dinosaur shows its body's colour " << apptest::Describe(body.colour.ToColor32()) << ": "
-        << apptest::Describe(dinoPixel);
+        << "the dinosaur shows its body's colour " << velquin::test::Describe(body.colour.ToColor32()) << ": "
+        << velquin::test::Describe(dinoPixel);
 
     // The banner ad, a light strip over the place the game keeps for it at the bottom.
     const engine::Rect place = layout.RectOf("BannerArea");
     const engine::Color32 banner = shot.At(Inside(place, 0.02f, 0.5f));
-    EXPECT_TRUE(apptest::Near(banner, engine::Color(0.97f, 0.97f, 0.92f))) << apptest::Describe(banner);
-    EXPECT_FALSE(apptest::Near(shot.At(Inside(place, 0.5f, 1.2f)), engine::Color(0.97f, 0.97f, 0.92f)))
+    EXPECT_TRUE(velquin::test::Near(banner, engine::Color(0.97f, 0.97f, 0.92f)))
+        << velquin::test::Describe(banner);
+    EXPECT_FALSE(velquin::test::Near(shot.At(Inside(place, 0.5f, 1.2f)), engine::Color(0.97f, 0.97f, 0.92f)))
         << "the strip stays at the bottom";
 }
 
@@ -429,7 +433,7 @@ TEST(Screenshot, AFightShowsTheDinosaurAndTheEnemyWhereTheCameraPutsThemAndTheir
     constexpr int kFrames = 120;  // the camera has come down behind the dinosaur
     Picture shot;
     std::string out;
-    ASSERT_TRUE(apptest::Shoot(
+    ASSERT_TRUE(velquin::test::Shoot(
         dir.Path() / "fight.png", kFrames,
         "--seed 3 --data-dir " + (dir.Path() / "data").string() + " --script " + script.string(), shot, &out))
         << out;
@@ -470,11 +474,11 @@ TEST(Screenshot, AFightShowsTheDinosaurAndTheEnemyWhereTheCameraPutsThemAndTheir
             EXPECT_GT(std::abs(int(fighterPixel.r) - field.r) + std::abs(int(fighterPixel.g) - field.g) +
                           std::abs(int(fighterPixel.b) - field.b),
                       24)
-                << f.who << " stands out of the field: " << apptest::Describe(fighterPixel) << " against "
-                << apptest::Describe(field);
+                << f.who << " stands out of the field: " << velquin::test::Describe(fighterPixel)
+                << " against " << velquin::test::Describe(field);
             EXPECT_LT(Distance(fighterPixel, body.colour), Distance(field, body.colour))
-                << f.who << " shows its body's colour " << apptest::Describe(body.colour.ToColor32()) << ": "
-                << apptest::Describe(fighterPixel);
+                << f.who << " shows its body's colour " << velquin::test::Describe(body.colour.ToColor32())
+                << ": " << velquin::test::Describe(fighterPixel);
         }
     }
 
@@ -487,8 +491,8 @@ TEST(Screenshot, AFightShowsTheDinosaurAndTheEnemyWhereTheCameraPutsThemAndTheir
             if (image->gameObject()->name() == "Fill") fill = image;
         ASSERT_NE(fill, nullptr) << bar;
         const engine::Color32 got = shot.At(Inside(layout.RectOf(bar), 0.9f, 0.5f));
-        EXPECT_TRUE(apptest::Near(got, fill->color, 8))
-            << bar << " is drawn full: " << apptest::Describe(got);
+        EXPECT_TRUE(velquin::test::Near(got, fill->color, 8))
+            << bar << " is drawn full: " << velquin::test::Describe(got);
     }
 }
 
@@ -503,8 +507,8 @@ TEST(Screenshot, TheBannersPlaceShowsTheSceneUntilTheBannerLoads) {
     constexpr int kFrames = 50;
     Picture shot;
     std::string out;
-    ASSERT_TRUE(apptest::Shoot(dir.Path() / "early.png", kFrames,
-                               "--seed 3 --data-dir " + (dir.Path() / "data").string(), shot, &out))
+    ASSERT_TRUE(velquin::test::Shoot(dir.Path() / "early.png", kFrames,
+                                     "--seed 3 --data-dir " + (dir.Path() / "data").string(), shot, &out))
         << out;
     velquin::Options options;
     options.dataDir = (dir.Path() / "probe").string();
@@ -524,7 +528,7 @@ TEST(Screenshot, TheBannersPlaceShowsTheSceneUntilTheBannerLoads) {
             const engine::Color32 p = shot.At(Inside(place, fx, fy));
             ++all;
             dark += p.r + p.g + p.b < 3 * 40;
-            strip += apptest::Near(p, engine::Color(0.97f, 0.97f, 0.92f));
+            strip += velquin::test::Near(p, engine::Color(0.97f, 0.97f, 0.92f));
         }
     EXPECT_EQ(dark, 0) << "no black bar: " << dark << " of " << all << " dark";
     EXPECT_EQ(strip, 0) << "nor the banner yet";
@@ -540,8 +544,8 @@ TEST(Screenshot, ALandscapeWindowShowsThePortraitGameBetweenGrassBands) {
     engine::test::TempDirectory dir;
     Picture shot;
     std::string out;
-    ASSERT_TRUE(apptest::ShootAt(1200, 700, dir.Path() / "landscape.png", 60,
-                                 "--seed 3 --data-dir " + (dir.Path() / "data").string(), shot, &out))
+    ASSERT_TRUE(velquin::test::ShootAt(1200, 700, dir.Path() / "landscape.png", 60,
+                                       "--seed 3 --data-dir " + (dir.Path() / "data").string(), shot, &out))
         << out;
     ASSERT_EQ(shot.width, 1200);
     ASSERT_EQ(shot.height, 700);
@@ -549,17 +553,18 @@ TEST(Screenshot, ALandscapeWindowShowsThePortraitGameBetweenGrassBands) {
     const int column = static_cast<int>(std::lround(700.0 * 1248.0 / 2688.0));
     const int left = (1200 - column) / 2, right = left + column;
     const engine::Color32 band = shot.At({10.0f, 350.0f});
-    EXPECT_GT(int(band.r) + band.g + band.b, 150) << "not black: " << apptest::Describe(band);
-    EXPECT_GT(band.g, band.r) << "the scene's grass: " << apptest::Describe(band);
+    EXPECT_GT(int(band.r) + band.g + band.b, 150) << "not black: " << velquin::test::Describe(band);
+    EXPECT_GT(band.g, band.r) << "the scene's grass: " << velquin::test::Describe(band);
     for (float x : {5.0f, float(left) - 3.0f, float(right) + 3.0f, 1195.0f})
         for (float y : {5.0f, 350.0f, 695.0f}) {
             const engine::Color32 p = shot.At({x, y});
-            EXPECT_EQ(apptest::Describe(p), apptest::Describe(band)) << "band at " << x << "," << y;
+            EXPECT_EQ(velquin::test::Describe(p), velquin::test::Describe(band))
+                << "band at " << x << "," << y;
         }
     // Inside the column the game is drawn edge to edge, down to the banner at its foot.
     int differing = 0;
     for (float y = 5.0f; y < 700.0f; y += 20.0f)
         for (float x : {float(left) + 3.0f, float(right) - 4.0f, 600.0f})
-            differing += apptest::Describe(shot.At({x, y})) != apptest::Describe(band) ? 1 : 0;
+            differing += velquin::test::Describe(shot.At({x, y})) != velquin::test::Describe(band) ? 1 : 0;
     EXPECT_GT(differing, 90) << "the game fills its column";
 }

@@ -28,8 +28,8 @@ bool RunInsideVirtualDisplay() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter = std::string(test->test_suite_name()) + "." + test->name();
     const std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24' env ") + kInsideMarker +
-                                "=1 LIBGL_ALWAYS_SOFTWARE=1 " + apptest::WithoutLeakReports() + "/proc/" +
-                                std::to_string(getpid()) + "/exe --gtest_filter=" + filter +
+                                "=1 LIBGL_ALWAYS_SOFTWARE=1 " + velquin::test::WithoutLeakReports() +
+                                "/proc/" + std::to_string(getpid()) + "/exe --gtest_filter=" + filter +
                                 " > /dev/null 2>&1";
     // The copy of this program reports through its exit code.
     EXPECT_EQ(std::system(command.c_str()), 0)
@@ -38,7 +38,7 @@ bool RunInsideVirtualDisplay() {
 }
 
 struct Frame {
-    apptest::Picture picture;
+    velquin::test::Picture picture;
     bool Take(velquin::desktop::DesktopBackend& backend) {
         backend.CaptureNextFrame();
         backend.Render();
@@ -54,21 +54,22 @@ engine::Rect RectNamed(const engine::GameObject& root, const std::string& name) 
     return {};
 }
 
-int CountNear(const apptest::Picture& p, const engine::Rect& r, engine::Color colour, int tolerance) {
+int CountNear(const velquin::test::Picture& p, const engine::Rect& r, engine::Color colour, int tolerance) {
     int n = 0;
     for (float y = r.y; y < r.yMax(); y += 2.0f)
-        for (float x = r.x; x < r.xMax(); x += 2.0f) n += apptest::Near(p.At({x, y}), colour, tolerance);
+        for (float x = r.x; x < r.xMax(); x += 2.0f)
+            n += velquin::test::Near(p.At({x, y}), colour, tolerance);
     return n;
 }
 
 TEST(SdkScreensRender, TheInterstitialCoversTheWindowWithItsLabelCountdownAndCloseButton) {
-    if (!apptest::HaveXvfbRun() && !std::getenv(kInsideMarker))
+    if (!velquin::test::HaveXvfbRun() && !std::getenv(kInsideMarker))
         GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
     if (!RunInsideVirtualDisplay()) return;
 
     engine::Engine engine;
     velquin::desktop::DesktopBackend backend;
-    ASSERT_TRUE(backend.Init(engine, {{apptest::kShotWidth, apptest::kShotHeight}, false}))
+    ASSERT_TRUE(backend.Init(engine, {{velquin::test::kShotWidth, velquin::test::kShotHeight}, false}))
         << backend.error();
     sdk::LocalAdMediation& ads = sdk::LocalSdks::Install(engine).localAdMediation();
     ads.InitializeSdk();
@@ -84,19 +85,21 @@ TEST(SdkScreensRender, TheInterstitialCoversTheWindowWithItsLabelCountdownAndClo
 
     const SdkScreens screens;
     const engine::Color background(0.09f, 0.10f, 0.16f);
-    EXPECT_TRUE(apptest::Near(frame.picture.At({3, 3}), background)) << "the ad covers the whole window";
+    EXPECT_TRUE(velquin::test::Near(frame.picture.At({3, 3}), background))
+        << "the ad covers the whole window";
     const engine::Rect close = screens.RectOf(engine, SdkScreens::Target::CloseAd);
     ASSERT_GT(close.width, 0.0f);
-    EXPECT_TRUE(apptest::Near(frame.picture.At({close.x + close.width * 0.2f, close.y + close.height * 0.5f}),
-                              engine::Color(0.35f, 0.37f, 0.45f)))
+    EXPECT_TRUE(
+        velquin::test::Near(frame.picture.At({close.x + close.width * 0.2f, close.y + close.height * 0.5f}),
+                            engine::Color(0.35f, 0.37f, 0.45f)))
         << "the close button sits at the top right";
     EXPECT_GT(CountNear(frame.picture, close, engine::Color::white(), 60), 3) << "with its cross";
-    const engine::Rect top(0.0f, apptest::kShotHeight * 0.85f, apptest::kShotWidth * 0.7f,
-                           apptest::kShotHeight * 0.1f);
+    const engine::Rect top(0.0f, velquin::test::kShotHeight * 0.85f, velquin::test::kShotWidth * 0.7f,
+                           velquin::test::kShotHeight * 0.1f);
     EXPECT_GT(CountNear(frame.picture, top, engine::Color::white(), 60), 30)
         << "the label is written at the top";
-    const engine::Rect bottom(0.0f, apptest::kShotHeight * 0.12f, apptest::kShotWidth,
-                              apptest::kShotHeight * 0.08f);
+    const engine::Rect bottom(0.0f, velquin::test::kShotHeight * 0.12f, velquin::test::kShotWidth,
+                              velquin::test::kShotHeight * 0.08f);
     EXPECT_GT(CountNear(frame.picture, bottom, engine::Color::white(), 60), 20)
         << "and the countdown low down";
 
@@ -104,20 +107,20 @@ TEST(SdkScreensRender, TheInterstitialCoversTheWindowWithItsLabelCountdownAndClo
     ads.Update(10.0);
     ASSERT_FALSE(ads.ShownAd());
     ASSERT_TRUE(frame.Take(backend));
-    EXPECT_FALSE(apptest::Near(frame.picture.At({3, 3}), background));
+    EXPECT_FALSE(velquin::test::Near(frame.picture.At({3, 3}), background));
     backend.Shutdown();
 }
 
 TEST(SdkScreensRender, TheNoInternetPopupAndTheRatePopupCoverTheHomeReadably) {
-    if (!apptest::HaveXvfbRun() && !std::getenv(kInsideMarker))
+    if (!velquin::test::HaveXvfbRun() && !std::getenv(kInsideMarker))
         GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
     if (!RunInsideVirtualDisplay()) return;
 
     engine::Engine engine;
     velquin::desktop::DesktopBackend backend;
-    ASSERT_TRUE(backend.Init(engine, {{apptest::kShotWidth, apptest::kShotHeight}, false}))
+    ASSERT_TRUE(backend.Init(engine, {{velquin::test::kShotWidth, velquin::test::kShotHeight}, false}))
         << backend.error();
-    ASSERT_TRUE(apptest::LoadMainScene(engine));
+    ASSERT_TRUE(velquin::test::LoadMainScene(engine));
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
             backend.NewFrame();
@@ -136,15 +139,15 @@ TEST(SdkScreensRender, TheNoInternetPopupAndTheRatePopupCoverTheHomeReadably) {
     ASSERT_TRUE(frame.Take(backend));
     const engine::Vector2 cardEdge{card.x + 0.04f * card.width, card.y + 0.5f * card.height};
     const engine::Color cardColour(0x20 / 255.0f, 0x24 / 255.0f, 0x3A / 255.0f);
-    EXPECT_TRUE(apptest::Near(frame.picture.At(cardEdge), cardColour, 6))
-        << apptest::Describe(frame.picture.At(cardEdge));
+    EXPECT_TRUE(velquin::test::Near(frame.picture.At(cardEdge), cardColour, 6))
+        << velquin::test::Describe(frame.picture.At(cardEdge));
     EXPECT_GT(CountNear(frame.picture, title, engine::Color::white(), 40), 40)
         << "the popup says what is wrong";
     // Back online: gone at the next check.
     engine.GetSystem<engine::Platform>().reachability().SetForcedOff(false);
     frames(2);
     ASSERT_TRUE(frame.Take(backend));
-    EXPECT_FALSE(apptest::Near(frame.picture.At(cardEdge), cardColour, 6));
+    EXPECT_FALSE(velquin::test::Near(frame.picture.At(cardEdge), cardColour, 6));
 
     // The store's rate popup: a light card with its three answers, each a button under the mouse.
     sdk::RatePopup& rate = sdk::LocalSdks::Install(engine).localRatePopup();
@@ -155,8 +158,8 @@ TEST(SdkScreensRender, TheNoInternetPopupAndTheRatePopupCoverTheHomeReadably) {
     const engine::Rect yes = screens.RectOf(engine, SdkScreens::Target::RateYes);
     const engine::Rect later = screens.RectOf(engine, SdkScreens::Target::RateLater);
     ASSERT_GT(yes.width, 0.0f);
-    EXPECT_TRUE(apptest::Near(frame.picture.At({yes.x + 0.1f * yes.width, yes.y + 0.5f * yes.height}),
-                              engine::Color(0.16f, 0.52f, 0.92f)))
+    EXPECT_TRUE(velquin::test::Near(frame.picture.At({yes.x + 0.1f * yes.width, yes.y + 0.5f * yes.height}),
+                                    engine::Color(0.16f, 0.52f, 0.92f)))
         << "the rating button stands out in blue";
     for (const engine::Rect& r : {yes, later})
         EXPECT_GT(CountNear(frame.picture, r, engine::Color::white(), 60), 10)

@@ -24,7 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using apptest::Picture;
+using velquin::test::Picture;
 
 // The families of the board with their tier counts, in MergeFamily values.
 struct Family {
@@ -89,14 +89,14 @@ void Shoot(const std::vector<Item>& items, std::vector<CellPicture>& cells, Cell
     }
     Picture shot;
     std::string log;
-    ASSERT_TRUE(
-        apptest::Shoot(dir.Path() / "tiers.png", 60, "--seed 3 --data-dir " + data.string(), shot, &log))
+    ASSERT_TRUE(velquin::test::Shoot(dir.Path() / "tiers.png", 60, "--seed 3 --data-dir " + data.string(),
+                                     shot, &log))
         << log;
 
     // The same scene headless on a screen of the picture's size, to ask where the cells are.
     engine::Engine engine;
-    engine.screen().width = apptest::kShotWidth;
-    engine.screen().height = apptest::kShotHeight;
+    engine.screen().width = velquin::test::kShotWidth;
+    engine.screen().height = velquin::test::kShotHeight;
     velquin::Options options;
     options.dataDir = (dir.Path() / "layout").string();
     options.seed = 3;
@@ -119,7 +119,8 @@ void Shoot(const std::vector<Item>& items, std::vector<CellPicture>& cells, Cell
 // Each item is photographed in the cell where the next one of the sequence is photographed too, so
 // the two compare through the same view: what differs is the items, not the perspective.
 TEST(TierPicture, EveryTierOfEveryFamilyStandsApartFromTheNextInThePicture) {
-    if (!apptest::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    if (!velquin::test::HaveXvfbRun())
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
     const char* names[8] = {"", "CubeTest", "Shield", "Helmet", "Resource", "Attack", "Defense", "Speed"};
     auto name = [&](Item i) { return std::string(names[i.first]) + " tier " + std::to_string(i.second); };
     for (const std::vector<Family>& group :

@@ -13,7 +13,7 @@
 #include "engine/math/Vector2.h"
 #include "tests/app/RunVelquin.h"
 
-namespace apptest {
+namespace velquin::test {
 
 constexpr int kShotWidth = 480;
 constexpr int kShotHeight = 1034;
@@ -89,4 +89,4 @@ inline bool Shoot(const std::filesystem::path& file, int frames, const std::stri
     return ShootAt(kShotWidth, kShotHeight, file, frames, args, picture, output, environment);
 }
 
-}  // namespace apptest
+}  // namespace velquin::test

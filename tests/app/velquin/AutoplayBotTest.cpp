@@ -24,7 +24,7 @@ using namespace Velquin;
 namespace {
 
 // The shipped main scene at home with the bot at the controls, its input recorded.
-struct BotAtHome : ::testing::Test, apptest::BotOnMainScene {
+struct BotAtHome : ::testing::Test, velquin::test::BotOnMainScene {
     explicit BotAtHome(uint64_t seed = 7) : BotOnMainScene(seed) { frontEnd.StartRecording(); }
 
     // Family and tier of every item on the main board, as "Defense2" words.

@@ -15,7 +15,7 @@
 #include "tests/app/RunVelquin.h"
 #include "tests/support/Frames.h"
 
-namespace apptest {
+namespace velquin::test {
 
 struct BotOnMainScene {
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -61,4 +61,4 @@ struct BotOnMainScene {
     velquin::AutoplayBot bot{engine, frontEnd, log, {}};
 };
 
-}  // namespace apptest
+}  // namespace velquin::test

@@ -37,11 +37,11 @@ using namespace Velquin;
 
 namespace {
 
-constexpr float kFrame = apptest::BotOnMainScene::kFrame;
+constexpr float kFrame = velquin::test::BotOnMainScene::kFrame;
 
 // The shipped main scene on a first launch with the monitor watching; the bot plays it up to the
 // first fight (the first-launch item in the hand, then play), after which the test takes over.
-struct MonitoredGame : ::testing::Test, apptest::BotOnMainScene {
+struct MonitoredGame : ::testing::Test, velquin::test::BotOnMainScene {
     static velquin::InvariantMonitor::Settings Short() {
         velquin::InvariantMonitor::Settings s;
         s.fightLimit = 5.0;
@@ -224,7 +224,7 @@ TEST(InvariantMonitorRelaunch, ReportsWhatARelaunchFromHomeFindsChanged) {
         engine::LogCapture quiet;
         engine::Engine engine;
         engine.random().Seed(7);
-        ASSERT_TRUE(apptest::LoadMainScene(engine));
+        ASSERT_TRUE(velquin::test::LoadMainScene(engine));
         velquin::InvariantMonitor monitor(engine, 1, 7);
         monitor.Attach();
         for (int i = 0; i < 60; ++i) {
@@ -254,7 +254,7 @@ TEST(InvariantMonitorRelaunch, ReportsWhatARelaunchFromHomeFindsChanged) {
 
     velquin::Options options;
     options.seed = 7;
-    options.overlays.push_back(apptest::LoopbackOverlay().string());
+    options.overlays.push_back(velquin::test::LoopbackOverlay().string());
     const std::vector<velquin::Violation> found =
         velquin::InvariantMonitor::CheckRelaunches(broken, options, 1, 7);
     std::string all;
@@ -267,9 +267,9 @@ TEST(InvariantMonitorRelaunch, ReportsWhatARelaunchFromHomeFindsChanged) {
 
 TEST(Executable, CheckWatchesAScriptlessRunAndCountsWhatItFound) {
     std::string out;
-    ASSERT_EQ(apptest::RunVelquin("--headless --frames 90 --seed 3 --check", &out), 0) << out;
+    ASSERT_EQ(velquin::test::RunVelquin("--headless --frames 90 --seed 3 --check", &out), 0) << out;
     EXPECT_NE(out.find("velquin: 0 violation(s)"), std::string::npos) << out;
-    EXPECT_EQ(apptest::RunVelquin("--check", &out), 2) << "a window run has nothing to check: " << out;
+    EXPECT_EQ(velquin::test::RunVelquin("--check", &out), 2) << "a window run has nothing to check: " << out;
 }
 
 // The shipped game played by the bot keeps every invariant: a few seeded runs of a few levels,
@@ -277,7 +277,7 @@ TEST(Executable, CheckWatchesAScriptlessRunAndCountsWhatItFound) {
 TEST(Executable, AutoplayOfTheShippedGameKeepsEveryInvariant) {
     for (const char* run : {"--seed 1 --ads watch", "--seed 2 --ads skip", "--seed 4 --ads watch"}) {
         std::string out;
-        ASSERT_EQ(apptest::RunVelquin(std::string("--headless --autoplay --levels 4 ") + run, &out), 0)
+        ASSERT_EQ(velquin::test::RunVelquin(std::string("--headless --autoplay --levels 4 ") + run, &out), 0)
             << out;
         EXPECT_NE(out.find("level(s) won"), std::string::npos) << out;
         EXPECT_NE(out.find("velquin: 0 violation(s)"), std::string::npos) << run << "\n" << out;

@@ -83,17 +83,17 @@ TEST(Options, FrameTimesAtTheBoundsAreTakenAndFrameCountsNeverOverflow) {
 TEST(Executable, HeadlessRunExitsZeroHelpListsOptionsBadOptionExitsTwo) {
     std::string out;
     engine::test::TempDirectory data;
-    EXPECT_EQ(apptest::RunVelquin(
+    EXPECT_EQ(velquin::test::RunVelquin(
                   "--headless --frames 600 --dt 0.02 --seed 7 --data-dir " + data.Path().string(), &out),
               0)
         << out;
-    EXPECT_EQ(apptest::RunVelquin("--help", &out), 0);
+    EXPECT_EQ(velquin::test::RunVelquin("--help", &out), 0);
     for (const char* opt :
          {"--headless", "--frames", "--dt", "--seed", "--data-dir", "--content", "--overlay", "--script"})
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
-    EXPECT_EQ(apptest::RunVelquin("--frames", &out), 2);
+    EXPECT_EQ(velquin::test::RunVelquin("--frames", &out), 2);
     EXPECT_NE(out.find("Try 'velquin --help'"), std::string::npos);
-    EXPECT_EQ(apptest::RunVelquin("--headless --autoplay --dt 1e-30", &out), 2);
+    EXPECT_EQ(velquin::test::RunVelquin("--headless --autoplay --dt 1e-30", &out), 2);
     EXPECT_NE(out.find("--dt expects seconds from 0.001 to 1, got '1e-30'"), std::string::npos) << out;
 }
 

@@ -79,16 +79,16 @@ TEST(Executable, ARunWithoutASeedLogsTheSeedThatReplaysIt) {
     const std::string run = "--headless --frames 300 --dt 0.02 --data-dir ";
     engine::test::TempDirectory first, second, replay;
     std::string firstOut, secondOut, replayOut;
-    ASSERT_EQ(apptest::RunVelquin(run + first.Path().string(), &firstOut), 0) << firstOut;
-    ASSERT_EQ(apptest::RunVelquin(run + second.Path().string(), &secondOut), 0) << secondOut;
+    ASSERT_EQ(velquin::test::RunVelquin(run + first.Path().string(), &firstOut), 0) << firstOut;
+    ASSERT_EQ(velquin::test::RunVelquin(run + second.Path().string(), &secondOut), 0) << secondOut;
     const std::optional<uint64_t> seed = LoggedSeed(firstOut);
     ASSERT_TRUE(seed) << firstOut;
     ASSERT_TRUE(LoggedSeed(secondOut));
     EXPECT_NE(*seed, *LoggedSeed(secondOut)) << "two installs drew the same numbers";
 
-    ASSERT_EQ(
-        apptest::RunVelquin(run + replay.Path().string() + " --seed " + std::to_string(*seed), &replayOut),
-        0);
+    ASSERT_EQ(velquin::test::RunVelquin(run + replay.Path().string() + " --seed " + std::to_string(*seed),
+                                        &replayOut),
+              0);
     EXPECT_EQ(replayOut, firstOut);
     EXPECT_EQ(StoredGame(replay.Path()), StoredGame(first.Path()));
 }

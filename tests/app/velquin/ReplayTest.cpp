@@ -20,7 +20,7 @@ namespace {
 Options Headless() {
     Options o;
     o.headless = true;
-    o.overlays = {apptest::LoopbackOverlay().string()};
+    o.overlays = {velquin::test::LoopbackOverlay().string()};
     return o;
 }
 
@@ -66,12 +66,13 @@ TEST(Executable, AutoplayWritesItsReportAndChartAndABadPolicyExitsTwo) {
     engine::test::TempDirectory folder;
     const std::string report = (folder.Path() / "balance.json").string();
     std::string out;
-    EXPECT_EQ(apptest::RunVelquin("--headless --autoplay --levels 1 --seed 3 --report " + report, &out), 0)
+    EXPECT_EQ(velquin::test::RunVelquin("--headless --autoplay --levels 1 --seed 3 --report " + report, &out),
+              0)
         << out;
     EXPECT_NE(out.find("velquin: run 1 seed 3:"), std::string::npos) << out;
     EXPECT_NE(ReadFile(report).find("\"summary\""), std::string::npos);
     EXPECT_NE(ReadFile(folder.Path() / "balance.svg").find("<svg"), std::string::npos);
-    EXPECT_EQ(apptest::RunVelquin("--headless --autoplay --ads never", &out), 2);
+    EXPECT_EQ(velquin::test::RunVelquin("--headless --autoplay --ads never", &out), 2);
     EXPECT_NE(out.find("--ads expects watch or skip"), std::string::npos) << out;
 }
 
@@ -152,7 +153,7 @@ struct ScriptRun {
     std::string out;
     int Run(const std::string& text, const std::string& args = "--headless") {
         engine::test::WriteBytes(file, text);
-        return apptest::RunVelquin(args + " --script " + file, &out);
+        return velquin::test::RunVelquin(args + " --script " + file, &out);
     }
 };
 
@@ -175,12 +176,13 @@ TEST(Executable, AScriptThatCannotBeReplayedExitsTwoNamingItsFileAndLine) {
     }
 
     ScriptRun run;
-    EXPECT_EQ(apptest::RunVelquin("--headless --script " + run.folder.Path().string(), &run.out), 2)
+    EXPECT_EQ(velquin::test::RunVelquin("--headless --script " + run.folder.Path().string(), &run.out), 2)
         << run.out;
     EXPECT_NE(run.out.find("velquin: --script: " + run.folder.Path().string() + " is a folder"),
               std::string::npos)
         << run.out;
-    EXPECT_EQ(apptest::RunVelquin("--frames 5 --script " + run.file, &run.out), 2) << "a window run as well";
+    EXPECT_EQ(velquin::test::RunVelquin("--frames 5 --script " + run.file, &run.out), 2)
+        << "a window run as well";
     EXPECT_NE(run.out.find("velquin: --script: there is no file " + run.file), std::string::npos) << run.out;
 }
 
@@ -221,7 +223,8 @@ TEST(Executable, ARecordOrReportThatCannotBeWrittenExitsOneBeforeThePlay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         std::string out;
-        EXPECT_EQ(apptest::RunVelquin("--headless --autoplay --levels 1 --seed 3 " + c.args, &out), 1) << out;
+        EXPECT_EQ(velquin::test::RunVelquin("--headless --autoplay --levels 1 --seed 3 " + c.args, &out), 1)
+            << out;
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
         EXPECT_EQ(out.find("random seed"), std::string::npos) << "nothing is played for nothing";
     }

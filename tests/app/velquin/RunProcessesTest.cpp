@@ -130,9 +130,9 @@ TEST(RunProcesses, RunsAtOnceReportAsRunsOneAfterAnother) {
         Played p;
         const std::filesystem::path base = dir.Path() / name;
         const std::string command =
-            apptest::VelquinCommand("--headless --autoplay --levels 1 --runs 3 --seed 11 --report " +
-                                    base.string() + ".json" + extra + " > " + base.string() + ".out");
-        EXPECT_EQ(apptest::RunCommand(command, &p.err), 0) << p.err;
+            velquin::test::VelquinCommand("--headless --autoplay --levels 1 --runs 3 --seed 11 --report " +
+                                          base.string() + ".json" + extra + " > " + base.string() + ".out");
+        EXPECT_EQ(velquin::test::RunCommand(command, &p.err), 0) << p.err;
         p.out = ReadFile(base.string() + ".out");
         p.report = nlohmann::json::parse(ReadFile(base.string() + ".json"), nullptr, false);
         p.chart = ReadFile(base.string() + ".svg");

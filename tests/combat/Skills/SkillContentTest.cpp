@@ -64,7 +64,7 @@ std::string KindOf(const SkillBase& s) {
     return "SkillBase";
 }
 
-class SkillContent : public combattest::ShippedContent {};
+class SkillContent : public Velquin::test::ShippedContent {};
 
 TEST_F(SkillContent, EveryHandAndHeadPieceGivesThreeSkillsOfItsKindAndAllFourteenAppear) {
     const std::pair<const char*, int> families[] = {{"Resource", 8}, {"Attack", 6}, {"Defense", 6},

@@ -9,7 +9,7 @@
 #include "engine/animation/Animator.h"
 #include "tests/engine/resources/ContentFixture.h"
 
-namespace animtest {
+namespace engine::test {
 
 // Journals the events it receives: "12 StartSkillEffect" (frame, then the receiver operation).
 class EventJournal : public engine::Component {
@@ -102,4 +102,4 @@ protected:
     engine::Animator* animator = nullptr;
 };
 
-}  // namespace animtest
+}  // namespace engine::test

@@ -5,8 +5,8 @@
 #include "engine/resources/TemplateAsset.h"
 
 using namespace engine;
-using animtest::AnimatorFixture;
-using animtest::EventJournal;
+using engine::test::AnimatorFixture;
+using engine::test::EventJournal;
 
 namespace {
 

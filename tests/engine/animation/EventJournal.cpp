@@ -1,7 +1,7 @@
 #include "AnimatorFixture.h"
 #include "engine/resources/Registration.h"
 
-namespace animtest {
+namespace engine::test {
 
 std::vector<std::string>* EventJournal::journal = nullptr;
 
@@ -10,4 +10,4 @@ VQ_REGISTER_ANIMATION_EVENT(EventJournal, StartSkillEffect)
 VQ_REGISTER_ANIMATION_EVENT(EventJournal, EndAnim)
 VQ_REGISTER_ANIMATION_EVENT(EventJournal, Step)
 
-}  // namespace animtest
+}  // namespace engine::test

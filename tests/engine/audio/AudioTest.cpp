@@ -9,7 +9,8 @@
 #include "engine/log/Log.h"
 #include "tests/support/Frames.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 constexpr float kDt = 0.1f;
@@ -281,4 +282,3 @@ TEST_F(AudioTest, PlayWithoutAClipWarnsAndPlaysNothing) {
 }
 
 }  // namespace
-}  // namespace engine

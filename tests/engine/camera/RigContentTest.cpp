@@ -8,7 +8,8 @@
 #include "engine/resources/DocumentParser.h"
 #include "engine/resources/ResourceStore.h"
 
-namespace rig_test {
+using namespace engine::test;
+
 namespace {
 
 using engine::Vector3;
@@ -150,4 +151,3 @@ TEST_F(RigContentTest, ABrokenRigFieldIsRefusedWithTheFileAndField) {
 }
 
 }  // namespace
-}  // namespace rig_test

@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "tests/support/VectorNear.h"
 
-namespace rig_test {
+namespace engine::test {
 
 constexpr float kDt = 0.1f;
 
@@ -36,12 +36,10 @@ struct RigTest : ::testing::Test {
     engine::Vector3 cameraPosition() const { return cameraObject->transform()->position(); }
 };
 
-using engine::test::ExpectNear;
-
 // Where a 2 s ease-in-out blend from x = 0 to x = 10 stands after t seconds.
 inline float EasedX(float t) {
     const float u = t / 2.0f;
     return 10.0f * u * u * (3.0f - 2.0f * u);
 }
 
-}  // namespace rig_test
+}  // namespace engine::test

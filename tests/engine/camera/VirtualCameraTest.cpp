@@ -6,7 +6,7 @@
 #include "tests/support/Frames.h"
 
 using namespace engine;
-using namespace rig_test;
+using namespace engine::test;
 
 TEST_F(RigTest, TheLiveCameraWithTheHighestPriorityDrivesTheCameraFromTheFirstFrame) {
     MakeVcam("Low", 5, {1, 0, 0});

@@ -4,7 +4,8 @@
 
 #include "engine/core/Engine.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 // The tests' seconds-to-frames count agrees with the engine's clock: after that many frames the
@@ -46,4 +47,3 @@ TEST(FramesFor, LongRunsOfFloatFramesStayWholeNumbers) {
 }
 
 }  // namespace
-}  // namespace engine

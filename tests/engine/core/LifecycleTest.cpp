@@ -5,7 +5,7 @@
 #include "tests/engine/core/Recorder.h"
 
 using namespace engine;
-using namespace enginetest;
+using namespace engine::test;
 using ::testing::ElementsAre;
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 
-namespace enginetest {
+namespace engine::test {
 
 using Journal = std::vector<std::string>;
 
@@ -47,4 +47,4 @@ inline std::vector<std::string> StepsOf(const Journal& j, const std::string& lab
     return out;
 }
 
-}  // namespace enginetest
+}  // namespace engine::test

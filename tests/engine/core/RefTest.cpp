@@ -11,7 +11,7 @@
 #include "tests/engine/core/Recorder.h"
 
 using namespace engine;
-using namespace enginetest;
+using namespace engine::test;
 
 namespace {
 // A component whose fields point at other parts of its own tree and outside it.

@@ -8,6 +8,7 @@
 #include "tests/engine/resources/ContentFixture.h"
 
 using namespace engine;
+using engine::test::ContentFixture;
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include "engine/json/JsonNumberFormat.h"
 #include "engine/json/JsonRecord.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 struct FloatCase {
@@ -90,4 +91,3 @@ TEST(JsonNumberFormat, RandomDoublesReadBackExactly) {
 }
 
 }  // namespace
-}  // namespace engine

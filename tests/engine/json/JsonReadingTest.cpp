@@ -9,7 +9,8 @@
 #include "engine/log/Log.h"
 
 // Reading documents the way code outside the adapter does: through Json's own functions only.
-namespace engine {
+using namespace engine;
+
 namespace {
 
 struct KindCase {
@@ -87,4 +88,3 @@ TEST(JsonReading, SharedParsesRefuseWhatTheOtherParsesRefuse) {
 }
 
 }  // namespace
-}  // namespace engine

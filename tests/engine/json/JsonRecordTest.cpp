@@ -7,7 +7,9 @@
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
 
-namespace engine_json_test {
+using namespace engine;
+
+namespace {
 
 // A board save built the way the game's grid saves are: rows of cells, each row and the matrix
 // carrying a computed Count beside their list.
@@ -76,13 +78,6 @@ struct Everything {
 };
 VQ_JSON_RECORD(Everything, zTitle, flag, count, big, unsignedCount, ratio, precise, mood, inner, inners, grid,
                switches)
-
-}  // namespace engine_json_test
-
-namespace engine {
-namespace {
-
-using namespace engine_json_test;
 
 SlotSave Filled(int tier, Family family) {
     return {false, {tier, family}};
@@ -246,4 +241,3 @@ TEST(JsonRecord, UntrustedRecordsDeeperThanTheLimitAreRefused) {
 }
 
 }  // namespace
-}  // namespace engine

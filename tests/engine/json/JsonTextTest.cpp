@@ -9,7 +9,8 @@
 #include "engine/json/JsonWriter.h"
 #include "engine/log/Log.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 TEST(JsonText, MembersKeepInsertionOrderAndOutputIsCompact) {
@@ -174,4 +175,3 @@ TEST(JsonText, HugelyNestedDocumentsAreRefusedEvenWhenTrusted) {
 }
 
 }  // namespace
-}  // namespace engine

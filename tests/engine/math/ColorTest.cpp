@@ -4,7 +4,8 @@
 
 #include "engine/math/Rect.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 struct HexCase {
@@ -76,4 +77,3 @@ TEST(RectTest, ContainsIncludesTheMinEdgesOnly) {
 }
 
 }  // namespace
-}  // namespace engine

@@ -4,7 +4,8 @@
 
 #include <limits>
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 struct RoundCase {
@@ -105,4 +106,3 @@ TEST(MathfTest, SmoothDampReachesTheTargetWithoutOvershoot) {
 }
 
 }  // namespace
-}  // namespace engine

@@ -4,7 +4,8 @@
 
 #include "tests/support/VectorNear.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 using test::ExpectNear;
@@ -90,4 +91,3 @@ TEST(MatrixTest, LookAtPlacesAnObjectFacingTheTarget) {
 }
 
 }  // namespace
-}  // namespace engine

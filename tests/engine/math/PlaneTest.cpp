@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 struct RaycastCase {
@@ -62,4 +63,3 @@ TEST(PlaneTest, RayNormalisesItsDirection) {
 }
 
 }  // namespace
-}  // namespace engine

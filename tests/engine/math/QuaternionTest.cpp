@@ -5,7 +5,8 @@
 #include "engine/math/Mathf.h"
 #include "tests/support/VectorNear.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 using test::ExpectNear;
@@ -161,4 +162,3 @@ TEST(QuaternionTest, NormalizeOfZeroIsIdentity) {
 }
 
 }  // namespace
-}  // namespace engine

@@ -7,7 +7,8 @@
 #include <climits>
 #include <vector>
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 std::vector<uint32_t> Draw(Random& random, int count) {
@@ -121,4 +122,3 @@ TEST(RandomTest, GeometricDrawsLieWhereTheySay) {
 }
 
 }  // namespace
-}  // namespace engine

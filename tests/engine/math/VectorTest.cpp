@@ -7,7 +7,8 @@
 #include "engine/math/Vector3Int.h"
 #include "engine/math/Vector4.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 TEST(VectorTest, EqualityToleratesDifferencesBelowOneHundredThousandth) {
@@ -107,4 +108,3 @@ TEST(VectorTest, ConversionsBetween2DAnd3DKeepTheSharedAxes) {
 }
 
 }  // namespace
-}  // namespace engine

@@ -9,7 +9,8 @@
 #include "tests/engine/net/SelfSignedCertificate.h"
 #include "tests/support/LocalHttpServer.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 using test::LocalHttpServer;
@@ -86,7 +87,7 @@ protected:
 
     template <class Condition>
     bool PollUntil(Condition condition) {
-        return engine::PollUntil(_client, condition);
+        return ::PollUntil(_client, condition);
     }
 
     HttpResult SendAndWait(HttpRequestHandle handle) {
@@ -424,4 +425,3 @@ TEST(HttpClientTlsTest, ServerWithAnUntrustedCertificateIsRefused) {
 }
 
 }  // namespace
-}  // namespace engine

@@ -5,7 +5,8 @@
 #include "engine/log/Log.h"
 #include "engine/net/HttpJson.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 HttpResult Answer(bool success, std::string body) {
@@ -48,4 +49,3 @@ TEST(HttpJsonTest, OnlyASuccessfulWellFormedShallowAnswerIsParsed) {
 }
 
 }  // namespace
-}  // namespace engine

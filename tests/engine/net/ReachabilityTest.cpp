@@ -12,7 +12,8 @@
 #include "tests/support/Frames.h"
 #include "tests/support/LocalHttpServer.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 using test::LocalHttpServer;
@@ -279,5 +280,3 @@ TEST(NetworkWithoutInterfaces, ReadsAsUnreachableAndARequestFindsNoRoute) {
         << "a request to 127.0.0.1 without a loopback interface did not read as no route";
     EXPECT_EQ(*failures & 4, 0) << "the network read as reachable";
 }
-
-}  // namespace engine

@@ -3,7 +3,8 @@
 #include "engine/net/QueryString.h"
 #include "engine/net/UrlEncode.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 TEST(UrlEncodeTest, KeepsUnreservedCharactersAndEscapesEveryOtherByte) {
@@ -41,4 +42,3 @@ TEST(QueryStringTest, JoinsEncodedPairsInTheOrderAdded) {
 }
 
 }  // namespace
-}  // namespace engine

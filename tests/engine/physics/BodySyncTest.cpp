@@ -8,7 +8,8 @@
 
 #include "PhysicsFixture.h"
 
-namespace physicstest {
+using namespace engine::test;
+
 namespace {
 
 using engine::Quaternion;
@@ -337,4 +338,3 @@ TEST_F(BodySyncTest, ABodyAtRestStillReportsAndWakesForWhatChangesAroundIt) {
 }
 
 }  // namespace
-}  // namespace physicstest

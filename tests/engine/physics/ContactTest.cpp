@@ -4,7 +4,8 @@
 
 #include "PhysicsFixture.h"
 
-namespace physicstest {
+using namespace engine::test;
+
 namespace {
 
 using engine::Vector3;
@@ -190,4 +191,3 @@ TEST_F(ContactTest, CallbacksRunInTheFixedStepAfterEveryFixedUpdate) {
 }
 
 }  // namespace
-}  // namespace physicstest

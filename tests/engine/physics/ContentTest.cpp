@@ -8,7 +8,8 @@
 #include "engine/resources/DocumentParser.h"
 #include "engine/resources/ResourceStore.h"
 
-namespace physicstest {
+using namespace engine::test;
+
 namespace {
 
 using engine::Vector3;
@@ -92,4 +93,3 @@ TEST_F(PhysicsContentTest, ABrokenColliderFieldIsRefusedWithTheFileAndField) {
 }
 
 }  // namespace
-}  // namespace physicstest

@@ -16,7 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
-namespace physicstest {
+namespace engine::test {
 
 using Journal = std::vector<std::string>;
 
@@ -112,4 +112,4 @@ protected:
     }
 };
 
-}  // namespace physicstest
+}  // namespace engine::test

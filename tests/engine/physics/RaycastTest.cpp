@@ -5,7 +5,8 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/RaycastHit.h"
 
-namespace physicstest {
+using namespace engine::test;
+
 namespace {
 
 using engine::QueryTriggerInteraction;
@@ -199,9 +200,7 @@ TEST_F(RaycastTest, ANewColliderAndANewRadiusAreSeenAtOnce) {
 }
 
 }  // namespace
-}  // namespace physicstest
 
-namespace physicstest {
 namespace {
 
 // Fixed colliders that share a parent, as a board's slots do: once they have rested for some steps,
@@ -243,4 +242,3 @@ TEST_F(RaycastTest, RestingCollidersOfOneParentFollowTheParentAndTheirOwnMoves) 
 }
 
 }  // namespace
-}  // namespace physicstest

@@ -6,7 +6,8 @@
 
 #include "PhysicsFixture.h"
 
-namespace physicstest {
+using namespace engine::test;
+
 namespace {
 
 using engine::Vector3;
@@ -106,4 +107,3 @@ TEST(PhysicsReplayTest, TheSameSeedReplaysTheSameContactsAndBitIdenticalPoses) {
 }
 
 }  // namespace
-}  // namespace physicstest

@@ -4,7 +4,8 @@
 
 #include "PhysicsFixture.h"
 
-namespace physicstest {
+using namespace engine::test;
+
 namespace {
 
 using engine::Vector3;
@@ -193,4 +194,3 @@ TEST_F(TriggerRulesTest, ABodyDestroyedInsideItsOwnCollisionCallbackIsSafe) {
 }
 
 }  // namespace
-}  // namespace physicstest

@@ -11,7 +11,8 @@
 #include "engine/platform/BrowserOpener.h"
 #include "tests/support/TempDirectory.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -210,4 +211,3 @@ TEST(BrowserOpener, EveryWayOfNotOpeningIsReportedOnceAndAnOpenerThatSucceedsIsN
 }
 
 }  // namespace
-}  // namespace engine

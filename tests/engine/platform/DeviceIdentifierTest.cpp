@@ -7,7 +7,8 @@
 #include "engine/platform/Platform.h"
 #include "tests/support/TempDirectory.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 using engine::test::TempDirectory;
@@ -63,4 +64,3 @@ TEST(DeviceIdentifier, GeneratedIdentifiersDiffer) {
 }
 
 }  // namespace
-}  // namespace engine

@@ -2,7 +2,8 @@
 
 #include "engine/platform/DeviceInfoReader.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 TEST(DeviceInfoReader, MemoryIsMemTotalInMegabytes) {
@@ -58,4 +59,3 @@ TEST(DeviceInfoReader, ThisMachineDescribesItself) {
 }
 
 }  // namespace
-}  // namespace engine

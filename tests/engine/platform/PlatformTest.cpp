@@ -6,7 +6,8 @@
 #include "engine/platform/Platform.h"
 #include "tests/support/TempDirectory.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 struct Answer {
@@ -105,4 +106,3 @@ TEST(Platform, WithoutADataDirectoryTheDeviceIdentifierLastsForTheRun) {
 }
 
 }  // namespace
-}  // namespace engine

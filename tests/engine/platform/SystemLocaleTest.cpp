@@ -4,7 +4,8 @@
 
 #include "engine/platform/SystemLocale.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 TEST(SystemLocale, LanguageFromLocaleStrings) {
@@ -79,4 +80,3 @@ TEST(SystemLocale, EveryLanguageHasItsOwnName) {
 }
 
 }  // namespace
-}  // namespace engine

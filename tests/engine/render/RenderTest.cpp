@@ -9,6 +9,7 @@
 #include "tests/engine/resources/ContentFixture.h"
 
 using namespace engine;
+using engine::test::ContentFixture;
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "engine/resources/ResourceStore.h"
 #include "tests/support/TempDirectory.h"
 
+namespace engine::test {
+
 class ContentFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,5 +51,7 @@ protected:
     engine::Engine engine;
 
 private:
-    engine::test::TempDirectory _dir{"vq-resources"};
+    TempDirectory _dir{"vq-resources"};
 };
+
+}  // namespace engine::test

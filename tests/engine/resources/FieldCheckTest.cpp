@@ -11,7 +11,9 @@
 #include "engine/resources/Registration.h"
 #include "engine/resources/TemplateAsset.h"
 
-namespace checktest {
+using engine::test::ContentFixture;
+
+namespace {
 
 // A fighter with bounded values, a list with one entry per kind, and a subclass that narrows a
 // field of its base.
@@ -36,10 +38,6 @@ VQ_REGISTER_COMPONENT(Fighter, field(&Fighter::health, "health", engine::Within(
                       field(&Fighter::perKind, "perKind", engine::OnePer(2, "one per kind (Left, Right)")))
 VQ_REGISTER_COMPONENT(Boss, base<Fighter>(), field(&Boss::health, "health", engine::Within(50, 100)))
 VQ_REGISTER_COMPONENT(Arena, placement(&ArenaNeedsAFighter))
-
-}  // namespace checktest
-
-namespace {
 
 struct Case {
     const char* what;

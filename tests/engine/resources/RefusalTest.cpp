@@ -5,6 +5,8 @@
 #include "engine/resources/SceneAsset.h"
 #include "engine/resources/TemplateAsset.h"
 
+using engine::test::ContentFixture;
+
 namespace {
 
 struct Refusal {
@@ -143,7 +145,7 @@ TEST_F(SceneRefusalTest, DataAssetsAreRefusedTheSameWay) {
         SCOPED_TRACE(c.what);
         Write("MergeDatas.json", c.document);
         engine::LogCapture log;
-        EXPECT_EQ(store().Load<restest::Catalogue>("MergeDatas"), nullptr);
+        EXPECT_EQ(store().Load<engine::test::Catalogue>("MergeDatas"), nullptr);
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
     }
 }

@@ -11,6 +11,8 @@
 #include "engine/resources/TemplateAsset.h"
 #include "engine/resources/TextAsset.h"
 
+using engine::test::ContentFixture;
+
 namespace {
 
 using engine::AudioClip;
@@ -60,7 +62,7 @@ TEST_F(ResourceStoreTest, LoadAllMergesRootAndOverlaysKeyedByAssetName) {
 TEST_F(ResourceStoreTest, LoadAllOfADataTypeSkipsDataAssetsOfOtherTypes) {
     Write("Data/One.json", R"({"type": "Catalogue", "fields": {"family": "Shield"}})");
     Write("Data/Two.json", R"({"type": "OtherData", "fields": {"text": "x"}})");
-    auto all = store().LoadAll<restest::Catalogue>("Data");
+    auto all = store().LoadAll<engine::test::Catalogue>("Data");
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all.begin()->first, "One");
 }

@@ -4,10 +4,12 @@
 #include "TestTypes.h"
 #include "engine/resources/SceneAsset.h"
 
+using engine::test::ContentFixture;
+
 namespace {
 
 using engine::SceneAsset;
-using restest::Recorder;
+using engine::test::Recorder;
 
 class SceneTest : public ContentFixture {
 protected:
@@ -15,7 +17,7 @@ protected:
         ContentFixture::SetUp();
         Recorder::Journal().clear();
         // LateRecorder comes last in the document but first in the execution order.
-        engine.executionOrder().Set<restest::LateRecorder>(-10);
+        engine.executionOrder().Set<engine::test::LateRecorder>(-10);
         Write("Scenes/Level.json", R"({"roots": [
           {"name": "First", "components": [{"type": "Recorder", "fields": {"order": 1, "other": "second"}}]},
           {"name": "Second", "id": "second", "components": [{"type": "Recorder", "fields": {"order": 2}}]},

@@ -5,11 +5,13 @@
 #include "engine/core/Transform.h"
 #include "engine/resources/TemplateAsset.h"
 
+using engine::test::ContentFixture;
+
 namespace {
 
 using engine::GameObject;
 using engine::TemplateAsset;
-using restest::Everything;
+using engine::test::Everything;
 
 class TemplateTest : public ContentFixture {
 protected:
@@ -46,7 +48,7 @@ void ExpectAuthoredValues(const Everything& e) {
     EXPECT_EQ(e.count(), -42);
     EXPECT_FLOAT_EQ(e.ratio(), 0.25f);
     EXPECT_EQ(e.label(), "board");
-    EXPECT_EQ(e.family(), restest::Family::Speed);
+    EXPECT_EQ(e.family(), engine::test::Family::Speed);
     EXPECT_EQ(static_cast<int>(e.flags()), 5);
     EXPECT_EQ(e.v2(), engine::Vector2(1, 2));
     EXPECT_EQ(e.v3(), engine::Vector3(1, 2, 3));
@@ -58,10 +60,10 @@ void ExpectAuthoredValues(const Everything& e) {
     ASSERT_EQ(e.tiers().size(), 2u);
     EXPECT_EQ(e.tiers()[0].label, "t0");
     ASSERT_EQ(e.tiers()[0].conditions.size(), 1u);
-    EXPECT_EQ(e.tiers()[0].conditions[0].family, restest::Family::Shield);
+    EXPECT_EQ(e.tiers()[0].conditions[0].family, engine::test::Family::Shield);
     EXPECT_EQ(e.tiers()[0].conditions[0].conditions, 1);
     EXPECT_TRUE(e.tiers()[1].conditions.empty());
-    EXPECT_EQ(e.condition().family, restest::Family::Shield);
+    EXPECT_EQ(e.condition().family, engine::test::Family::Shield);
     ASSERT_NE(e.prefab(), nullptr);
     EXPECT_EQ(e.prefab()->root().name(), "Cell");
     ASSERT_NE(e.icon(), nullptr);
@@ -140,7 +142,7 @@ TEST_F(TemplateTest, InstancesOfOtherTemplatesAreBuiltInPlaceWithOverrides) {
     EXPECT_EQ(second.name(), "Peer");
     EXPECT_FALSE(second.activeSelf());
     EXPECT_EQ(second.transform()->localPosition(), engine::Vector3(4, 0, 0));
-    EXPECT_EQ(first.GetComponent<restest::Recorder>()->order, 5);
+    EXPECT_EQ(first.GetComponent<engine::test::Recorder>()->order, 5);
     const Everything* e = clone->GetComponent<Everything>();
     EXPECT_EQ(e->target().get(), &first);
     // An id on an instance, given to a component field, picks the instance's component of that type.
@@ -187,8 +189,8 @@ TEST_F(TemplateTest, FieldsRegisteredOnABaseClassAreSetOnDerivedComponents) {
     auto t = store().Load<TemplateAsset>("Templates/Derived");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->root().name(), "GameObject");
-    EXPECT_EQ(t->GetComponent<restest::Derived>()->baseValue, 7);
-    EXPECT_FLOAT_EQ(t->GetComponent<restest::Derived>()->derivedValue, 1.5f);
+    EXPECT_EQ(t->GetComponent<engine::test::Derived>()->baseValue, 7);
+    EXPECT_FLOAT_EQ(t->GetComponent<engine::test::Derived>()->derivedValue, 1.5f);
 }
 
 TEST_F(TemplateTest, DataAssetsAreLoadedByPathWithReferencesToOtherAssets) {
@@ -197,19 +199,19 @@ TEST_F(TemplateTest, DataAssetsAreLoadedByPathWithReferencesToOtherAssets) {
     Write("MergeDatas.json",
           R"({"type": "Catalogue", "fields": {"families": ["Families/Shield", "Families/Speed"],
       "prefab": "Templates/Cell", "conditions": [{"family": "Speed", "conditions": 1}]}})");
-    auto catalogue = store().Load<restest::Catalogue>("MergeDatas");
+    auto catalogue = store().Load<engine::test::Catalogue>("MergeDatas");
     ASSERT_NE(catalogue, nullptr);
     EXPECT_TRUE(catalogue->loadedHookRan);
     EXPECT_EQ(catalogue->typeName(), "Catalogue");
     ASSERT_EQ(catalogue->families.size(), 2u);
-    EXPECT_EQ(catalogue->families[0], store().Load<restest::Catalogue>("Families/Shield"));
-    EXPECT_EQ(catalogue->families[1]->family, restest::Family::Speed);
+    EXPECT_EQ(catalogue->families[0], store().Load<engine::test::Catalogue>("Families/Shield"));
+    EXPECT_EQ(catalogue->families[1]->family, engine::test::Family::Speed);
     EXPECT_EQ(catalogue->prefab->root().name(), "Cell");
     ASSERT_EQ(catalogue->conditions.size(), 1u);
     EXPECT_EQ(catalogue->conditions[0].conditions, 1);
 
     engine::LogCapture log;
-    EXPECT_EQ(store().Load<restest::OtherData>("MergeDatas"), nullptr);
+    EXPECT_EQ(store().Load<engine::test::OtherData>("MergeDatas"), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "MergeDatas (a Catalogue) is not a OtherData"));
 }
 
@@ -226,7 +228,7 @@ TEST_F(TemplateTest, AlternativeValueFormsDecodeToTheSameValues) {
     EXPECT_EQ(e.color(), engine::Color(1, 0, 0, 0.5f));
     EXPECT_EQ(static_cast<int>(e.flags()), 6);
     EXPECT_EQ(e.target().get(), &t->root());
-    EXPECT_EQ(e.family(), restest::Family::None);
+    EXPECT_EQ(e.family(), engine::test::Family::None);
     EXPECT_EQ(e.icon(), nullptr);
     EXPECT_EQ(e.v2(), engine::Vector2(0.5f, -1.0f));
 }
@@ -239,8 +241,8 @@ TEST_F(TemplateTest, FieldTypesWithTheirOwnDecoderAreDecodedAndRefusedLikeOthers
     Write("Templates/Range.json", R"({"components": [{"type": "Ranged", "fields": {"range": "1.5..4"}}]})");
     auto t = store().Load<TemplateAsset>("Templates/Range");
     ASSERT_NE(t, nullptr);
-    EXPECT_FLOAT_EQ(t->GetComponent<restest::Ranged>()->range.min, 1.5f);
-    EXPECT_FLOAT_EQ(t->GetComponent<restest::Ranged>()->range.max, 4.0f);
+    EXPECT_FLOAT_EQ(t->GetComponent<engine::test::Ranged>()->range.min, 1.5f);
+    EXPECT_FLOAT_EQ(t->GetComponent<engine::test::Ranged>()->range.max, 4.0f);
 
     Write("Templates/BadRange.json", R"({"components": [{"type": "Ranged", "fields": {"range": 3}}]})");
     Write("Templates/NoDots.json", R"({"components": [{"type": "Ranged", "fields": {"range": "3"}}]})");

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace restest {
+namespace engine::test {
 
 VQ_REGISTER_ENUM(Family, {Family::None, "None"}, {Family::Shield, "Shield"}, {Family::Speed, "Speed"})
 VQ_REGISTER_FLAGS(Flags, {Flags::A, "A"}, {Flags::B, "B"}, {Flags::C, "C"})
@@ -56,4 +56,4 @@ VQ_REGISTER_DATA_ASSET(Catalogue, field(&Catalogue::families, "families"),
                        field(&Catalogue::conditions, "conditions"))
 VQ_REGISTER_DATA_ASSET(OtherData, field(&OtherData::text, "text"))
 
-}  // namespace restest
+}  // namespace engine::test

@@ -20,7 +20,7 @@
 #include "engine/resources/TemplateAsset.h"
 #include "engine/resources/TextAsset.h"
 
-namespace restest {
+namespace engine::test {
 
 enum class Family { None = 0, Shield = 2, Speed = 7 };
 enum class Flags { A = 1, B = 2, C = 4 };
@@ -140,4 +140,4 @@ public:
     std::string text;
 };
 
-}  // namespace restest
+}  // namespace engine::test

@@ -7,7 +7,8 @@
 #include "engine/storage/DataDirectory.h"
 #include "tests/support/TempDirectory.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 struct ResolveCase {
@@ -60,4 +61,3 @@ TEST(DataDirectory, PrepareCreatesMissingFoldersAndReportsOnesThatCannotBe) {
 }
 
 }  // namespace
-}  // namespace engine

@@ -14,7 +14,8 @@
 #include "engine/storage/PersistentStore.h"
 #include "tests/support/TempDirectory.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 class KeyValueStoreBatch : public ::testing::Test {
@@ -178,4 +179,3 @@ TEST(PersistentStore, AFrameWritesAreCommittedTogetherAfterItsAfterUpdateSteps) 
 }
 
 }  // namespace
-}  // namespace engine

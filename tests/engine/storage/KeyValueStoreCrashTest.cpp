@@ -10,7 +10,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "tests/support/TempDirectory.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 std::string IntKey(int round, int i) {
@@ -89,4 +90,3 @@ TEST(KeyValueStore, AWriterKilledMidBurstLosesNoAcknowledgedWrite) {
 }
 
 }  // namespace
-}  // namespace engine

@@ -12,7 +12,8 @@
 #include "engine/storage/StoreQuarantine.h"
 #include "tests/support/TempDirectory.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 constexpr size_t kPageSize = 4096;
@@ -317,4 +318,3 @@ TEST(StoreQuarantine, AsideNamesCarryTheTimeAndNeverReuseATakenName) {
 }
 
 }  // namespace
-}  // namespace engine

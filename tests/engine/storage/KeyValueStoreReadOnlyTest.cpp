@@ -11,7 +11,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "tests/support/TempDirectory.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 constexpr uid_t kNobody = 65534;
@@ -171,4 +172,3 @@ TEST(KeyValueStore, AnUnreadableFileInAReadOnlyFolderStartsEmptyAndSaysWhy) {
 }
 
 }  // namespace
-}  // namespace engine

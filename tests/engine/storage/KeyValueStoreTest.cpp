@@ -8,7 +8,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "tests/support/TempDirectory.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 class KeyValueStoreTest : public ::testing::Test {
@@ -182,9 +183,7 @@ TEST(KeyValueStore, UseBeforeOpeningIsLoggedAndHarmless) {
 }
 
 }  // namespace
-}  // namespace engine
 
-namespace engine {
 namespace {
 
 TEST(KeyValueStoreEntries, AreDescribedInKeyOrderWithTheirKindsSoTwoStoresCompare) {
@@ -204,4 +203,3 @@ TEST(KeyValueStoreEntries, AreDescribedInKeyOrderWithTheirKindsSoTwoStoresCompar
 }
 
 }  // namespace
-}  // namespace engine

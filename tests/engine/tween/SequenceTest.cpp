@@ -5,7 +5,7 @@
 #include "engine/log/Log.h"
 
 using namespace engine;
-using namespace tween_test;
+using namespace engine::test;
 
 namespace {
 struct SequenceTest : TweenTest {

@@ -4,7 +4,7 @@
 #include "TweenFixture.h"
 
 using namespace engine;
-using namespace tween_test;
+using namespace engine::test;
 
 namespace {
 // The object sits under a parent at (10, 0, 0) turned 90 degrees about Y, which maps local (x, y, z)

@@ -9,7 +9,7 @@
 #include "tests/support/Frames.h"
 #include "tests/support/VectorNear.h"
 
-namespace tween_test {
+namespace engine::test {
 
 constexpr float kDt = 0.1f;
 
@@ -18,10 +18,8 @@ struct TweenTest : ::testing::Test {
     engine::GameObject* obj = engine.CreateGameObject("obj");
     engine::Transform* t = obj->transform();
 
-    void Run(float seconds) { engine::test::StepFor(engine, seconds, kDt); }
+    void Run(float seconds) { StepFor(engine, seconds, kDt); }
 };
-
-using engine::test::ExpectNear;
 
 inline void ExpectRotation(const engine::Quaternion& actual, const engine::Quaternion& expected) {
     EXPECT_LT(engine::Quaternion::Angle(actual, expected), 0.05f)
@@ -29,4 +27,4 @@ inline void ExpectRotation(const engine::Quaternion& actual, const engine::Quate
         << actual.eulerAngles().z;
 }
 
-}  // namespace tween_test
+}  // namespace engine::test

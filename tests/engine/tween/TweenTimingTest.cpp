@@ -4,7 +4,7 @@
 #include "engine/log/Log.h"
 
 using namespace engine;
-using namespace tween_test;
+using namespace engine::test;
 
 namespace {
 // A value tweened from 0 to 10 over 1 s, linear, with counters on its callbacks.

@@ -21,6 +21,8 @@ std::vector<std::string> Names(const std::vector<RaycastResult>& hits) {
 
 }  // namespace
 
+namespace {
+
 struct RaycastTest : UiFixture {
     // Background panel with a button (and its label) and a later sibling overlapping the button.
     Image* panel = PlaceWidget<Image>("panel", nullptr, 0, 0, 1248, 1000);
@@ -28,6 +30,8 @@ struct RaycastTest : UiFixture {
     Text* label = PlaceWidget<Text>("label", button->gameObject(), 0, 0, 400, 200);
     Image* badge = PlaceWidget<Image>("badge", panel->gameObject(), 450, 250, 100, 100);
 };
+
+}  // namespace
 
 TEST_F(RaycastTest, HitsAreListedFrontToBack) {
     EXPECT_EQ(Names(events.RaycastAll({200, 150})), (std::vector<std::string>{"label", "button", "panel"}));

@@ -13,6 +13,8 @@
 using namespace engine;
 using engine::test::UiFixture;
 
+namespace {
+
 struct ButtonTest : UiFixture {
     GameObject* object = Place("button", nullptr, 100, 100, 400, 200);
     Image* image = object->AddComponent<Image>();
@@ -23,6 +25,8 @@ struct ButtonTest : UiFixture {
         button->onClick.Subscribe([this] { ++clicks; });
     }
 };
+
+}  // namespace
 
 TEST_F(ButtonTest, PressAndReleaseOnTheButtonClicksOnce) {
     input.QueuePointerDown({200, 150});
@@ -169,6 +173,8 @@ TEST(SliderValue, IsClampedAndRoundedHalfToEvenWithWholeNumbers) {
     EXPECT_FLOAT_EQ(slider->value(), 5);
 }
 
+namespace {
+
 struct SliderTest : UiFixture {
     GameObject* object = Place("slider", nullptr, 100, 100, 1000, 50);
     Slider* slider = object->AddComponent<Slider>();
@@ -180,6 +186,8 @@ struct SliderTest : UiFixture {
         slider->SetMaxValue(100);
     }
 };
+
+}  // namespace
 
 TEST_F(SliderTest, PressingAndDraggingSetsTheValueAlongTheSlider) {
     input.QueuePointerDown({350, 120});

@@ -17,8 +17,8 @@ protected:
         scene.engine.CreateInBatch(
             [&] { home = scene.engine.CreateGameObject("MenuHome")->AddComponent<MenuHome>(); });
     }
-    static vqtest::SceneSetup Setup(engine::GameObject*& popup) {
-        vqtest::SceneSetup s;
+    static Velquin::GameUtils::test::SceneSetup Setup(engine::GameObject*& popup) {
+        Velquin::GameUtils::test::SceneSetup s;
         s.addManagers = [&popup](engine::Engine& e, engine::GameObject* hubRoot) {
             auto* manager =
                 e.CreateGameObject("NoInternet", hubRoot)->AddComponent<GameUtils::NoInternetManager>();
@@ -30,7 +30,7 @@ protected:
     engine::Reachability& network() { return scene.engine.GetSystem<engine::Platform>().reachability(); }
 
     engine::GameObject* popup = nullptr;
-    vqtest::ServiceScene scene;
+    Velquin::GameUtils::test::ServiceScene scene;
     MenuHome* home = nullptr;
 };
 
@@ -40,10 +40,10 @@ TEST_F(MenuHomeTest, TheHomeScreenChecksTheNetworkAfterEveryFrame) {
     scene.Run(0.1f);
     EXPECT_FALSE(popup->activeSelf());
     network().SetForcedOff(true);
-    scene.engine.Step(vqtest::kDt);
+    scene.engine.Step(Velquin::GameUtils::test::kDt);
     EXPECT_TRUE(popup->activeSelf()) << "checked after the frame's updates";
     network().SetForcedOff(false);
-    scene.engine.Step(vqtest::kDt);
+    scene.engine.Step(Velquin::GameUtils::test::kDt);
     EXPECT_FALSE(popup->activeSelf());
 }
 
@@ -51,17 +51,19 @@ TEST_F(MenuHomeTest, NoCheckWhileAFullScreenAdIsUpNorWhileTheMenuIsHidden) {
     scene.Run(scene.ads->delayInterstitial() + 0.1f);
     scene.ads->ShowInterstitial();
     ASSERT_TRUE(scene.ads->ShowInterstitial());
-    for (int i = 0; i < 100 && !scene.ads->interstitialVisible(); ++i) scene.engine.Step(vqtest::kDt);
+    for (int i = 0; i < 100 && !scene.ads->interstitialVisible(); ++i)
+        scene.engine.Step(Velquin::GameUtils::test::kDt);
     ASSERT_TRUE(scene.ads->interstitialVisible());
     network().SetForcedOff(true);
     scene.Run(0.2f);
     EXPECT_FALSE(popup->activeSelf()) << "skipped while the interstitial is on screen";
-    for (int i = 0; i < 500 && scene.ads->interstitialVisible(); ++i) scene.engine.Step(vqtest::kDt);
-    scene.engine.Step(vqtest::kDt);
+    for (int i = 0; i < 500 && scene.ads->interstitialVisible(); ++i)
+        scene.engine.Step(Velquin::GameUtils::test::kDt);
+    scene.engine.Step(Velquin::GameUtils::test::kDt);
     EXPECT_TRUE(popup->activeSelf()) << "checked again once it closed";
 
     network().SetForcedOff(false);
-    scene.engine.Step(vqtest::kDt);
+    scene.engine.Step(Velquin::GameUtils::test::kDt);
     ASSERT_FALSE(popup->activeSelf());
     home->Hide();
     network().SetForcedOff(true);

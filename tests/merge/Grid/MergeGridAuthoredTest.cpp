@@ -17,7 +17,9 @@
 #include "merge/Objects/MergeGridObject.h"
 #include "tests/support/TempDirectory.h"
 
-namespace Velquin {
+using namespace Velquin;
+
+namespace {
 
 // Listens to the slot on its node from its own creation step, as equipment and unlock slots do.
 class MergeSlotProbe : public VQBehaviour {
@@ -36,12 +38,6 @@ protected:
     }
 };
 VQ_REGISTER_COMPONENT(MergeSlotProbe)
-
-}  // namespace Velquin
-
-using namespace Velquin;
-
-namespace {
 
 // A 2 x 2 board whose slots are authored in the scene, listed in another order than the cells.
 std::string BoardScene(const std::string& gridFields, const std::string& slots) {

@@ -67,16 +67,18 @@ protected:
     MergeGridObject* InSlot(int x) { return board->GetSlot(x, 0, true)->gridObject(); }
     // Runs until the rewarded ad has come up (game time then stands still).
     void RunUntilAdShown() {
-        for (int i = 0; i < 500 && !scene.mediation->ShownAd(); ++i) scene.engine.Step(vqtest::kDt);
+        for (int i = 0; i < 500 && !scene.mediation->ShownAd(); ++i)
+            scene.engine.Step(Velquin::GameUtils::test::kDt);
         ASSERT_TRUE(scene.mediation->ShownAd());
     }
     void RunUntilAdClosed() {
-        for (int i = 0; i < 500 && scene.mediation->ShownAd(); ++i) scene.engine.Step(vqtest::kDt);
-        scene.engine.Step(vqtest::kDt);
+        for (int i = 0; i < 500 && scene.mediation->ShownAd(); ++i)
+            scene.engine.Step(Velquin::GameUtils::test::kDt);
+        scene.engine.Step(Velquin::GameUtils::test::kDt);
     }
 
     float timeToLive = 60.0f;
-    vqtest::ServiceScene scene;
+    Velquin::GameUtils::test::ServiceScene scene;
     MergeTestWorld world;
     MergeGrid* board = nullptr;
 };
@@ -153,7 +155,7 @@ TEST_F(BubbleTest, TheBubbleWobblesEachAxisOnItsOwnWithinTenPercent) {
     EXPECT_LE(s.z, 0.8f);
     bool moved = false;
     for (int i = 0; i < 300; ++i) {
-        scene.engine.Step(vqtest::kDt);
+        scene.engine.Step(Velquin::GameUtils::test::kDt);
         const engine::Vector3 v = dome->localScale();
         for (float axis : {v.x, v.y, v.z}) {
             ASSERT_GE(axis, 0.72f - 1e-4f);
@@ -233,7 +235,7 @@ TEST_F(BubbleTest, PoppingABubbleWhoseFamilyVanishedLeavesItsSlotEmpty) {
                   [](const auto& f) { return f->mergeFamilyType == MergeFamily::Attack; });
     engine::LogCapture log;
     bubble->_PopBubble();
-    scene.engine.Step(vqtest::kDt);
+    scene.engine.Step(Velquin::GameUtils::test::kDt);
     EXPECT_TRUE(board->GetSlot(0, 0, true)->IsEmpty());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cant find any MergeFamilly of type Attack"));
 }

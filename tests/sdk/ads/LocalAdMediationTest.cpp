@@ -6,7 +6,8 @@
 #include "engine/log/Log.h"
 #include "tests/sdk/SdkFixture.h"
 
-namespace sdktest {
+using namespace sdk::test;
+
 namespace {
 
 using sdk::AdErrorCode;
@@ -354,4 +355,3 @@ TEST_F(AdMediationTest, BannerCallsBeforeCreationChangeNothing) {
 }
 
 }  // namespace
-}  // namespace sdktest

@@ -3,7 +3,8 @@
 
 #include "tests/sdk/SdkFixture.h"
 
-namespace sdktest {
+using namespace sdk::test;
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -115,4 +116,3 @@ TEST_F(TenjinTest, ForwardsTheAdSdkImpressionsOnceSubscribed) {
 }
 
 }  // namespace
-}  // namespace sdktest

@@ -6,7 +6,8 @@
 
 #include "tests/sdk/SdkFixture.h"
 
-namespace sdktest {
+using namespace sdk::test;
+
 namespace {
 
 // A real HTTP server on 127.0.0.1 serving one video and a missing address.
@@ -150,4 +151,3 @@ TEST_F(VideoPlayerTest, PlayerReleasedDuringItsDownloadIsNeverCalledBack) {
 }
 
 }  // namespace
-}  // namespace sdktest

@@ -44,7 +44,7 @@ struct ABSetup {
 class ABScene {
 public:
     explicit ABScene(const ABSetup& setup) {
-        hubtest::HubSetup hubSetup;
+        Velquin::GameUtils::test::HubSetup hubSetup;
         hubSetup.randomSeed = setup.seed;
         hubSetup.storeFile = setup.storeFile;
         hubSetup.platform.application.buildKind = setup.build;
@@ -53,11 +53,11 @@ public:
         hubSetup.config->ABSamples = setup.samples;
         hubSetup.config->ABVersion = setup.version;
         hubSetup.config->ABForcedSample = setup.forced;
-        hubSetup.managers = [&](engine::Engine& e, const hubtest::HubObjects& made) {
+        hubSetup.managers = [&](engine::Engine& e, const Velquin::GameUtils::test::HubObjects& made) {
             ab = e.CreateGameObject("ABTesting", made.root)->AddComponent<TestABTesting>();
             ab->draw = setup.draw;
         };
-        hub = hubtest::BuildHub(engine, hubSetup).hub;
+        hub = Velquin::GameUtils::test::BuildHub(engine, hubSetup).hub;
     }
     VQConfig& config() { return *hub->vqConfig; }
     engine::KeyValueStore& store() { return engine.GetSystem<engine::PersistentStore>().store(); }

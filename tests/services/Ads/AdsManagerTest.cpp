@@ -3,7 +3,8 @@
 #include "engine/log/Log.h"
 #include "tests/services/Hub/ServiceScene.h"
 
-using namespace vqtest;
+using namespace Velquin::GameUtils;
+using namespace Velquin::GameUtils::test;
 
 namespace {
 

@@ -57,7 +57,7 @@ struct HubWiring : ::testing::Test {
         advertising.answerDelay = 0.1;
         engine.GetSystem<engine::Platform>().advertisingIdentifier().SetSettings(advertising);
 
-        hubtest::HubSetup setup;
+        Velquin::GameUtils::test::HubSetup setup;
         setup.platform.application.identifier = "com.velquin.game";
         setup.platform.application.version = "1.4.2";
         setup.platform.application.installerName = "com.android.vending";
@@ -65,7 +65,7 @@ struct HubWiring : ::testing::Test {
         setup.config->activeLogs = VQLogCategories::GURequests;
         setup.config->MmpAdjust = true;
         setup.config->ABSamples = {"bigger_board"};
-        setup.managers = [this](engine::Engine& e, const hubtest::HubObjects& made) {
+        setup.managers = [this](engine::Engine& e, const Velquin::GameUtils::test::HubObjects& made) {
             ab = e.CreateGameObject("ABTesting", made.root)->AddComponent<ABTestingManager>();
             requests = e.CreateGameObject("Requests", made.root)->AddComponent<RequestManager>();
             analytics = e.CreateGameObject("Analytics", made.root)->AddComponent<AnalyticsManager>();
@@ -77,7 +77,7 @@ struct HubWiring : ::testing::Test {
             tenjin = tenjinObject->AddComponent<TenjinManager>();
             mmp->tenjinManager = tenjin;
         };
-        const hubtest::HubObjects made = hubtest::BuildHub(engine, setup);
+        const Velquin::GameUtils::test::HubObjects made = Velquin::GameUtils::test::BuildHub(engine, setup);
         hub = made.hub;
         data = made.data;
     }

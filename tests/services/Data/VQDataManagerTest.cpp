@@ -4,7 +4,8 @@
 
 #include "tests/services/Hub/ServiceScene.h"
 
-using namespace vqtest;
+using namespace Velquin::GameUtils;
+using namespace Velquin::GameUtils::test;
 
 namespace {
 

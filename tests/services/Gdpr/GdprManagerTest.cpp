@@ -39,15 +39,15 @@ struct GdprSetup {
 class GdprScene {
 public:
     explicit GdprScene(const GdprSetup& setup = {}) {
-        hubtest::HubSetup hubSetup;
-        hubSetup.content = hubtest::ShippedContent();
+        Velquin::GameUtils::test::HubSetup hubSetup;
+        hubSetup.content = Velquin::GameUtils::test::ShippedContent();
         if (!setup.overlay.empty()) hubSetup.overlays.push_back(setup.overlay);
         hubSetup.seed = setup.seed;
         hubSetup.platform.application.productName = "Velquin";
         hubSetup.browserCalls = &browserCalls;
         hubSetup.language = setup.language;
         hubSetup.localSdks = false;
-        hubSetup.managers = [&](engine::Engine& e, const hubtest::HubObjects& made) {
+        hubSetup.managers = [&](engine::Engine& e, const Velquin::GameUtils::test::HubObjects& made) {
             data = made.data;
             engine::GameObject* i18nObject = e.CreateGameObject("I18n", made.root);
             i18n = i18nObject->AddComponent<I18nManager>();
@@ -59,7 +59,7 @@ public:
             if (!gdpr) gdpr = e.CreateGameObject("Gdpr", made.root)->AddComponent<GdprManager>();
             for (const std::string& text : setup.extraTexts) AddText(text);
         };
-        hub = hubtest::BuildHub(engine, hubSetup).hub;
+        hub = Velquin::GameUtils::test::BuildHub(engine, hubSetup).hub;
     }
 
     engine::KeyValueStore& store() { return engine.GetSystem<engine::PersistentStore>().store(); }

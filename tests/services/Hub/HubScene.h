@@ -20,14 +20,12 @@
 #include "services/Data/VQDataManager.h"
 #include "services/Hub/VQConfig.h"
 #include "services/Hub/VQManager.h"
+#include "tests/services/Analytics/ApiTestSupport.h"
 
-namespace hubtest {
+namespace Velquin::GameUtils::test {
 
-using namespace Velquin::GameUtils;
-
-inline std::filesystem::path ShippedContent() {
-    return std::filesystem::path(VQ_SOURCE_DIR) / "content" / "Resources";
-}
+// The frame the service scenes step by.
+inline constexpr float kDt = 0.02f;
 
 struct HubObjects {
     engine::GameObject* root = nullptr;  // "VQManager"
@@ -89,4 +87,4 @@ inline HubObjects BuildHub(engine::Engine& engine, const HubSetup& setup) {
     return made;
 }
 
-}  // namespace hubtest
+}  // namespace Velquin::GameUtils::test

@@ -14,11 +14,7 @@
 #include "tests/services/Hub/HubScene.h"
 #include "tests/support/Frames.h"
 
-namespace managertest {
-
-using namespace Velquin::GameUtils;
-
-inline constexpr float kDt = 0.02f;
+namespace Velquin::GameUtils::test {
 
 // Every feature offered, no ad unit (so no ad network and no attribution start-up by itself).
 inline std::shared_ptr<VQConfig> OfferedConfig() {
@@ -38,19 +34,19 @@ public:
                           std::function<void(engine::KeyValueStore&)> seed = {})
         : config(config) {
         engine.GetSystem<engine::AudioSystem>();
-        hubtest::HubSetup setup;
+        HubSetup setup;
         setup.config = this->config;
-        setup.content = hubtest::ShippedContent();
+        setup.content = ShippedContent();
         setup.seed = std::move(seed);
         setup.platform.application.version = "2.4.1";
         setup.platform.application.identifier = "com.velquin.test";
         setup.language = engine::SystemLanguage::English;
-        setup.managers = [&](engine::Engine&, const hubtest::HubObjects& made) {
+        setup.managers = [&](engine::Engine&, const HubObjects& made) {
             root = made.root;
             data = made.data;
             if (build) build(*this);
         };
-        hub = hubtest::BuildHub(engine, setup).hub;
+        hub = BuildHub(engine, setup).hub;
         // A second live scene's hub would destroy itself with every manager under it.
         if (VQManager::instance.get() != hub) ADD_FAILURE() << "another scene's hub is still alive";
     }
@@ -75,4 +71,4 @@ public:
     VQDataManager* data = nullptr;
 };
 
-}  // namespace managertest
+}  // namespace Velquin::GameUtils::test

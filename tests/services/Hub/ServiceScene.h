@@ -24,9 +24,7 @@
 #include "tests/services/Hub/HubScene.h"
 #include "tests/support/Frames.h"
 
-namespace vqtest {
-
-using namespace Velquin::GameUtils;
+namespace Velquin::GameUtils::test {
 
 // An attribution manager that records what it is asked.
 struct RecordingMmp : MmpBaseManager {
@@ -67,11 +65,9 @@ struct TestGdpr : GdprManager {
         if (action) action();
     }
 };
-}  // namespace vqtest
+}  // namespace Velquin::GameUtils::test
 
-namespace vqtest {
-
-inline constexpr float kDt = 0.02f;
+namespace Velquin::GameUtils::test {
 
 // A configuration with the three ad formats of the local ad network.
 inline std::shared_ptr<VQConfig> AdsConfig() {
@@ -112,7 +108,7 @@ struct SceneSetup {
 class ServiceScene {
 public:
     explicit ServiceScene(SceneSetup setup = {}) {
-        hubtest::HubSetup hubSetup;
+        HubSetup hubSetup;
         hubSetup.config = setup.config;
         hubSetup.storeFile = setup.storeFile;
         hubSetup.seed = setup.seed;
@@ -127,12 +123,12 @@ public:
             mediation = &sdk::LocalSdks::Install(e).localAdMediation();
             mediation->SetSettings(setup.ads);
         };
-        hubSetup.managers = [&](engine::Engine&, const hubtest::HubObjects& made) {
+        hubSetup.managers = [&](engine::Engine&, const HubObjects& made) {
             root = made.root;
             Build(setup.addManagers);
             if (setup.authorAds) setup.authorAds(*ads);
         };
-        hub = hubtest::BuildHub(engine, hubSetup).hub;
+        hub = BuildHub(engine, hubSetup).hub;
     }
 
     engine::KeyValueStore& store() { return engine.GetSystem<engine::PersistentStore>().store(); }
@@ -182,4 +178,4 @@ private:
     }
 };
 
-}  // namespace vqtest
+}  // namespace Velquin::GameUtils::test

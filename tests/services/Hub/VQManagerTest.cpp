@@ -11,7 +11,8 @@
 #include "tests/services/Hub/ServiceScene.h"
 #include "tests/support/TempDirectory.h"
 
-using namespace vqtest;
+using namespace Velquin::GameUtils;
+using namespace Velquin::GameUtils::test;
 using namespace std::chrono;
 
 namespace {

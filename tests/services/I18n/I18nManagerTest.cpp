@@ -9,7 +9,8 @@
 #include "tests/services/I18n/I18nScene.h"
 #include "tests/support/TempDirectory.h"
 
-using namespace i18ntest;
+using namespace Velquin::GameUtils;
+using namespace Velquin::GameUtils::test;
 using engine::SystemLanguage;
 
 namespace {
@@ -135,6 +136,8 @@ TEST(I18nShippedContent, EnglishAndFrenchTranslateTheSameKeysAndHaveFlags) {
     EXPECT_EQ(scene.loader->GetString("MUSIC", "FR"), "Musique");
 }
 
+namespace {
+
 class I18nTables : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -155,6 +158,8 @@ protected:
 private:
     engine::test::TempDirectory _folder;
 };
+
+}  // namespace
 
 TEST_F(I18nTables, GameEntriesWinOverBaseEntriesAndEmptyTextsGiveTheKey) {
     I18nScene scene(StoredWithTables("EN"));
@@ -227,10 +232,14 @@ TEST(I18nFirstRun, ALabelCreatedBeforeTheManagersStillShowsTheSystemLanguage) {
     EXPECT_EQ(label->text, "Jouer");
 }
 
+namespace {
+
 class I18nLabels : public ::testing::Test {
 protected:
     I18nScene scene{Stored("FR")};
 };
+
+}  // namespace
 
 TEST_F(I18nLabels, ALabelShowsTheTranslationOfItsAuthoredTextOrKeepsIt) {
     engine::Text* play = scene.AddLabel("PLAY");

@@ -14,11 +14,7 @@
 #include "services/I18n/I18nResourcesManager.h"
 #include "tests/services/Hub/HubScene.h"
 
-namespace i18ntest {
-
-using namespace Velquin::GameUtils;
-
-using hubtest::ShippedContent;
+namespace Velquin::GameUtils::test {
 
 struct I18nSetup {
     std::filesystem::path content = ShippedContent();
@@ -32,13 +28,13 @@ struct I18nSetup {
 class I18nScene {
 public:
     explicit I18nScene(I18nSetup setup = {}) {
-        hubtest::HubSetup hubSetup;
+        HubSetup hubSetup;
         hubSetup.content = setup.content;
         hubSetup.seed = setup.seed;
         hubSetup.language = setup.system;
         hubSetup.localSdks = false;
         hubSetup.beforeHub = setup.beforeHub;
-        hubSetup.managers = [this](engine::Engine&, const hubtest::HubObjects& made) {
+        hubSetup.managers = [this](engine::Engine&, const HubObjects& made) {
             data = made.data;
             engine::GameObject* i18nObject = engine.CreateGameObject("I18n", made.root);
             i18n = i18nObject->AddComponent<I18nManager>();
@@ -47,7 +43,7 @@ public:
             i18n->i18NResourcesManager = loader;
             menu = engine.CreateGameObject("Menu");
         };
-        hub = hubtest::BuildHub(engine, hubSetup).hub;
+        hub = BuildHub(engine, hubSetup).hub;
     }
 
     engine::KeyValueStore& store() { return engine.GetSystem<engine::PersistentStore>().store(); }
@@ -68,4 +64,4 @@ public:
     engine::GameObject* menu = nullptr;
 };
 
-}  // namespace i18ntest
+}  // namespace Velquin::GameUtils::test

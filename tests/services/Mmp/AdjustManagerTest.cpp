@@ -5,7 +5,8 @@
 #include "engine/log/Log.h"
 #include "tests/services/Mmp/MmpScene.h"
 
-using namespace managertest;
+using namespace Velquin::GameUtils;
+using namespace Velquin::GameUtils::test;
 
 TEST(AdjustManager, StartsInProductionWithItsLogSuppressedAndNeverLogsTheToken) {
     MmpRig rig;

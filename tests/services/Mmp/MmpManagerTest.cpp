@@ -6,7 +6,8 @@
 #include "services/Ads/AdsManager.h"
 #include "tests/services/Mmp/MmpScene.h"
 
-using namespace managertest;
+using namespace Velquin::GameUtils;
+using namespace Velquin::GameUtils::test;
 
 namespace {
 

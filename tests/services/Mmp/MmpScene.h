@@ -8,7 +8,7 @@
 #include "services/Mmp/TenjinManager.h"
 #include "tests/services/Hub/ManagerScene.h"
 
-namespace managertest {
+namespace Velquin::GameUtils::test {
 
 inline constexpr const char* kTenjinKey = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
 inline constexpr const char* kAdjustToken = "adjust-token-7f3a";
@@ -46,4 +46,4 @@ struct MmpRig {
     ManagerScene scene;
 };
 
-}  // namespace managertest
+}  // namespace Velquin::GameUtils::test

@@ -6,7 +6,8 @@
 #include "engine/platform/Platform.h"
 #include "tests/services/Hub/ManagerScene.h"
 
-using namespace managertest;
+using namespace Velquin::GameUtils;
+using namespace Velquin::GameUtils::test;
 
 namespace {
 

@@ -21,7 +21,8 @@
 #include "tests/services/Hub/ManagerScene.h"
 #include "tests/support/TempDirectory.h"
 
-using namespace managertest;
+using namespace Velquin::GameUtils;
+using namespace Velquin::GameUtils::test;
 
 namespace {
 
@@ -117,10 +118,6 @@ private:
         settings->tPrivacyMessage = privacyMessage;
     }
 };
-
-std::filesystem::path ShippedContent() {
-    return std::filesystem::path(VQ_SOURCE_DIR) / "content" / "Resources";
-}
 
 // A content root with a single (English) table, written into `folder`.
 std::filesystem::path EnglishOnlyContent(const engine::test::TempDirectory& folder) {

@@ -10,7 +10,8 @@
 #include "services/Sound/SoundResourcesManager.h"
 #include "tests/services/Hub/ManagerScene.h"
 
-using namespace managertest;
+using namespace Velquin::GameUtils;
+using namespace Velquin::GameUtils::test;
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include "sdk/haptics/LocalHaptics.h"
 #include "tests/services/Hub/ManagerScene.h"
 
-using namespace managertest;
+using namespace Velquin::GameUtils;
+using namespace Velquin::GameUtils::test;
 using sdk::HapticPreset;
 
 namespace {
