@@ -10,15 +10,20 @@
 #include "app/desktop/FontAtlas.h"
 #include "app/desktop/QuadBatch.h"
 #include "app/desktop/SceneRenderer.h"
-#include "app/desktop/SdkScreens.h"
+#include "app/desktop/SdkScreenPainter.h"
 #include "app/desktop/TextureCache.h"
 #include "app/desktop/UiRenderer.h"
 #include "app/desktop/WindowEvents.h"
+#include "app/velquin/FrontEndInput.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/math/Color.h"
 
 namespace velquin::desktop {
+namespace {
+// While in the background the loop only waits for the window to come back.
+constexpr int kPausedWaitMs = 100;
+}  // namespace
 
 DesktopBackend::DesktopBackend() = default;
 DesktopBackend::~DesktopBackend() {
@@ -83,9 +88,9 @@ bool DesktopBackend::Init(engine::Engine& engine, const WindowSettings& settings
     _ui = std::make_unique<UiRenderer>(*_batch, *_font, *_textures);
     _scene = std::make_unique<SceneRenderer>(*_batch, *_textures);
     if (!_scene->Init()) return Fail("the scene shaders do not build");
-    _sdkScreens = std::make_unique<SdkScreens>();
-    _input = std::make_unique<DesktopInput>(engine, *_sdkScreens);
-    _windowEvents = std::make_unique<WindowEvents>(engine);
+    _input = std::make_unique<DesktopInput>();
+    _windowEvents = std::make_unique<WindowEvents>();
+    _captureLast = settings.captureLastFrame;
     UpdateScreenSize();
     return true;
 }
@@ -101,7 +106,6 @@ void DesktopBackend::Shutdown() {
 
     _input.reset();
     _windowEvents.reset();
-    _sdkScreens.reset();
     _scene.reset();
     _ui.reset();
     _textures.reset();
@@ -128,19 +132,29 @@ void DesktopBackend::UpdateScreenSize() {
         screen.dpi = ddpi;
 }
 
-void DesktopBackend::NewFrame() {
+void DesktopBackend::NewFrame(FrontEndInput& input) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) ProcessEvent(event);
+    while (SDL_PollEvent(&event)) ProcessEvent(event, input);
     UpdateScreenSize();
 }
 
-void DesktopBackend::WaitEvent(int milliseconds) {
+void DesktopBackend::WaitEvent(int milliseconds, FrontEndInput& input) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, milliseconds)) ProcessEvent(event);
+    if (SDL_WaitEventTimeout(&event, milliseconds)) ProcessEvent(event, input);
 }
 
-void DesktopBackend::ProcessEvent(const SDL_Event& event) {
-    if (_input->Handle(event, _windowSize, _drawable, _frame)) return;
+void DesktopBackend::WhilePaused(FrontEndInput& input) {
+    WaitEvent(kPausedWaitMs, input);
+    if (windowVisible()) Render(input.screens());
+}
+
+void DesktopBackend::Present(engine::Engine&, const sdk::SdkScreens& screens, bool last) {
+    if (last && _captureLast) CaptureNextFrame();
+    Render(screens);
+}
+
+void DesktopBackend::ProcessEvent(const SDL_Event& event, FrontEndInput& input) {
+    if (_input->Handle(event, input, _windowSize, _drawable, _frame)) return;
     if (_windowEvents->Handle(event) && _windowEvents->TakeResized()) UpdateScreenSize();
 }
 
@@ -187,7 +201,7 @@ void DesktopBackend::PresentFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void DesktopBackend::Render() {
+void DesktopBackend::Render(const sdk::SdkScreens& screens) {
     if (!_window || !_engine) return;
     const bool letterboxed = !(_frame == Frame{0, 0, _drawable.width, _drawable.height});
     const bool offScreen = letterboxed && BindFrameTarget();
@@ -197,7 +211,8 @@ void DesktopBackend::Render() {
     const bool hasCamera = _scene->Render(*_engine, w, h);
     if (hasCamera) _ui->RenderWorldCanvases(*_engine, _scene->viewProjection(), w, h);
     _ui->RenderOverlays(*_engine, w, h);
-    _sdkScreens->Render(*_engine, *_batch, *_ui);
+    PaintSdkScreens(screens.Picture(*_engine), _engine->screen().width, _engine->screen().height, *_batch,
+                    *_ui);
     if (offScreen) PresentFrame();
     if (_captureNext) {
         _captureNext = false;

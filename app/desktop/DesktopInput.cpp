@@ -4,29 +4,10 @@
 
 #include <string>
 
-#include "app/desktop/SdkScreens.h"
-#include "engine/core/Engine.h"
+#include "app/velquin/FrontEndInput.h"
 #include "engine/input/Input.h"
 
 namespace velquin::desktop {
-
-void DesktopInput::PointerDown(engine::Vector2 p) {
-    if (_screens.PointerDown(_engine, p)) return;
-    _engine.GetSystem<engine::Input>().QueuePointerDown(p);
-}
-
-void DesktopInput::PointerMove(engine::Vector2 p) {
-    if (_screens.PointerMove(_engine, p)) return;
-    _engine.GetSystem<engine::Input>().QueuePointerMove(p);
-}
-
-void DesktopInput::PointerUp(engine::Vector2 p) {
-    engine::Input& input = _engine.GetSystem<engine::Input>();
-    // A press the game saw ends in the game even when a screen took the release, so nothing stays
-    // held under an ad that opened meanwhile.
-    if (_screens.PointerUp(_engine, p) && !input.GetPointer()) return;
-    input.QueuePointerUp(p);
-}
 
 int DesktopInput::FingerIndex(int64_t sdlFinger) {
     auto [it, added] = _fingers.try_emplace(sdlFinger, _nextFinger);
@@ -34,21 +15,22 @@ int DesktopInput::FingerIndex(int64_t sdlFinger) {
     return it->second;
 }
 
-bool DesktopInput::Handle(const SDL_Event& event, Size window, Size drawable, const Frame& frame) {
-    engine::Input& input = _engine.GetSystem<engine::Input>();
+bool DesktopInput::Handle(const SDL_Event& event, FrontEndInput& input, Size window, Size drawable,
+                          const Frame& frame) {
+    using Kind = engine::InputEventKind;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
                 return true;
             _mouseHeld = true;
-            PointerDown(IntoFrame(
+            input.PointerDown(IntoFrame(
                 WindowToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
                                window, drawable),
                 frame));
             return true;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || _pointerFinger >= 0) return true;
-            PointerMove(IntoFrame(
+            input.PointerMove(IntoFrame(
                 WindowToScreen({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
                                window, drawable),
                 frame));
@@ -58,7 +40,7 @@ bool DesktopInput::Handle(const SDL_Event& event, Size window, Size drawable, co
                 !_mouseHeld)
                 return true;
             _mouseHeld = false;
-            PointerUp(IntoFrame(
+            input.PointerUp(IntoFrame(
                 WindowToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
                                window, drawable),
                 frame));
@@ -70,24 +52,24 @@ bool DesktopInput::Handle(const SDL_Event& event, Size window, Size drawable, co
                 IntoFrame(TouchToScreen({event.tfinger.x, event.tfinger.y}, drawable), frame);
             const int64_t id = event.tfinger.fingerId;
             if (event.type == SDL_FINGERDOWN) {
-                input.QueueTouchDown(FingerIndex(id), p);
+                input.Feed({Kind::TouchDown, p, {}, FingerIndex(id)});
                 // The first finger down drives the pointer until it lifts.
                 if (_pointerFinger < 0 && !_mouseHeld) {
                     _pointerFinger = id;
-                    PointerDown(p);
+                    input.PointerDown(p);
                 }
             } else if (event.type == SDL_FINGERMOTION) {
                 if (!_fingers.contains(id)) return true;
-                input.QueueTouchMove(FingerIndex(id), p);
-                if (_pointerFinger == id) PointerMove(p);
+                input.Feed({Kind::TouchMove, p, {}, FingerIndex(id)});
+                if (_pointerFinger == id) input.PointerMove(p);
             } else {
                 if (!_fingers.contains(id)) return true;
-                input.QueueTouchUp(FingerIndex(id), p);
+                input.Feed({Kind::TouchUp, p, {}, FingerIndex(id)});
                 _fingers.erase(id);
                 if (_fingers.empty()) _nextFinger = 0;
                 if (_pointerFinger == id) {
                     _pointerFinger = -1;
-                    PointerUp(p);
+                    input.PointerUp(p);
                 }
             }
             return true;
@@ -97,10 +79,7 @@ bool DesktopInput::Handle(const SDL_Event& event, Size window, Size drawable, co
             if (event.key.repeat) return true;
             const std::string name = engine::Input::NormalizeKeyName(SDL_GetKeyName(event.key.keysym.sym));
             if (name.empty()) return true;
-            if (event.type == SDL_KEYDOWN)
-                input.QueueKeyDown(name);
-            else
-                input.QueueKeyUp(name);
+            input.Feed({event.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp, {}, name, 0});
             return true;
         }
         default:

@@ -1,6 +1,6 @@
 #include "app/desktop/DesktopRunner.h"
 
-#include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,9 +12,13 @@
 #include "app/desktop/DesktopBackend.h"
 #include "app/desktop/MixerAudioBackend.h"
 #include "app/desktop/PngFile.h"
+#include "app/velquin/FightLog.h"
+#include "app/velquin/FrameLoop.h"
 #include "app/velquin/GameStart.h"
+#include "app/velquin/RunHash.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
 #include "sdk/LocalSdks.h"
 
@@ -22,27 +26,11 @@ namespace velquin {
 namespace {
 
 constexpr const char* kHeadlessHint = "run without a window with: velquin --headless --frames N";
-// While paused (minimised or in the background) the loop only waits for the window to come back.
-constexpr int kPausedWaitMs = 100;
 
 bool IsSet(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
 }
-
-// The frame times of a run, for the closing log line.
-struct FrameClock {
-    using clock = std::chrono::steady_clock;
-    double total = 0.0;
-    double worst = 0.0;
-    int frames = 0;
-    void Add(clock::duration d) {
-        const double ms = std::chrono::duration<double, std::milli>(d).count();
-        total += ms;
-        worst = ms > worst ? ms : worst;
-        ++frames;
-    }
-};
 
 bool WriteScreenshot(desktop::DesktopBackend& backend, const std::string& file) {
     std::vector<uint8_t> rgba;
@@ -76,19 +64,28 @@ bool HasDisplay() {
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
 }
 
-int RunDesktop(const Options& options) {
+int RunDesktop(const Options& given) {
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "velquin: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); %s\n",
                      kHeadlessHint);
         return 2;
     }
+    // A script is read with its record's header (seed, frame time, kind of save) as a headless
+    // replay reads it; its length stays open, so the player can go on once it has played.
+    Options options = given;
+    engine::InputScript script;
+    const bool scripted = !options.scriptFile.empty();
+    if (scripted && !LoadRunScript(options, script, false)) return 2;
+    options.scriptFile.clear();
     const bool screenshot = !options.screenshotFile.empty();
+
     engine::Engine engine;
     desktop::DesktopBackend backend;
     desktop::WindowSettings window;
     window.size = {options.windowWidth, options.windowHeight};
     window.vsync = !screenshot;
+    window.captureLastFrame = screenshot;
     if (!backend.Init(engine, window)) {
         std::fprintf(stderr, "velquin: no window can be opened (%s); %s\n", backend.error().c_str(),
                      kHeadlessHint);
@@ -97,53 +94,41 @@ int RunDesktop(const Options& options) {
     engine.GetSystem<engine::AudioSystem>().SetBackend(std::make_unique<desktop::MixerAudioBackend>());
     SetConsentRegion(engine);
     if (!StartGame(engine, options)) return 1;
-    // A person answers the rate popup here; it waits for them.
-    if (auto* sdks = engine.FindSystem<sdk::LocalSdks>()) sdks->localRatePopup().SetSettings({-1.0});
+    // A person answers the rate popup here and it waits for them; a script answers as it did when
+    // it was recorded, so the popup closes by itself as in a headless run.
+    if (auto* sdks = engine.FindSystem<sdk::LocalSdks>(); sdks && !scripted)
+        sdks->localRatePopup().SetSettings({-1.0});
 
-    FrameClock clock;
-    FrameClock drawing;
-    int frame = 0;
-    bool pauseAnnounced = false;
-    while (!engine.hasQuit()) {
-        backend.NewFrame();
-        if (backend.quitRequested()) break;
-        // The frame that detects a pause announces it; then the game stands still, as on a phone.
-        if (backend.applicationPaused() && pauseAnnounced) {
-            backend.WaitEvent(kPausedWaitMs);
-            // A window left in view behind another one still shows the game as it stopped.
-            if (backend.windowVisible()) backend.Render();
-            continue;
-        }
-        pauseAnnounced = backend.applicationPaused();
-        const auto start = FrameClock::clock::now();
-        if (screenshot)
-            engine.Step(options.dt);
-        else
-            engine.StepRealtime();
-        const auto drawn = FrameClock::clock::now();
-        const bool last = options.frames > 0 && frame + 1 >= options.frames;
-        if (screenshot && last) backend.CaptureNextFrame();
-        backend.Render();
-        const auto end = FrameClock::clock::now();
-        clock.Add(end - start);
-        drawing.Add(end - drawn);
-        ++frame;
-        if (last) break;
-    }
+    // A screenshot and a script step by the frame time, so that they repeat; a person plays on the
+    // wall clock.
+    FrameLoopSettings settings;
+    settings.dt = screenshot || scripted ? options.dt : 0.0f;
+    settings.frames = options.frames > 0 ? options.frames : -1;
+    FrameLoop loop(engine, backend, settings);
+    loop.input().PlayScript(std::move(script));
+    FightLog log(engine, 1);
+    log.Attach();
+    loop.Run();
+
     int code = 0;
     if (screenshot && !WriteScreenshot(backend, options.screenshotFile)) {
         engine::Log::Error("velquin: the screenshot " + options.screenshotFile + " cannot be written");
         code = 1;
     }
     engine.Quit();
-    if (clock.frames > 0) {
+    const FrameTimes& times = loop.times();
+    if (times.frames > 0) {
         char line[200];
         std::snprintf(line, sizeof line,
-                      "velquin: %d frames in the window, %.2f ms a frame on average (%.2f ms drawing), %.2f "
-                      "ms at worst",
-                      clock.frames, clock.total / clock.frames, drawing.total / drawing.frames, clock.worst);
+                      "velquin: %" PRId64
+                      " frames in the window, %.2f ms a frame on average (%.2f ms drawing), %.2f ms at worst",
+                      times.frames, times.total / static_cast<double>(times.frames),
+                      times.drawing / static_cast<double>(times.frames), times.worst);
         engine::Log::Info(line);
     }
+    // The same line as a headless run's, to compare a run in the window with one without.
+    std::fputs(HashLine(FightLog::Hash(ComparableStore(engine)), FightLog::Hash(log.events())).c_str(),
+               stdout);
     engine.GetSystem<engine::AudioSystem>().SetBackend(nullptr);
     backend.Shutdown();
     return code;

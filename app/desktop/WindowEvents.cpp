@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
-
 namespace velquin::desktop {
 
 bool WindowEvents::TakeResized() {
@@ -14,11 +11,7 @@ bool WindowEvents::TakeResized() {
 }
 
 void WindowEvents::Update() {
-    const bool paused = _focusLost || _minimised;
-    if (paused == _paused) return;
-    _paused = paused;
-    _engine.SetPaused(paused);
-    if (auto* audio = _engine.FindSystem<engine::AudioSystem>()) audio->SetPaused(paused);
+    _paused = _focusLost || _minimised;
 }
 
 bool WindowEvents::Handle(const SDL_Event& event) {

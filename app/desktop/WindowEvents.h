@@ -1,19 +1,13 @@
 #pragma once
-// The window's own events as a phone's application events: focus lost or minimised pauses the
-// application (the engine announces it, the sound holds), focus regained and restored resumes it,
-// and closing the window asks to quit.
+// The window's own events as a phone's application events: focus lost or minimised puts the
+// application in the background (the frame loop pauses the game and the sound meanwhile), focus
+// regained and restored brings it back, and closing the window asks to quit.
 union SDL_Event;
-
-namespace engine {
-class Engine;
-}
 
 namespace velquin::desktop {
 
 class WindowEvents {
 public:
-    explicit WindowEvents(engine::Engine& engine) : _engine(engine) {}
-
     // False when the event is not about the window or the application.
     bool Handle(const SDL_Event& event);
 
@@ -27,7 +21,6 @@ public:
 private:
     void Update();
 
-    engine::Engine& _engine;
     bool _focusLost = false;
     bool _minimised = false;
     bool _paused = false;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/velquin/FightLog.h"
-#include "app/velquin/HeadlessFrontEnd.h"
+#include "app/velquin/FrontEndInput.h"
 #include "app/velquin/TypeChooser.h"
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Enemy/EnemyPattern.h"
@@ -178,7 +178,7 @@ Velquin::EnemyBehaviour* CurrentEnemy(Game& game) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(engine::Engine& engine, HeadlessFrontEnd& frontEnd, const FightLog& log,
+AutoplayBot::AutoplayBot(engine::Engine& engine, FrontEndInput& frontEnd, const FightLog& log,
                          Settings settings)
     : _engine(engine),
       _frontEnd(frontEnd),
@@ -343,8 +343,10 @@ bool AutoplayBot::HandleAd() {
     const float look = rewarded ? kRewardedLook : kInterstitialLook;
     if (_adTapped || Seconds(static_cast<int>(now - _adSince)) < look || NextFrame() < _busyUntil)
         return true;
-    const engine::Rect button = HeadlessFrontEnd::AdButtonRect(_engine.screen());
-    Tap({button.x + button.width * 0.5f, button.y + button.height * 0.5f});
+    // The interstitial's close button, or the rewarded ad's skip button, as the screens lay them out.
+    const engine::Rect button = _frontEnd.screens().RectOf(
+        _engine, rewarded ? sdk::SdkScreens::Target::SkipAd : sdk::SdkScreens::Target::CloseAd);
+    Tap(button.center());
     _adTapped = true;
     return true;
 }

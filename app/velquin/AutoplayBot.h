@@ -25,7 +25,7 @@ class Transform;
 namespace velquin {
 
 class FightLog;
-class HeadlessFrontEnd;
+class FrontEndInput;
 
 class AutoplayBot {
 public:
@@ -38,7 +38,7 @@ public:
         int maxTriesPerLevel = 12;
     };
 
-    AutoplayBot(engine::Engine& engine, HeadlessFrontEnd& frontEnd, const FightLog& log, Settings settings);
+    AutoplayBot(engine::Engine& engine, FrontEndInput& frontEnd, const FightLog& log, Settings settings);
 
     // Feeds the events of the gesture under way that fall on the coming frame.
     void BeforeFrame();
@@ -90,7 +90,7 @@ private:
     void ResultsStep();
 
     engine::Engine& _engine;
-    HeadlessFrontEnd& _frontEnd;
+    FrontEndInput& _frontEnd;
     const FightLog& _log;
     Settings _settings;
     BoardPlanner _planner;

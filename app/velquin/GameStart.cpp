@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/velquin/RecordHeader.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -53,22 +54,36 @@ bool SetUpContent(engine::Engine& engine, const Options& options) {
     return true;
 }
 
-// Plays the --script file's timed input; bad lines are reported and skipped.
-bool PlayScript(engine::Engine& engine, const Options& options) {
-    if (options.scriptFile.empty()) return true;
-    engine::InputScriptParseResult parsed = engine::InputScript::LoadFile(options.scriptFile);
+}  // namespace
+
+bool LoadRunScript(Options& o, engine::InputScript& script, bool takeLength) {
+    RecordHeader header;
+    engine::InputScriptParseResult parsed = engine::InputScript::LoadFile(o.scriptFile, header.Reader());
     if (!parsed.failure.empty()) {
         engine::Log::Error("velquin: " + parsed.failure);
         return false;
     }
     for (const std::string& error : parsed.errors)
-        engine::Log::Error("velquin: " + options.scriptFile + ": " + error);
+        engine::Log::Error("velquin: " + o.scriptFile + ": " + error);
+    if (header.refused()) {
+        engine::Log::Error("velquin: " + o.scriptFile +
+                           ": the record's header is refused, so it is not replayed");
+        return false;
+    }
     if (!parsed.ok() && parsed.script.events().empty()) return false;
-    engine.GetSystem<engine::Input>().PlayScript(std::move(parsed.script));
+    script = std::move(parsed.script);
+    if (header.seed && !o.seedGiven) {
+        o.seed = *header.seed;
+        o.seedGiven = true;
+    }
+    if (header.dt && !o.dtGiven) o.dt = *header.dt;
+    if (takeLength && !o.framesGiven) {
+        const int64_t last = script.events().empty() ? 1 : script.events().back().frame;
+        o.frames = header.frames ? *header.frames : last;
+    }
+    if (header.freshSave && o.dataDir.empty()) o.memoryStore = true;
     return true;
 }
-
-}  // namespace
 
 uint64_t SeedRandom(engine::Engine& engine, const Options& options) {
     const uint64_t seed = options.seedGiven ? options.seed : engine::Random::EntropySeed();
@@ -94,7 +109,7 @@ bool StartGame(engine::Engine& engine, const Options& options) {
         return false;
     }
     scene->Load(engine);
-    return PlayScript(engine, options);
+    return true;
 }
 
 }  // namespace velquin

@@ -8,51 +8,28 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "app/velquin/AutoplayBot.h"
 #include "app/velquin/AutoplayRunCodec.h"
 #include "app/velquin/FightLog.h"
+#include "app/velquin/FrameLoop.h"
 #include "app/velquin/HeadlessFrontEnd.h"
 #include "app/velquin/InvariantMonitor.h"
 #include "app/velquin/RecordHeader.h"
+#include "app/velquin/RunHash.h"
 #include "app/velquin/RunProcesses.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/resources/DocumentCache.h"
-#include "engine/storage/PersistentStore.h"
 
 namespace velquin {
 namespace {
 
-// Entries that differ between two runs of one seed and one input: the platform's advertising
-// identifier, drawn for every install, and the first launch's wall-clock time and date.
-constexpr const char* kRunVaryingKeys[] = {"ADVERTISING_ID1", "TIMESTAMP1", "VQ_PLAYER_FIRST_DAY"};
-
-// The store's entries without those that vary from run to run.
-std::string ComparableStore(const std::string& entries) {
-    std::string out;
-    std::istringstream lines(entries);
-    for (std::string line; std::getline(lines, line);) {
-        const std::string key = line.substr(0, line.find(' '));
-        bool varies = false;
-        for (const char* k : kRunVaryingKeys) varies = varies || key == k;
-        if (!varies) out += line + "\n";
-    }
-    return out;
-}
-
 // A stuck game cannot hold the bot forever: this much game time per level at most.
 constexpr double kSecondsPerLevelCap = 3600.0;
-
-std::string Hex(uint64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%016" PRIx64, value);
-    return text;
-}
 
 // The options a replay of the run needs to say what it was, for the record's header.
 std::string DescribeOptions(const Options& o) {
@@ -68,39 +45,6 @@ std::string DescribeOptions(const Options& o) {
     return out;
 }
 
-// Reads the script and takes the seed, frame time, length and kind of save from its header where
-// the command line left them open. False, logged, when the script cannot be replayed: unreadable,
-// too long, without a single event, or with a header line refused (it would not be the recorded
-// run).
-bool PrepareReplay(Options& o, engine::InputScript& script) {
-    RecordHeader header;
-    engine::InputScriptParseResult parsed = engine::InputScript::LoadFile(o.scriptFile, header.Reader());
-    if (!parsed.failure.empty()) {
-        engine::Log::Error("velquin: " + parsed.failure);
-        return false;
-    }
-    for (const std::string& error : parsed.errors)
-        engine::Log::Error("velquin: " + o.scriptFile + ": " + error);
-    if (header.refused()) {
-        engine::Log::Error("velquin: " + o.scriptFile +
-                           ": the record's header is refused, so it is not replayed");
-        return false;
-    }
-    if (!parsed.ok() && parsed.script.events().empty()) return false;
-    script = std::move(parsed.script);
-    if (header.seed && !o.seedGiven) {
-        o.seed = *header.seed;
-        o.seedGiven = true;
-    }
-    if (header.dt && !o.dtGiven) o.dt = *header.dt;
-    if (!o.framesGiven) {
-        const int64_t last = script.events().empty() ? 1 : script.events().back().frame;
-        o.frames = header.frames ? *header.frames : last;
-    }
-    if (header.freshSave && o.dataDir.empty()) o.memoryStore = true;
-    return true;
-}
-
 bool WriteRecord(const std::string& path, const RecordHeader& header, const std::vector<std::string>& lines) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << header.Format();
@@ -113,19 +57,30 @@ bool WriteRecord(const std::string& path, const RecordHeader& header, const std:
 
 }  // namespace
 
+bool PlayHeadless(engine::Engine& engine, const Options& given, int64_t frames) {
+    Options o = given;
+    engine::InputScript script;
+    if (!o.scriptFile.empty() && !LoadRunScript(o, script, false)) return false;
+    o.scriptFile.clear();
+    if (!StartGame(engine, o)) return false;
+    HeadlessFrontEnd frontEnd;
+    FrameLoop loop(engine, frontEnd, {o.dt, frames});
+    loop.input().PlayScript(std::move(script));
+    loop.Run();
+    return true;
+}
+
 HeadlessOutcome RunHeadlessOnce(const Options& given, int runIndex) {
     HeadlessOutcome outcome;
     Options o = given;
     engine::InputScript script;
-    if (!o.scriptFile.empty() && !PrepareReplay(o, script)) {
+    if (!o.scriptFile.empty() && !LoadRunScript(o, script)) {
         outcome.badInput = true;
         return outcome;
     }
     if (o.autoplay && o.dataDir.empty()) o.memoryStore = true;
     // The monitor's relaunches start an engine per home visit on the same content.
     if ((o.autoplay || o.check) && !o.documents) o.documents = std::make_shared<engine::DocumentCache>();
-    // The front end plays the script, so that an ad on screen takes its presses as it took the
-    // recorded run's.
     Options start = o;
     start.scriptFile.clear();
 
@@ -144,9 +99,16 @@ HeadlessOutcome RunHeadlessOnce(const Options& given, int runIndex) {
         outcome.started = true;
         outcome.seed = o.seed;
 
-        HeadlessFrontEnd frontEnd(engine);
-        frontEnd.PlayScript(std::move(script));
-        if (!o.recordFile.empty()) frontEnd.StartRecording();
+        HeadlessFrontEnd frontEnd;
+        FrameLoopSettings settings;
+        settings.dt = o.dt;
+        settings.frames = o.frames;
+        if (o.autoplay && !o.framesGiven) settings.frames = FramesFor(kSecondsPerLevelCap * o.levels, o.dt);
+        FrameLoop loop(engine, frontEnd, settings);
+        // The loop's input plays the script, so that an ad on screen takes its presses as it took
+        // the recorded run's.
+        loop.input().PlayScript(std::move(script));
+        if (!o.recordFile.empty()) loop.input().StartRecording();
         FightLog log(engine, runIndex);
         log.Attach();
         std::unique_ptr<InvariantMonitor> monitor;
@@ -156,22 +118,19 @@ HeadlessOutcome RunHeadlessOnce(const Options& given, int runIndex) {
         }
         std::unique_ptr<AutoplayBot> bot;
         if (o.autoplay) {
-            AutoplayBot::Settings settings;
-            settings.levels = o.levels;
-            settings.watchRewarded = o.adPolicy == Options::AdPolicy::Watch;
-            bot = std::make_unique<AutoplayBot>(engine, frontEnd, log, settings);
+            AutoplayBot::Settings botSettings;
+            botSettings.levels = o.levels;
+            botSettings.watchRewarded = o.adPolicy == Options::AdPolicy::Watch;
+            bot = std::make_unique<AutoplayBot>(engine, loop.input(), log, botSettings);
+            loop.beforeStep = [&bot] { bot->BeforeFrame(); };
+            loop.done = [&bot] { return bot->done(); };
         }
-        int64_t limit = o.frames;
-        if (o.autoplay && !o.framesGiven) limit = FramesFor(kSecondsPerLevelCap * o.levels, o.dt);
-        int64_t frame = 0;
-        while (frame < limit && !engine.hasQuit() && !(bot && bot->done())) {
-            frontEnd.BeforeFrame();
-            if (bot) bot->BeforeFrame();
-            engine.Step(o.dt);
-            ++frame;
+        loop.afterStep = [&monitor, &bot] {
             if (monitor) monitor->AfterFrame();
             if (bot) bot->AfterFrame();
-        }
+        };
+        loop.Run();
+        const int64_t frame = loop.frames();
         outcome.frames = frame;
         outcome.run.run = runIndex;
         outcome.run.seed = o.seed;
@@ -186,8 +145,7 @@ HeadlessOutcome RunHeadlessOnce(const Options& given, int runIndex) {
             relaunches = monitor->TakeRelaunchPoints();
         }
         engine.Quit();
-        outcome.store =
-            ComparableStore(engine.GetSystem<engine::PersistentStore>().store().DescribeEntries());
+        outcome.store = ComparableStore(engine);
         outcome.fightEvents = log.events();
         outcome.storeHash = FightLog::Hash(outcome.store);
         outcome.fightHash = FightLog::Hash(outcome.fightEvents);
@@ -199,7 +157,7 @@ HeadlessOutcome RunHeadlessOnce(const Options& given, int runIndex) {
             header.frames = frame;
             header.freshSave = o.memoryStore;
             header.options = DescribeOptions(o);
-            outcome.recordWritten = WriteRecord(o.recordFile, header, frontEnd.recordedLines());
+            outcome.recordWritten = WriteRecord(o.recordFile, header, loop.input().recordedLines());
         }
     }
     for (Violation& v : InvariantMonitor::CheckRelaunches(relaunches, start, runIndex, o.seed))
@@ -226,9 +184,8 @@ std::string Format(const char* format, ...) {
     return text;
 }
 
-std::string HashLine(const HeadlessOutcome& r) {
-    return Format("velquin: store hash %s, fight log hash %s\n", Hex(r.storeHash).c_str(),
-                  Hex(r.fightHash).c_str());
+std::string RunHashLine(const HeadlessOutcome& r) {
+    return HashLine(r.storeHash, r.fightHash);
 }
 
 std::string OutcomeText(const HeadlessOutcome& r) {
@@ -237,7 +194,7 @@ std::string OutcomeText(const HeadlessOutcome& r) {
                   r.run.run, r.seed, r.frames, r.run.gameSeconds, r.run.wallSeconds,
                   r.run.wallSeconds > 0.0 ? r.run.gameSeconds / r.run.wallSeconds : 0.0, r.run.levelsWon,
                   r.fights.size(), r.run.stop.c_str()) +
-           HashLine(r);
+           RunHashLine(r);
 }
 
 // One line per breach, in the form scripts/soak gathers.
@@ -328,7 +285,7 @@ int RunHeadless(const Options& options) {
         if (r.badInput) return 2;
         if (!r.started) return 1;
         engine::Log::Info("velquin: ran " + std::to_string(r.frames) + " frames headless");
-        std::fputs(HashLine(r).c_str(), stdout);
+        std::fputs(RunHashLine(r).c_str(), stdout);
         if (r.checked) {
             std::fputs(ViolationsText(r).c_str(), stdout);
             PrintViolationTotal(stdout, r.violations.size());

@@ -1,6 +1,6 @@
 #pragma once
 // Runs the game without a window: a fixed frame time and a seed, so a run is repeatable. Input
-// comes from a --script file or from the autoplay bot, through the headless front end; --record
+// comes from a --script file or from the autoplay bot, through the frame loop's input; --record
 // writes it out, with a header, as a script that replays the run.
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +11,10 @@
 #include "app/velquin/GameStart.h"
 #include "app/velquin/InvariantMonitor.h"
 #include "app/velquin/Options.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace velquin {
 
@@ -35,6 +39,11 @@ struct HeadlessOutcome {
     bool checked = false;
     std::vector<Violation> violations;
 };
+
+// Starts the game on `engine` as a headless run does and plays `frames` frames through the frame
+// loop, the options' script included; false, logged, when it cannot start. For tests that look at
+// the engine afterwards.
+bool PlayHeadless(engine::Engine& engine, const Options& options, int64_t frames);
 
 // One run with the options as given (autoplay or not); `runIndex` numbers it in a report.
 HeadlessOutcome RunHeadlessOnce(const Options& options, int runIndex = 1);

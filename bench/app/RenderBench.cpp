@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/desktop/DesktopBackend.h"
+#include "app/velquin/FrontEndInput.h"
 #include "combat/Equipment/EquipmentSlot.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -64,7 +65,7 @@ public:
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            backend.NewFrame();
+            backend.NewFrame(frontEndInput);
             engine.Step(kFrame);
         }
     }
@@ -98,12 +99,14 @@ public:
     }
     // One frame drawn and shown, waiting until the renderer has finished it.
     void Draw() {
-        backend.Render();
+        backend.Render(frontEndInput.screens());
         glFinish();
     }
 
     engine::Engine engine;
     velquin::desktop::DesktopBackend backend;
+    // The window's events go the one input path; the benchmark's own presses go straight in.
+    velquin::FrontEndInput frontEndInput{engine};
     std::string error;
 };
 

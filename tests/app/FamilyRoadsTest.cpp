@@ -6,7 +6,7 @@
 
 #include "app/velquin/AutoplayBot.h"
 #include "app/velquin/FightLog.h"
-#include "app/velquin/HeadlessFrontEnd.h"
+#include "app/velquin/FrontEndInput.h"
 #include "combat/Equipment/Equipment.h"
 #include "combat/Equipment/EquipmentSkillGiver.h"
 #include "combat/Equipment/EquipmentType.h"

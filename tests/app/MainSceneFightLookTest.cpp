@@ -6,7 +6,7 @@
 
 #include "app/velquin/AutoplayBot.h"
 #include "app/velquin/FightLog.h"
-#include "app/velquin/HeadlessFrontEnd.h"
+#include "app/velquin/FrontEndInput.h"
 #include "combat/Enemy/AttackPreviewPulse.h"
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Enemy/EnemyPattern.h"
@@ -137,7 +137,7 @@ struct FightLook : ::testing::Test {
     engine::Engine engine;
     Game* game = nullptr;
     Player* player = nullptr;
-    velquin::HeadlessFrontEnd frontEnd{engine};
+    velquin::FrontEndInput frontEnd{engine};
     velquin::FightLog log{engine, 1};
     velquin::AutoplayBot bot{engine, frontEnd, log, {}};
 };

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/desktop/DesktopInput.h"
-#include "app/desktop/SdkScreens.h"
 #include "app/desktop/WindowGeometry.h"
+#include "app/velquin/FrontEndInput.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/resources/ResourceStore.h"
@@ -18,8 +18,8 @@
 
 namespace {
 
+using sdk::SdkScreens;
 using velquin::desktop::DesktopInput;
-using velquin::desktop::SdkScreens;
 using velquin::desktop::Size;
 
 // A high-DPI window: 624 x 1344 units over the reference screen's 1248 x 2688 pixels.
@@ -59,14 +59,15 @@ SDL_Event Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
 
 struct Window {
     engine::Engine engine;
-    SdkScreens screens;
-    DesktopInput input{engine, screens};
+    velquin::FrontEndInput frontEnd{engine};
+    const SdkScreens& screens = frontEnd.screens();
+    DesktopInput input;
     Window() {
         engine.screen().width = kDrawable.width;
         engine.screen().height = kDrawable.height;
     }
     engine::Input& in() { return engine.GetSystem<engine::Input>(); }
-    void Send(const SDL_Event& e) { EXPECT_TRUE(input.Handle(e, kWindow, kDrawable)); }
+    void Send(const SDL_Event& e) { EXPECT_TRUE(input.Handle(e, frontEnd, kWindow, kDrawable)); }
     void Frame() { engine.Step(1.0f / 60.0f); }
 };
 
@@ -154,7 +155,7 @@ TEST(DesktopInput, KeysArriveByTheirNamesAndRepeatsAreNotNewPresses) {
     }
     SDL_Event other{};
     other.type = SDL_WINDOWEVENT;
-    EXPECT_FALSE(w.input.Handle(other, kWindow, kDrawable)) << "not input: left to the window";
+    EXPECT_FALSE(w.input.Handle(other, w.frontEnd, kWindow, kDrawable)) << "not input: left to the window";
 }
 
 TEST(DesktopInput, AFullScreenAdTakesThePointerAndItsSkipButtonEndsItWithoutReward) {

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "app/desktop/UiRenderer.h"
+#include "app/velquin/FrameLoop.h"
 #include "app/velquin/GameStart.h"
+#include "app/velquin/HeadlessFrontEnd.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputScript.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
@@ -278,6 +281,8 @@ bool NewSave(const fs::path& data, int level) {
 // The same run in process, on a screen of the window's size, from a fresh save of its own.
 struct InProcess {
     engine::Engine engine;
+    velquin::HeadlessFrontEnd frontEnd;
+    velquin::FrameLoop loop{engine, frontEnd, {1.0f / 60.0f, -1}};
     bool ok = false;
     InProcess(const fs::path& data, const Road& road, WindowSize size) {
         engine.screen().width = size.width;
@@ -294,10 +299,17 @@ struct InProcess {
             settings.consentDialogState = sdk::ConsentDialogState::Applies;
             ads.SetSettings(settings);
         }
-        ok = NewSave(data, road.level) && velquin::StartGame(engine, o);
+        engine::InputScript script;
+        ok = NewSave(data, road.level) && (o.scriptFile.empty() || velquin::LoadRunScript(o, script, false));
+        o.scriptFile.clear();
+        ok = ok && velquin::StartGame(engine, o);
+        // The script plays through the window's input path, as it does in the window.
+        loop.input().PlayScript(std::move(script));
     }
     ~InProcess() { engine.Quit(); }
-    void Frames(int n) { engine.RunFrames(n, 1.0f / 60.0f); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) loop.RunFrame();
+    }
     engine::GameObject* Find(const std::string& path) { return FindIn(engine, path); }
     static engine::GameObject* FindIn(engine::Engine& engine, const std::string& path) {
         for (engine::RectLayout* r : engine.FindObjectsOfType<engine::RectLayout>(true))

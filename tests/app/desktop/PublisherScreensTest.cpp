@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/desktop/ConsentRegion.h"
-#include "app/velquin/GameStart.h"
+#include "app/velquin/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
@@ -74,8 +74,8 @@ struct Layout {
         if (!script.empty()) options.scriptFile = script.string();
         options.seed = 5;
         options.seedGiven = true;
-        ok = velquin::StartGame(engine, options);
-        engine.RunFrames(frames, options.dt);
+        // The script plays through the window's input path, as it does in the window.
+        ok = velquin::PlayHeadless(engine, options, frames);
     }
     ~Layout() { engine.Quit(); }
     template <class T>

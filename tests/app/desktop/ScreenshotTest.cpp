@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/velquin/GameStart.h"
+#include "app/velquin/HeadlessRunner.h"
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Equipment/EquipmentSlot.h"
 #include "combat/Map/Map.h"
@@ -54,8 +54,8 @@ struct Layout {
     Layout(const velquin::Options& options, int frames) {
         engine.screen().width = velquin::test::kShotWidth;
         engine.screen().height = velquin::test::kShotHeight;
-        ok = velquin::StartGame(engine, options);
-        engine.RunFrames(frames, options.dt);
+        // The script plays through the window's input path, as it does in the window.
+        ok = velquin::PlayHeadless(engine, options, frames);
     }
     ~Layout() { engine.Quit(); }
     engine::Rect RectOf(const std::string& name) {

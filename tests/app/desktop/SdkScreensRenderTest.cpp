@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/desktop/DesktopBackend.h"
-#include "app/desktop/SdkScreens.h"
+#include "app/velquin/FrontEndInput.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/RectLayout.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using velquin::desktop::SdkScreens;
+using sdk::SdkScreens;
 
 // These tests open a window in this process: they run themselves again under the virtual display.
 constexpr const char* kInsideMarker = "VQ_TEST_INSIDE_VIRTUAL_DISPLAY";
@@ -39,9 +39,9 @@ bool RunInsideVirtualDisplay() {
 
 struct Frame {
     velquin::test::Picture picture;
-    bool Take(velquin::desktop::DesktopBackend& backend) {
+    bool Take(velquin::desktop::DesktopBackend& backend, const SdkScreens& screens) {
         backend.CaptureNextFrame();
-        backend.Render();
+        backend.Render(screens);
         return backend.ReadCapturedFrame(picture.rgba, picture.width, picture.height);
     }
 };
@@ -79,11 +79,12 @@ TEST(SdkScreensRender, TheInterstitialCoversTheWindowWithItsLabelCountdownAndClo
     ads.ShowInterstitial("inter", "play");
     ads.Update(0.1);
     ASSERT_TRUE(ads.ShownAd());
-    backend.NewFrame();
+    velquin::FrontEndInput input(engine);
+    backend.NewFrame(input);
+    const SdkScreens& screens = input.screens();
     Frame frame;
-    ASSERT_TRUE(frame.Take(backend));
+    ASSERT_TRUE(frame.Take(backend, screens));
 
-    const SdkScreens screens;
     const engine::Color background(0.09f, 0.10f, 0.16f);
     EXPECT_TRUE(velquin::test::Near(frame.picture.At({3, 3}), background))
         << "the ad covers the whole window";
@@ -106,7 +107,7 @@ TEST(SdkScreensRender, TheInterstitialCoversTheWindowWithItsLabelCountdownAndClo
     // Gone once it has run its time: the window shows the scene's sky again.
     ads.Update(10.0);
     ASSERT_FALSE(ads.ShownAd());
-    ASSERT_TRUE(frame.Take(backend));
+    ASSERT_TRUE(frame.Take(backend, screens));
     EXPECT_FALSE(velquin::test::Near(frame.picture.At({3, 3}), background));
     backend.Shutdown();
 }
@@ -121,9 +122,10 @@ TEST(SdkScreensRender, TheNoInternetPopupAndTheRatePopupCoverTheHomeReadably) {
     ASSERT_TRUE(backend.Init(engine, {{velquin::test::kShotWidth, velquin::test::kShotHeight}, false}))
         << backend.error();
     ASSERT_TRUE(velquin::test::LoadMainScene(engine));
+    velquin::FrontEndInput input(engine);
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            backend.NewFrame();
+            backend.NewFrame(input);
             engine.Step(1.0f / 60.0f);
         }
     };
@@ -136,7 +138,7 @@ TEST(SdkScreensRender, TheNoInternetPopupAndTheRatePopupCoverTheHomeReadably) {
     const engine::Rect title = RectNamed(*noInternet->canvas, "Title");
     ASSERT_GT(card.width, 0.0f);
     Frame frame;
-    ASSERT_TRUE(frame.Take(backend));
+    ASSERT_TRUE(frame.Take(backend, input.screens()));
     const engine::Vector2 cardEdge{card.x + 0.04f * card.width, card.y + 0.5f * card.height};
     const engine::Color cardColour(0x20 / 255.0f, 0x24 / 255.0f, 0x3A / 255.0f);
     EXPECT_TRUE(velquin::test::Near(frame.picture.At(cardEdge), cardColour, 6))
@@ -146,14 +148,14 @@ TEST(SdkScreensRender, TheNoInternetPopupAndTheRatePopupCoverTheHomeReadably) {
     // Back online: gone at the next check.
     engine.GetSystem<engine::Platform>().reachability().SetForcedOff(false);
     frames(2);
-    ASSERT_TRUE(frame.Take(backend));
+    ASSERT_TRUE(frame.Take(backend, input.screens()));
     EXPECT_FALSE(velquin::test::Near(frame.picture.At(cardEdge), cardColour, 6));
 
     // The store's rate popup: a light card with its three answers, each a button under the mouse.
     sdk::RatePopup& rate = sdk::LocalSdks::Install(engine).localRatePopup();
     rate.ForceShow();
     frames(1);
-    ASSERT_TRUE(frame.Take(backend));
+    ASSERT_TRUE(frame.Take(backend, input.screens()));
     SdkScreens screens;
     const engine::Rect yes = screens.RectOf(engine, SdkScreens::Target::RateYes);
     const engine::Rect later = screens.RectOf(engine, SdkScreens::Target::RateLater);

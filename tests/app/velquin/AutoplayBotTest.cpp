@@ -5,7 +5,7 @@
 
 #include "app/velquin/AutoplayBot.h"
 #include "app/velquin/FightLog.h"
-#include "app/velquin/HeadlessFrontEnd.h"
+#include "app/velquin/FrontEndInput.h"
 #include "combat/Equipment/Equipment.h"
 #include "combat/Player/Player.h"
 #include "engine/core/Engine.h"

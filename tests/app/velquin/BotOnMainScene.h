@@ -6,7 +6,7 @@
 
 #include "app/velquin/AutoplayBot.h"
 #include "app/velquin/FightLog.h"
-#include "app/velquin/HeadlessFrontEnd.h"
+#include "app/velquin/FrontEndInput.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -56,7 +56,7 @@ struct BotOnMainScene {
     engine::LogCapture quiet;
     engine::Engine engine;
     Velquin::Game* game = nullptr;
-    velquin::HeadlessFrontEnd frontEnd{engine};
+    velquin::FrontEndInput frontEnd{engine};
     velquin::FightLog log{engine, 1};
     velquin::AutoplayBot bot{engine, frontEnd, log, {}};
 };

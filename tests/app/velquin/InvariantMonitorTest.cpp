@@ -6,7 +6,7 @@
 
 #include "app/velquin/AutoplayBot.h"
 #include "app/velquin/FightLog.h"
-#include "app/velquin/HeadlessFrontEnd.h"
+#include "app/velquin/FrontEndInput.h"
 #include "app/velquin/InvariantMonitor.h"
 #include "combat/Enemy/EnemyBehaviour.h"
 #include "combat/Map/Map.h"

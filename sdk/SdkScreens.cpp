@@ -1,15 +1,13 @@
-#include "app/desktop/SdkScreens.h"
+#include "sdk/SdkScreens.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "app/desktop/QuadBatch.h"
-#include "app/desktop/UiRenderer.h"
 #include "engine/core/Engine.h"
 #include "sdk/LocalSdks.h"
 
-namespace velquin::desktop {
+namespace sdk {
 namespace {
 
 // Layout in units of the portrait reference screen (1248 wide).
@@ -24,6 +22,8 @@ const engine::Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const engine::Color kDim(0.0f, 0.0f, 0.0f, 0.6f);
 const engine::Color kBanner(0.97f, 0.97f, 0.92f, 1.0f);
 const engine::Color kInk(0.12f, 0.12f, 0.16f, 1.0f);
+// A held button is drawn this much darker.
+constexpr float kPressedShade = 0.78f;
 
 float Unit(const engine::Engine& engine) {
     const engine::Screen& s = engine.screen();
@@ -39,23 +39,8 @@ engine::Rect Centred(const engine::Engine& engine, float cx, float top, float w,
             w * u, h * u};
 }
 
-sdk::LocalSdks* Host(engine::Engine& engine) {
-    return engine.FindSystem<sdk::LocalSdks>();
-}
-
-void Panel(QuadBatch& batch, const engine::Rect& rect, engine::Color color, float radius) {
-    QuadStyle style;
-    style.shape = QuadShape::RoundedRect;
-    style.size = rect.size();
-    style.cornerRadius = radius;
-    batch.SetTexture(batch.whiteTexture());
-    batch.Rect(rect, {0, 0}, {1, 1}, color, style);
-}
-
-void Label(UiRenderer& ui, const engine::Engine& engine, const std::string& text, int size,
-           const engine::Rect& rect, engine::Color color) {
-    ui.DrawText(text, static_cast<float>(size) * Unit(engine), engine::TextAnchor::MiddleCenter, rect, 1.0f,
-                color);
+LocalSdks* Host(const engine::Engine& engine) {
+    return engine.FindSystem<LocalSdks>();
 }
 
 std::string Seconds(double remaining) {
@@ -64,18 +49,41 @@ std::string Seconds(double remaining) {
     return text;
 }
 
+// Builds the picture in drawing order.
+struct Painter {
+    const engine::Engine& engine;
+    std::vector<ScreenItem>& items;
+
+    void Panel(const engine::Rect& rect, engine::Color color, float radius) {
+        ScreenItem item;
+        item.rect = rect;
+        item.color = color;
+        item.cornerRadius = radius;
+        items.push_back(std::move(item));
+    }
+    void Label(const std::string& text, int size, const engine::Rect& rect, engine::Color color) {
+        ScreenItem item;
+        item.kind = ScreenItem::Kind::Label;
+        item.rect = rect;
+        item.color = color;
+        item.text = text;
+        item.textSize = static_cast<float>(size) * Unit(engine);
+        items.push_back(std::move(item));
+    }
+};
+
 }  // namespace
 
-bool SdkScreens::IsModal(engine::Engine& engine) const {
-    sdk::LocalSdks* host = Host(engine);
+bool SdkScreens::IsModal(const engine::Engine& engine) const {
+    LocalSdks* host = Host(engine);
     return host && (host->localAdMediation().ShownAd() || host->localRatePopup().IsShowing());
 }
 
-engine::Rect SdkScreens::RectOf(engine::Engine& engine, Target target) const {
-    sdk::LocalSdks* host = Host(engine);
+engine::Rect SdkScreens::RectOf(const engine::Engine& engine, Target target) const {
+    LocalSdks* host = Host(engine);
     if (!host) return {};
     const auto shown = host->localAdMediation().ShownAd();
-    const bool rewarded = shown && shown->format == sdk::AdFormat::Rewarded;
+    const bool rewarded = shown && shown->format == AdFormat::Rewarded;
     const auto& s = engine.screen();
     const float u = Unit(engine);
     switch (target) {
@@ -113,7 +121,7 @@ engine::Rect SdkScreens::RectOf(engine::Engine& engine, Target target) const {
     return {};
 }
 
-SdkScreens::Target SdkScreens::TargetAt(engine::Engine& engine, engine::Vector2 point) const {
+SdkScreens::Target SdkScreens::TargetAt(const engine::Engine& engine, engine::Vector2 point) const {
     for (Target t : {Target::CloseAd, Target::SkipAd, Target::ClickAd, Target::RateYes, Target::RateLater,
                      Target::RateNever, Target::Banner}) {
         const engine::Rect r = RectOf(engine, t);
@@ -141,9 +149,9 @@ bool SdkScreens::PointerUp(engine::Engine& engine, engine::Vector2 point) {
 }
 
 void SdkScreens::Act(engine::Engine& engine, Target target) {
-    sdk::LocalSdks* host = Host(engine);
+    LocalSdks* host = Host(engine);
     if (!host) return;
-    sdk::LocalAdMediation& ads = host->localAdMediation();
+    LocalAdMediation& ads = host->localAdMediation();
     switch (target) {
         case Target::CloseAd:
         case Target::SkipAd:
@@ -157,69 +165,68 @@ void SdkScreens::Act(engine::Engine& engine, Target target) {
                 if (ads.IsBannerVisible(unit)) ads.ClickBanner(unit);
             break;
         case Target::RateYes:
-            host->localRatePopup().Answer(sdk::RateAnswer::Rate);
+            host->localRatePopup().Answer(RateAnswer::Rate);
             break;
         case Target::RateLater:
-            host->localRatePopup().Answer(sdk::RateAnswer::Later);
+            host->localRatePopup().Answer(RateAnswer::Later);
             break;
         case Target::RateNever:
-            host->localRatePopup().Answer(sdk::RateAnswer::Never);
+            host->localRatePopup().Answer(RateAnswer::Never);
             break;
         case Target::None:
             break;
     }
 }
 
-void SdkScreens::Render(engine::Engine& engine, QuadBatch& batch, UiRenderer& ui) {
-    sdk::LocalSdks* host = Host(engine);
-    if (!host) return;
+std::vector<ScreenItem> SdkScreens::Picture(const engine::Engine& engine) const {
+    std::vector<ScreenItem> items;
+    LocalSdks* host = Host(engine);
+    if (!host) return items;
     const auto& s = engine.screen();
     const float u = Unit(engine);
     const engine::Rect screen(0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height));
-    batch.Begin(engine::Matrix4x4::Ortho(0.0f, screen.width, 0.0f, screen.height, -1.0f, 1.0f), false);
+    Painter paint{engine, items};
     auto button = [&](Target t, const std::string& caption, engine::Color color, int size) {
         const engine::Rect r = RectOf(engine, t);
         if (r.width <= 0.0f) return;
         engine::Color c = color;
-        if (_pressed == t) c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
-        Panel(batch, r, c, 0.3f * r.height);
-        Label(ui, engine, caption, size, r, kWhite);
+        if (_pressed == t) c = {c.r * kPressedShade, c.g * kPressedShade, c.b * kPressedShade, c.a};
+        paint.Panel(r, c, 0.3f * r.height);
+        paint.Label(caption, size, r, kWhite);
     };
 
     if (const auto shown = host->localAdMediation().ShownAd()) {
-        const bool rewarded = shown->format == sdk::AdFormat::Rewarded;
+        const bool rewarded = shown->format == AdFormat::Rewarded;
         const double remaining = host->localAdMediation().ShownAdRemaining();
-        Panel(batch, screen, kAdBackground, 0.0f);
-        Label(ui, engine, rewarded ? "Rewarded ad" : "Interstitial ad", 72,
-              Centred(engine, 0.5f, 260.0f, 1100.0f, 110.0f), kWhite);
-        Label(ui, engine, shown->networkName, 48, Centred(engine, 0.5f, 380.0f, 1100.0f, 80.0f), kMuted);
-        const engine::Rect card = Centred(engine, 0.5f, 560.0f, 960.0f, 1200.0f);
-        Panel(batch, card, kCard, 60.0f * u);
-        Label(ui, engine, "Velquin", 120, Centred(engine, 0.5f, 900.0f, 900.0f, 200.0f), kWhite);
-        Label(ui, engine, "Merge, equip, fight!", 60, Centred(engine, 0.5f, 1120.0f, 900.0f, 120.0f), kWhite);
-        Label(ui, engine, (rewarded ? "Reward in " : "Closes in ") + Seconds(remaining), 56,
-              Centred(engine, 0.5f, 2200.0f, 1000.0f, 100.0f), kWhite);
+        paint.Panel(screen, kAdBackground, 0.0f);
+        paint.Label(rewarded ? "Rewarded ad" : "Interstitial ad", 72, Centred(engine, 0.5f, 260.0f, 1100.0f, 110.0f),
+                    kWhite);
+        paint.Label(shown->networkName, 48, Centred(engine, 0.5f, 380.0f, 1100.0f, 80.0f), kMuted);
+        paint.Panel(Centred(engine, 0.5f, 560.0f, 960.0f, 1200.0f), kCard, 60.0f * u);
+        paint.Label("Velquin", 120, Centred(engine, 0.5f, 900.0f, 900.0f, 200.0f), kWhite);
+        paint.Label("Merge, equip, fight!", 60, Centred(engine, 0.5f, 1120.0f, 900.0f, 120.0f), kWhite);
+        paint.Label((rewarded ? "Reward in " : "Closes in ") + Seconds(remaining), 56,
+                    Centred(engine, 0.5f, 2200.0f, 1000.0f, 100.0f), kWhite);
         button(Target::ClickAd, "Learn more", kButton, 60);
         button(Target::CloseAd, "\u2715", kMuted, 64);
         button(Target::SkipAd, "Skip", kMuted, 52);
-    } else {
-        const engine::Rect banner = RectOf(engine, Target::Banner);
-        if (banner.width > 0.0f) {
-            Panel(batch, banner, kBanner, 0.0f);
-            Label(ui, engine, "Ad \u00b7 Velquin \u2014 merge, equip, fight!", 48, banner, kInk);
-        }
-        if (host->localRatePopup().IsShowing()) {
-            Panel(batch, screen, kDim, 0.0f);
-            Panel(batch, Centred(engine, 0.5f, 900.0f, 960.0f, 1080.0f), kBanner, 60.0f * u);
-            Label(ui, engine, "Enjoying Velquin?", 72, Centred(engine, 0.5f, 980.0f, 900.0f, 120.0f), kInk);
-            Label(ui, engine, "\u2605\u2605\u2605\u2605\u2605", 96,
-                  Centred(engine, 0.5f, 1130.0f, 900.0f, 160.0f), kCard);
-            button(Target::RateYes, "Rate it", kButton, 56);
-            button(Target::RateLater, "Later", kMuted, 56);
-            button(Target::RateNever, "Never", kMuted, 56);
-        }
+        return items;
     }
-    batch.End();
+    const engine::Rect banner = RectOf(engine, Target::Banner);
+    if (banner.width > 0.0f) {
+        paint.Panel(banner, kBanner, 0.0f);
+        paint.Label("Ad \u00b7 Velquin \u2014 merge, equip, fight!", 48, banner, kInk);
+    }
+    if (host->localRatePopup().IsShowing()) {
+        paint.Panel(screen, kDim, 0.0f);
+        paint.Panel(Centred(engine, 0.5f, 900.0f, 960.0f, 1080.0f), kBanner, 60.0f * u);
+        paint.Label("Enjoying Velquin?", 72, Centred(engine, 0.5f, 980.0f, 900.0f, 120.0f), kInk);
+        paint.Label("\u2605\u2605\u2605\u2605\u2605", 96, Centred(engine, 0.5f, 1130.0f, 900.0f, 160.0f), kCard);
+        button(Target::RateYes, "Rate it", kButton, 56);
+        button(Target::RateLater, "Later", kMuted, 56);
+        button(Target::RateNever, "Never", kMuted, 56);
+    }
+    return items;
 }
 
-}  // namespace velquin::desktop
+}  // namespace sdk
