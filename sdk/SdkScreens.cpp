@@ -199,8 +199,8 @@ std::vector<ScreenItem> SdkScreens::Picture(const engine::Engine& engine) const 
         const bool rewarded = shown->format == AdFormat::Rewarded;
         const double remaining = host->localAdMediation().ShownAdRemaining();
         paint.Panel(screen, kAdBackground, 0.0f);
-        paint.Label(rewarded ? "Rewarded ad" : "Interstitial ad", 72, Centred(engine, 0.5f, 260.0f, 1100.0f, 110.0f),
-                    kWhite);
+        paint.Label(rewarded ? "Rewarded ad" : "Interstitial ad", 72,
+                    Centred(engine, 0.5f, 260.0f, 1100.0f, 110.0f), kWhite);
         paint.Label(shown->networkName, 48, Centred(engine, 0.5f, 380.0f, 1100.0f, 80.0f), kMuted);
         paint.Panel(Centred(engine, 0.5f, 560.0f, 960.0f, 1200.0f), kCard, 60.0f * u);
         paint.Label("Velquin", 120, Centred(engine, 0.5f, 900.0f, 900.0f, 200.0f), kWhite);
@@ -221,7 +221,8 @@ std::vector<ScreenItem> SdkScreens::Picture(const engine::Engine& engine) const 
         paint.Panel(screen, kDim, 0.0f);
         paint.Panel(Centred(engine, 0.5f, 900.0f, 960.0f, 1080.0f), kBanner, 60.0f * u);
         paint.Label("Enjoying Velquin?", 72, Centred(engine, 0.5f, 980.0f, 900.0f, 120.0f), kInk);
-        paint.Label("\u2605\u2605\u2605\u2605\u2605", 96, Centred(engine, 0.5f, 1130.0f, 900.0f, 160.0f), kCard);
+        paint.Label("\u2605\u2605\u2605\u2605\u2605", 96, Centred(engine, 0.5f, 1130.0f, 900.0f, 160.0f),
+                    kCard);
         button(Target::RateYes, "Rate it", kButton, 56);
         button(Target::RateLater, "Later", kMuted, 56);
         button(Target::RateNever, "Never", kMuted, 56);

@@ -13,7 +13,8 @@ void PaintSdkScreens(const std::vector<sdk::ScreenItem>& items, int width, int h
     batch.Begin(engine::Matrix4x4::Ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f), false);
     for (const sdk::ScreenItem& item : items) {
         if (item.kind == sdk::ScreenItem::Kind::Label) {
-            ui.DrawText(item.text, item.textSize, engine::TextAnchor::MiddleCenter, item.rect, 1.0f, item.color);
+            ui.DrawText(item.text, item.textSize, engine::TextAnchor::MiddleCenter, item.rect, 1.0f,
+                        item.color);
             continue;
         }
         QuadStyle style;

@@ -127,6 +127,9 @@ void FightLog::Attach() {
             count(&FightRecord::rewardedWatched);
             Note("ad rewarded watched");
         }));
+    // Only a person (or a script) presses the banner, so the log tells whether a press reached it.
+    _game.emplace_back(ads->banner.onClicked.Subscribe(
+        [this](const std::string&, const sdk::AdInfo&) { Note("ad banner clicked"); }));
 }
 
 void FightLog::OnState(Velquin::GameStates state) {

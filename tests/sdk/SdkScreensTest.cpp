@@ -18,8 +18,10 @@ protected:
     void SetUp() override {
         ads.InitializeSdk();
         Run(1.0);
-        ads.banner.onClicked.Subscribe([this](const std::string&, const sdk::AdInfo&) { Note("banner:clicked"); });
-        ads.interstitial.onClicked.Subscribe([this](const std::string&, const sdk::AdInfo&) { Note("ad:clicked"); });
+        ads.banner.onClicked.Subscribe(
+            [this](const std::string&, const sdk::AdInfo&) { Note("banner:clicked"); });
+        ads.interstitial.onClicked.Subscribe(
+            [this](const std::string&, const sdk::AdInfo&) { Note("ad:clicked"); });
     }
     void Show(sdk::AdFormat format) {
         if (format == sdk::AdFormat::Rewarded) {
@@ -58,7 +60,7 @@ TEST_F(SdkScreensTest, AFullScreenAdShowsItsOwnButtonAtTheTopRightOnEveryScreen)
         Target button;
         Target absent;
     } formats[] = {{sdk::AdFormat::Interstitial, Target::CloseAd, Target::SkipAd},
-                {sdk::AdFormat::Rewarded, Target::SkipAd, Target::CloseAd}};
+                   {sdk::AdFormat::Rewarded, Target::SkipAd, Target::CloseAd}};
     for (const auto& a : formats) {
         Show(a.format);
         for (const auto& [w, h] : {std::pair{1248, 2688}, std::pair{480, 1034}, std::pair{1080, 2340}}) {
@@ -146,7 +148,8 @@ TEST_F(SdkScreensTest, ThePictureCoversTheScreenForAnAdAndDarkensTheHeldButton) 
     EXPECT_EQ(first.height, engine.screen().height);
     const auto closePanel = [&](const std::vector<sdk::ScreenItem>& items) {
         for (const sdk::ScreenItem& item : items)
-            if (item.kind == sdk::ScreenItem::Kind::Panel && item.rect == Rect(Target::CloseAd)) return item.color;
+            if (item.kind == sdk::ScreenItem::Kind::Panel && item.rect == Rect(Target::CloseAd))
+                return item.color;
         ADD_FAILURE() << "no close button drawn";
         return engine::Color();
     };
@@ -156,7 +159,8 @@ TEST_F(SdkScreensTest, ThePictureCoversTheScreenForAnAdAndDarkensTheHeldButton) 
     EXPECT_LT(held.r, normal.r);
     EXPECT_EQ(screens.pressed(), Target::CloseAd);
     bool countdown = false;
-    for (const sdk::ScreenItem& item : picture) countdown = countdown || item.text.rfind("Closes in ", 0) == 0;
+    for (const sdk::ScreenItem& item : picture)
+        countdown = countdown || item.text.rfind("Closes in ", 0) == 0;
     EXPECT_TRUE(countdown);
 }
 

@@ -50,13 +50,17 @@ TEST(FrameLoop, EachFramePollsStepsAndPresentsUntilTheLastWhichItMarks) {
     JournalFrontEnd frontEnd;
     FrameLoop loop(engine, frontEnd, {0.02f, 3});
     std::vector<std::string> steps;
-    loop.beforeStep = [&] { frontEnd.journal.push_back("before " + std::to_string(engine.time().frameCount())); };
-    loop.afterStep = [&] { frontEnd.journal.push_back("after " + std::to_string(engine.time().frameCount())); };
+    loop.beforeStep = [&] {
+        frontEnd.journal.push_back("before " + std::to_string(engine.time().frameCount()));
+    };
+    loop.afterStep = [&] {
+        frontEnd.journal.push_back("after " + std::to_string(engine.time().frameCount()));
+    };
     EXPECT_TRUE(loop.RunFrame()) << "a browser calls it once per animation frame";
     loop.Run();
-    EXPECT_EQ(frontEnd.journal,
-              (std::vector<std::string>{"poll", "before 0", "after 1", "present 1", "poll", "before 1", "after 2",
-                                        "present 2", "poll", "before 2", "after 3", "present 3 last"}));
+    EXPECT_EQ(frontEnd.journal, (std::vector<std::string>{"poll", "before 0", "after 1", "present 1", "poll",
+                                                          "before 1", "after 2", "present 2", "poll",
+                                                          "before 2", "after 3", "present 3 last"}));
     EXPECT_EQ(loop.frames(), 3);
     EXPECT_FALSE(loop.RunFrame()) << "over stays over";
     EXPECT_NEAR(engine.time().time(), 0.06, 1e-6) << "stepped by the fixed frame time";
@@ -98,7 +102,8 @@ TEST(FrameLoop, InTheBackgroundTheGameStandsStillAsOnAPhoneAndComesBackWithTheFr
     frontEnd.background = true;
     frontEnd.journal.clear();
     for (int i = 0; i < 3; ++i) loop.RunFrame();
-    EXPECT_EQ(frontEnd.journal, (std::vector<std::string>{"poll", "present 2", "poll", "wait", "poll", "wait"}))
+    EXPECT_EQ(frontEnd.journal,
+              (std::vector<std::string>{"poll", "present 2", "poll", "wait", "poll", "wait"}))
         << "the frame that finds the pause steps, to announce it; then the front end waits";
     EXPECT_TRUE(engine.paused());
     EXPECT_TRUE(audio.paused()) << "the sound holds while the game is away";

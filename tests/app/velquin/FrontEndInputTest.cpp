@@ -5,7 +5,6 @@
 #include "engine/input/Input.h"
 #include "sdk/LocalSdks.h"
 #include "tests/support/Frames.h"
-#include "tests/support/Frames.h"
 
 using namespace velquin;
 
