@@ -43,4 +43,24 @@ bool HttpAddress::HasHost() const {
     return !host.empty();
 }
 
+std::string_view HttpAddress::Host() const {
+    const size_t at = authority.rfind('@');
+    std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
+    if (!host.empty() && host.front() == '[') {
+        const size_t close = host.find(']');
+        return close == std::string_view::npos ? std::string_view() : host.substr(1, close - 1);
+    }
+    return host.substr(0, host.find(':'));
+}
+
+bool HttpAddress::HasReservedInvalidHost() const {
+    std::string_view host = Host();
+    if (!host.empty() && host.back() == '.') host.remove_suffix(1);
+    constexpr std::string_view kDomain = "invalid";
+    if (host.size() < kDomain.size()) return false;
+    const std::string_view last = host.substr(host.size() - kDomain.size());
+    if (!StartsWithNoCase(last, kDomain)) return false;
+    return host.size() == kDomain.size() || host[host.size() - kDomain.size() - 1] == '.';
+}
+
 }  // namespace engine

@@ -14,6 +14,11 @@ struct HttpAddress {
     static std::optional<HttpAddress> Parse(std::string_view url);
     // Whether the authority names a host: a name, or an IPv6 address in brackets.
     bool HasHost() const;
+    // The host of the authority: without user, port or the brackets of an IPv6 address.
+    std::string_view Host() const;
+    // A name under the reserved top-level domain "invalid" (in any letter case, with or without the
+    // final dot): it never resolves, so asking the resolver about it only costs its timeout.
+    bool HasReservedInvalidHost() const;
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "engine/net/HttpClient.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
+
+#include "engine/net/HttpAddress.h"
 
 // The request slots and their handles, whatever carries the transfers: libcurl on the desktop
 // (HttpClientCurl.cpp), the browser's fetch on the page (HttpClientFetch.cpp).
@@ -36,6 +39,15 @@ HttpRequestHandle HttpClient::Send(HttpRequest request, Callback onDone) {
     Slot& slot = _slots[handle.index];
     slot.callback = std::move(onDone);
     std::string error;
+    // Such a host fails at once, on every transport: the resolver would be asked and waited for
+    // (up to its timeout when the name servers do not answer, and again when the client is
+    // destroyed) for a name that never exists. The games host of a build that has none is one.
+    const std::optional<HttpAddress> address = HttpAddress::Parse(request.url);
+    if (address && address->HasReservedInvalidHost()) {
+        Fail(slot, "host " + std::string(address->Host()) + " never resolves (reserved domain .invalid)");
+        _failedAtStart.push_back(handle);
+        return handle;
+    }
     if (!StartTransfer(slot, handle.index, request, error)) {
         Fail(slot, std::move(error));
         _failedAtStart.push_back(handle);

@@ -165,13 +165,14 @@ bool HttpClient::StartTransfer(Slot& slot, uint32_t index, HttpRequest& request,
 }
 
 void HttpClient::Poll() {
-    if (_polling || !_multi) return;
+    // Requests that failed before reaching libcurl are delivered even when it was never set up.
+    if (_polling || (!_multi && _failedAtStart.empty())) return;
     _polling = true;
     int running = 0;
-    curl_multi_perform(_multi, &running);
+    if (_multi) curl_multi_perform(_multi, &running);
     std::vector<HttpRequestHandle> finished;
     finished.swap(_failedAtStart);
-    CollectFinished(finished);
+    if (_multi) CollectFinished(finished);
     // Callbacks run after libcurl is done with its list, so they may send, cancel or release freely.
     for (HttpRequestHandle handle : finished) Deliver(handle);
     _polling = false;

@@ -310,6 +310,35 @@ TEST_F(HttpClientTest, HeaderThatWouldInjectLinesIsRefusedBeforeSending) {
     EXPECT_TRUE(_server.Received().empty());
 }
 
+// No resolver is asked about a host under ".invalid": the request fails from the next Poll, as any
+// request that cannot start, and nothing reaches a server. A client that sent nothing else never
+// set libcurl up, and still delivers the failure.
+TEST(HttpClientInvalidHostTest, FailsAtOnceWithoutALookUp) {
+    HttpClient client;
+    int calls = 0;
+    HttpResult failure;
+    client.Post("https://games-api.velquin.invalid/v6/session", "{}", {},
+                [&](HttpRequestHandle, HttpResult& result) {
+                    ++calls;
+                    failure = result;
+                });
+    const HttpRequestHandle waiting = client.Get("http://Host.INVALID./x");
+    EXPECT_EQ(client.RunningCount(), 0u) << "no transfer was started";
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(client.IsDone(waiting));
+
+    client.Poll();
+
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(failure.success);
+    EXPECT_NE(failure.error.find("never resolves"), std::string::npos) << failure.error;
+    EXPECT_EQ(failure.network, HttpNetworkSign::Unknown) << "says nothing about the network";
+    const std::optional<HttpResult> taken = client.Take(waiting);
+    ASSERT_TRUE(taken);
+    EXPECT_FALSE(taken->success);
+    EXPECT_NE(taken->error.find("Host.INVALID."), std::string::npos) << taken->error;
+}
+
 TEST_F(HttpClientTest, CancelledRequestNeverCallsBack) {
     int calls = 0;
     const HttpRequestHandle handle =
