@@ -35,6 +35,8 @@ constexpr int kBusyTimeoutMilliseconds = 200;
 // pages, about 16 MB: a board save adds a page or two, so that is thousands of saves apart, and
 // pausing or quitting the game checkpoints long before in ordinary play.
 constexpr int kCheckpointPages = 4000;
+// What the checkpoint thread's connection may wait for the file (a second copy of the game).
+constexpr int kCheckpointBusyMilliseconds = 1000;
 
 bool IsDamage(int result) {
     const int primary = result & 0xFF;
@@ -109,11 +111,28 @@ bool HasNonEmptyCompanion(const std::filesystem::path& file, const char* suffix)
     return !error && size > 0;
 }
 
-// Checkpoints the log once it has grown past kCheckpointPages; replaces SQLite's own hook.
-int CheckpointLongLog(void*, sqlite3* db, const char* schema, int pages) {
-    if (pages >= kCheckpointPages)
-        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    return SQLITE_OK;
+bool IsEmptyFile(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    return !error && size == 0;
+}
+
+// A passive checkpoint on a connection of its own: it folds what the log holds while the game's
+// connection goes on writing, and syncs log and file as the game's own checkpoints do. The SQLite
+// result code.
+int CheckpointOnOwnConnection(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    int result = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (result == SQLITE_OK) {
+        // Never the checkpoint and removal of the log that the last connection's close does.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db, kCheckpointBusyMilliseconds);
+        result = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    }
+    if (result == SQLITE_OK)
+        result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    return result;
 }
 
 // What is wrong with whatever sits at the store's path before SQLite sees it; empty when nothing is.
@@ -214,17 +233,30 @@ KeyValueStore::OpenOutcome KeyValueStore::Configure(std::string& reason) {
         reason = "not a key-value store";
         return OpenOutcome::Damaged;
     }
+    // A new file holds nothing yet: it becomes a store in write-ahead mode with its table without
+    // a sync, where the switch from the rollback journal would sync journal, file and folder.
+    const bool fresh = IsEmptyFile(_file);
+    if (fresh) {
+        result = sqlite3_exec(_db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        if (result != SQLITE_OK) return fail(result, "cannot be configured");
+    }
     result = QueryText(_db, "PRAGMA journal_mode = WAL", answer);
     if (result != SQLITE_OK) return fail(result, "write-ahead log unavailable");
     if (answer != "wal") {
         reason = "write-ahead log unavailable";
         return OpenOutcome::Unwritable;
     }
+    if (fresh) {
+        result = sqlite3_exec(_db, std::string(kSchema).c_str(), nullptr, nullptr, nullptr);
+        if (result != SQLITE_OK) return fail(result, "table cannot be created");
+    }
     result = sqlite3_exec(_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     if (result != SQLITE_OK) return fail(result, "cannot be configured");
-    sqlite3_wal_hook(_db, CheckpointLongLog, nullptr);
-    result = sqlite3_exec(_db, std::string(kSchema).c_str(), nullptr, nullptr, nullptr);
-    if (result != SQLITE_OK) return fail(result, "table cannot be created");
+    sqlite3_wal_hook(_db, &KeyValueStore::OnLogGrown, this);
+    if (!fresh) {
+        result = sqlite3_exec(_db, std::string(kSchema).c_str(), nullptr, nullptr, nullptr);
+        if (result != SQLITE_OK) return fail(result, "table cannot be created");
+    }
     if (!PrepareStatements(reason)) return OpenOutcome::Damaged;
     return OpenOutcome::Ready;
 }
@@ -340,14 +372,48 @@ void KeyValueStore::OpenMemoryDatabase() {
 }
 
 void KeyValueStore::Close() {
-    // What a batch wrote is kept, as it would have been at the batch's end.
+    // What a batch wrote is kept, as it would have been at the batch's end; and all that was
+    // written is synced to the device, after every save of the game's leaving.
+    Save();
     if (_inTransaction) CommitTransaction();
     _batching = false;
     CloseQuietly();
     _persistent = false;
 }
 
+int KeyValueStore::OnLogGrown(void* self, sqlite3*, const char*, int pages) {
+    if (pages >= kCheckpointPages) static_cast<KeyValueStore*>(self)->StartBackgroundCheckpoint();
+    return SQLITE_OK;
+}
+
+void KeyValueStore::StartBackgroundCheckpoint() {
+    if (_checkpointing.load(std::memory_order_acquire)) return;
+    FinishBackgroundCheckpoint();
+    _checkpointing.store(true, std::memory_order_release);
+    try {
+        _checkpointer = std::thread([this, file = _file] {
+            _checkpointResult.store(CheckpointOnOwnConnection(file), std::memory_order_relaxed);
+            _checkpointing.store(false, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the frame pays for the checkpoint rather than the log growing on.
+        _checkpointing.store(false, std::memory_order_release);
+        sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+}
+
+void KeyValueStore::FinishBackgroundCheckpoint() {
+    if (!_checkpointer.joinable()) return;
+    _checkpointer.join();
+    const int result = _checkpointResult.exchange(SQLITE_OK);
+    // Busy: a second copy of the game held the file; a later checkpoint folds the log.
+    if (result == SQLITE_OK || (result & 0xFF) == SQLITE_BUSY) return;
+    Log::Error("Key-value store checkpoint failed: " + _file.string() + " (" + sqlite3_errstr(result) +
+               "); the log is folded at the next one");
+}
+
 void KeyValueStore::CloseQuietly() {
+    FinishBackgroundCheckpoint();
     for (SqliteStatement* statement : {&_upsert, &_select, &_delete, &_deleteAll, &_begin, &_commit})
         statement->Finalize();
     // Closing with a transaction open rolls it back.
@@ -592,6 +658,8 @@ void KeyValueStore::Save() {
     if (!IsOpen() || !_persistent) return;
     // A checkpoint cannot run inside our own transaction; the batch goes on in a new one.
     if (_inTransaction) CommitTransaction();
+    // Nor beside the checkpoint thread's.
+    FinishBackgroundCheckpoint();
     const int result = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (result != SQLITE_OK) ReportFailure(result, "save");
 }

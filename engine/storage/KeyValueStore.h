@@ -8,8 +8,12 @@
 // all. A committed transaction is in the operating system's hands when the call returns: killing
 // the process at any moment loses at most what was not committed, and the log keeps the file
 // consistent. NORMAL (not FULL) skips the per-commit fsync that would cost milliseconds a frame;
-// Save() checkpoints, which syncs to the device, and so does the occasional checkpoint that keeps
-// the log short. SQLite's own checkpoint after every thousand pages is off.
+// Save() and Close() checkpoint, which syncs to the device. The occasional checkpoint that keeps
+// the log short runs on a thread of its own with its own connection, so no frame waits for its
+// syncs. SQLite's own checkpoint after every thousand pages is off.
+//
+// A new file is made in write-ahead mode with its table before anything is kept in it, without
+// syncs: a power loss then can leave at worst an empty or damaged new file, which holds nothing.
 //
 // A file that can be read but not written (a read-only data folder) is read into memory: the game
 // goes on with what it holds, and nothing is written back.
@@ -17,12 +21,14 @@
 // An entry has one type. Reading it as another type gives the caller's default (a stored int never
 // reads as a float or a text); HasKey is true whatever the type, and a write of another type
 // replaces it.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/storage/SqliteStatement.h"
 
@@ -67,7 +73,7 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Folds the write-ahead log into the database file and syncs it to the device (commits an open
-    // batch first).
+    // batch first). Close() does it too.
     void Save();
 
     // Writes from here to CommitBatch are one transaction, opened at the first of them; a batch
@@ -104,6 +110,11 @@ private:
         if (_writeObserver) _writeObserver(key);
     }
     void CloseQuietly();
+    // The log has grown long: a checkpoint starts on the checkpoint thread unless one is running.
+    static int OnLogGrown(void* self, sqlite3* db, const char* schema, int pages);
+    void StartBackgroundCheckpoint();
+    // Waits for the checkpoint thread; logs what it could not do.
+    void FinishBackgroundCheckpoint();
 
     // Runs the cached write with key, kind and the value bound by bindValue(statement, index).
     template <typename Bind>
@@ -133,6 +144,10 @@ private:
     // The batch's transaction is open on _db.
     bool _inTransaction = false;
     WriteObserver _writeObserver;
+    std::thread _checkpointer;
+    std::atomic<bool> _checkpointing{false};
+    // The SQLite result code of the last background checkpoint.
+    std::atomic<int> _checkpointResult{0};
 };
 
 }  // namespace engine

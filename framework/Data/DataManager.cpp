@@ -20,14 +20,16 @@ void DataManager::Awake() {
     SetDataManager(this);
 }
 
-// Leaving the game folds the store's log into its file and syncs it, so what was played survives
-// a power loss too, not only the process's death (the system may end a paused game at any time).
+// Leaving the game saves; the store folds its log into its file and syncs it when it closes, after
+// the saves of every other part's leaving (a fold here would be followed by their writes and a
+// second fold).
 void DataManager::OnApplicationQuit() {
     _onSave.Raise();
-    ForceSave();
     ADataManager::OnApplicationQuit();
 }
 
+// A paused game folds the store's log into its file and syncs it, so what was played survives a
+// power loss too, not only the process's death (the system may end a paused game at any time).
 void DataManager::OnApplicationPause(bool paused) {
     if (!paused) return;
     _onSave.Raise();
