@@ -36,11 +36,13 @@
 namespace engine {
 
 // One declared member: a field (written and read) or a const getter (written only, ignored when read).
-// Its name is the member's C++ identifier.
+// Its name is the member's C++ identifier; quotedKey is the name as the writer puts it before the
+// value, quotes and colon included.
 template <typename Pointer>
 struct JsonMember {
     std::string_view name;
     Pointer pointer;
+    std::string_view quotedKey;
 };
 
 class JsonRecord {
@@ -125,7 +127,8 @@ void WriteJson(JsonWriter& writer, const T& value) {
         writer.BeginObject();
         std::apply(
             [&](const auto&... member) {
-                ((writer.IdentifierKey(member.name), json_detail::WriteMember(writer, value, member.pointer)),
+                ((writer.QuotedIdentifierKey(member.quotedKey),
+                  json_detail::WriteMember(writer, value, member.pointer)),
                  ...);
             },
             VqJsonMembers(static_cast<const T*>(nullptr)));
@@ -302,7 +305,7 @@ std::optional<T> FromJson(std::string_view text) {
 
 #define VQ_JSON_MEMBER_(member)                           \
     ::engine::JsonMember<decltype(&VqJsonSelf::member)> { \
-#member, &VqJsonSelf::member                      \
+#member, &VqJsonSelf::member, "\"" #member "\":"  \
     }
 
 // Applies macro to every argument, separated by commas (up to 256 arguments).

@@ -121,51 +121,6 @@ bool AppendNonFinite(std::string& out, T value) {
 
 }  // namespace
 
-// Integers are written straight into the room ahead.
-template <typename T>
-void JsonWriter::PutInteger(T value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    Put(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
-}
-
-void JsonWriter::BeforeValue() {
-    if (_afterKey) {
-        _afterKey = false;
-        return;
-    }
-    if (_needsComma) Put(',');
-}
-
-void JsonWriter::Open(char bracket) {
-    BeforeValue();
-    Put(bracket);
-    ++_depth;
-    _needsComma = false;
-}
-
-void JsonWriter::Close(char bracket) {
-    Put(bracket);
-    if (_depth > 0) --_depth;
-    AfterValue();
-}
-
-void JsonWriter::BeginObject() {
-    Open('{');
-}
-
-void JsonWriter::EndObject() {
-    Close('}');
-}
-
-void JsonWriter::BeginArray() {
-    Open('[');
-}
-
-void JsonWriter::EndArray() {
-    Close(']');
-}
-
 void JsonWriter::Key(std::string_view name) {
     BeforeValue();
     AppendEscaped(name);
@@ -173,35 +128,9 @@ void JsonWriter::Key(std::string_view name) {
     _afterKey = true;
 }
 
-void JsonWriter::IdentifierKey(std::string_view identifier) {
-    BeforeValue();
-    Put('"');
-    Put(identifier);
-    Put(std::string_view("\":"));
-    _afterKey = true;
-}
-
 void JsonWriter::Null() {
     BeforeValue();
     Put("null");
-    AfterValue();
-}
-
-void JsonWriter::Bool(bool value) {
-    BeforeValue();
-    Put(value ? std::string_view("true") : std::string_view("false"));
-    AfterValue();
-}
-
-void JsonWriter::Int(int64_t value) {
-    BeforeValue();
-    PutInteger(value);
-    AfterValue();
-}
-
-void JsonWriter::UInt(uint64_t value) {
-    BeforeValue();
-    PutInteger(value);
     AfterValue();
 }
 
@@ -292,17 +221,6 @@ void JsonWriter::AppendEscaped(std::string_view value) {
         i += length;
     }
     Put('"');
-}
-
-inline void JsonWriter::Put(char c) {
-    if (_length == _text.size()) Grow(1);
-    _text[_length++] = c;
-}
-
-inline void JsonWriter::Put(std::string_view text) {
-    if (_text.size() - _length < text.size()) Grow(text.size());
-    std::memcpy(_text.data() + _length, text.data(), text.size());
-    _length += text.size();
 }
 
 void JsonWriter::Grow(size_t room) {
