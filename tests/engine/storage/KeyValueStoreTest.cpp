@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "engine/log/Log.h"
 #include "engine/storage/KeyValueStore.h"
@@ -140,6 +144,60 @@ TEST_F(KeyValueStoreTest, SaveFoldsTheLogIntoTheFile) {
     EXPECT_EQ(std::filesystem::file_size(wal), 0u);
     EXPECT_GT(std::filesystem::file_size(File()), 64u * 1024u);
     EXPECT_EQ(_store.GetString("K").size(), 64u * 1024u);
+}
+
+// The bytes of the file's header that say which journal it keeps: 2 and 2 are the write-ahead log.
+std::pair<int, int> JournalVersions(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    in.read(header, sizeof header);
+    return {header[18], header[19]};
+}
+
+TEST_F(KeyValueStoreTest, ANewFileIsAWriteAheadStoreWithItsTableFromTheStart) {
+    EXPECT_EQ(JournalVersions(File()), std::make_pair(2, 2));
+    EXPECT_FALSE(std::filesystem::exists(File().string() + "-journal")) << "no rollback journal is left";
+    // Its table is there before the first write: a second connection reads it.
+    KeyValueStore other;
+    ASSERT_TRUE(other.Open(File()));
+    EXPECT_FALSE(other.HasKey("K"));
+    _store.SetInt("K", 7);
+    EXPECT_EQ(other.GetInt("K", -1), 7);
+}
+
+// A second copy of the game keeps SQLite's own close from folding the log: the store folds it
+// itself, so what was played is in the file once the store is closed.
+TEST_F(KeyValueStoreTest, ClosingFoldsTheLogIntoTheFileEvenWithAnotherConnectionOpen) {
+    KeyValueStore other;
+    ASSERT_TRUE(other.Open(File()));
+    _store.SetString("K", std::string(64 * 1024, 'k'));
+    const std::filesystem::path wal = File().string() + "-wal";
+    ASSERT_GT(std::filesystem::file_size(wal), 0u);
+    _store.Close();
+    EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+    EXPECT_GT(std::filesystem::file_size(File()), 64u * 1024u);
+    EXPECT_EQ(other.GetString("K").size(), 64u * 1024u);
+}
+
+// Past a long log the writes go on at once while another connection folds the log into the file;
+// the writes made meanwhile stay in the log, and nothing is lost or logged.
+TEST_F(KeyValueStoreTest, ALongLogIsFoldedIntoTheFileBesideTheWrites) {
+    LogCapture log;
+    const std::string text(3000, 't');
+    const auto fileHolds = [&](std::uintmax_t bytes) { return std::filesystem::file_size(File()) >= bytes; };
+    int written = 0;
+    // About two pages a write: the log reaches the checkpoint's length past 2000 writes.
+    for (; written < 2600; ++written) _store.SetString("K" + std::to_string(written), text);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        _store.SetInt("TICK", written++);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (!fileHolds(2000u * 3000u) && std::chrono::steady_clock::now() < deadline);
+    EXPECT_TRUE(fileHolds(2000u * 3000u)) << "the log was never folded";
+    Reopen();
+    for (int i = 0; i < 2600; ++i) ASSERT_EQ(_store.GetString("K" + std::to_string(i)), text) << i;
+    EXPECT_EQ(_store.GetInt("TICK", -1), written - 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 TEST(KeyValueStore, AFolderThatCannotBeMadeRunsInMemory) {
