@@ -1,6 +1,8 @@
 #include "engine/json/Json.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -9,29 +11,55 @@
 
 namespace engine {
 
+namespace {
+
+enum class Byte : unsigned char { Plain, Quote, Open, Close };
+
+// Only quotes and brackets matter to the scan; everything else (most of a pretty-printed document:
+// spaces, names, numbers) is stepped over by one look-up.
+constexpr std::array<Byte, 256> kBytes = [] {
+    std::array<Byte, 256> bytes{};
+    bytes['"'] = Byte::Quote;
+    bytes['['] = bytes['{'] = Byte::Open;
+    bytes[']'] = bytes['}'] = Byte::Close;
+    return bytes;
+}();
+
+// Past the string whose opening quote is just before `from`: a quote ends it unless an odd run of
+// backslashes stands before it. The end of the text when it never ends.
+const char* SkipString(const char* from, const char* end) {
+    for (const char* p = from; p < end;) {
+        const auto* quote = static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end - p)));
+        if (quote == nullptr) return end;
+        size_t backslashes = 0;
+        for (const char* b = quote; b > from && b[-1] == '\\'; --b) ++backslashes;
+        if (backslashes % 2 == 0) return quote + 1;
+        p = quote + 1;
+    }
+    return end;
+}
+
+}  // namespace
+
 size_t Json::NestingDepth(std::string_view text, size_t stopAbove) {
     size_t depth = 0;
     size_t deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > stopAbove) return deepest;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        switch (kBytes[static_cast<unsigned char>(*p++)]) {
+            case Byte::Plain:
+                break;
+            case Byte::Quote:
+                p = SkipString(p, end);
+                break;
+            case Byte::Open:
+                deepest = std::max(deepest, ++depth);
+                if (deepest > stopAbove) return deepest;
+                break;
+            case Byte::Close:
+                if (depth > 0) --depth;
+                break;
         }
     }
     return deepest;

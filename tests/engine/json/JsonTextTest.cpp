@@ -164,6 +164,24 @@ TEST(JsonText, BracketsInsideStringsDoNotCountTowardsTheDepth) {
     EXPECT_FALSE(Json::ParseUntrusted(text, 2));
 }
 
+TEST(JsonText, TheDepthScanEndsAStringOnlyAtAQuoteAfterAnEvenRunOfBackslashes) {
+    struct Case {
+        const char* text;
+        size_t depth;
+    };
+    const Case cases[] = {
+        {R"(42)", 0},
+        {R"([[]])", 2},
+        {R"([]]][)", 1},
+        {R"(["a\\"])", 1},
+        {R"(["\\\"[",[1]])", 2},
+        {R"(["\\\\",[[1]]])", 3},
+        {R"(["[[[)", 1},
+        {R"({"k":"}}}","v":{"w":[""]}})", 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Json::NestingDepth(c.text, 100), c.depth) << c.text;
+}
+
 // A hostile document far beyond any limit must be refused by the scan, not by exhausting memory or stack.
 TEST(JsonText, HugelyNestedDocumentsAreRefusedEvenWhenTrusted) {
     LogCapture log;
