@@ -2,7 +2,8 @@
 
 #include "engine/net/HttpAddress.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 struct HostCase {
@@ -37,4 +38,3 @@ TEST(HttpAddress, ItsHostAndWhetherItIsUnderTheReservedInvalidDomain) {
 }
 
 }  // namespace
-}  // namespace engine
