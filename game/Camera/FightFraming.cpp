@@ -38,6 +38,8 @@ constexpr float kDistanceStep = 0.25f;
 // Room around a shape's box when looking for what hides a fighter: the camera moves a little
 // between the look and the picture (damping, shake).
 constexpr float kHideMargin = 0.35f;
+// Far more than the rounding of the sight lines' slab tests in an arena of tens of units.
+constexpr float kSightSlack = 0.05f;
 // What stands in the way drops at once to at most this opacity, then glides down to fadedAlpha.
 constexpr float kFirstFade = 0.6f;
 constexpr float kFadeOutPerSecond = 6.0f;
@@ -66,30 +68,44 @@ engine::GameObject* SceneryOf(engine::GameObject* object) {
     return object;
 }
 
+// The world box of one shape, false for a shape that is no part of a body: not drawn, or flat (an
+// attack's marker on the ground).
+bool ShapeBox(const engine::ShapeRenderer& r, WorldMatrixCache* worlds, engine::Vector3& lo,
+              engine::Vector3& hi) {
+    if (!r.IsDrawn() || r.shape == engine::ShapeKind::Plane || r.size.y < kFlat) return false;
+    const engine::Matrix4x4 m = worlds ? worlds->ShapeToWorld(r) : r.ShapeToWorld();
+    const engine::Vector3 centre(m(0, 3), m(1, 3), m(2, 3));
+    engine::Vector3 half;
+    for (int c = 0; c < 3; ++c) {
+        half.x += std::abs(m(0, c)) * 0.5f;
+        half.y += std::abs(m(1, c)) * 0.5f;
+        half.z += std::abs(m(2, c)) * 0.5f;
+    }
+    lo = centre - half;
+    hi = centre + half;
+    return true;
+}
+
+void Extend(bool& any, engine::Vector3& lo, engine::Vector3& hi, const engine::Vector3& boxLo,
+            const engine::Vector3& boxHi) {
+    if (!any) {
+        lo = boxLo;
+        hi = boxHi;
+        any = true;
+        return;
+    }
+    lo = engine::Vector3::Min(lo, boxLo);
+    hi = engine::Vector3::Max(hi, boxHi);
+}
+
 }  // namespace
 
-bool FightFraming::DrawnBounds(const engine::GameObject& object, engine::Vector3& lo, engine::Vector3& hi) {
+bool FightFraming::DrawnBounds(const engine::GameObject& object, engine::Vector3& lo, engine::Vector3& hi,
+                               WorldMatrixCache* worlds) {
     bool any = false;
     for (const engine::ShapeRenderer* r : object.GetComponentsInChildren<engine::ShapeRenderer>()) {
-        // Flat shapes (an attack's marker on the ground) are no part of a body.
-        if (!r->IsDrawn() || r->shape == engine::ShapeKind::Plane || r->size.y < kFlat) continue;
-        const engine::Matrix4x4 m = r->ShapeToWorld();
-        const engine::Vector3 centre(m(0, 3), m(1, 3), m(2, 3));
-        engine::Vector3 half;
-        for (int c = 0; c < 3; ++c) {
-            if (c == 1 && r->shape == engine::ShapeKind::Plane) continue;
-            half.x += std::abs(m(0, c)) * 0.5f;
-            half.y += std::abs(m(1, c)) * 0.5f;
-            half.z += std::abs(m(2, c)) * 0.5f;
-        }
-        if (!any) {
-            lo = centre - half;
-            hi = centre + half;
-            any = true;
-            continue;
-        }
-        lo = engine::Vector3::Min(lo, centre - half);
-        hi = engine::Vector3::Max(hi, centre + half);
+        engine::Vector3 boxLo, boxHi;
+        if (ShapeBox(*r, worlds, boxLo, boxHi)) Extend(any, lo, hi, boxLo, boxHi);
     }
     return any;
 }
@@ -152,6 +168,7 @@ void FightFraming::OnStateChange(GameStates state) {
         body->offset = _authoredOffset;
         brain->defaultBlend.time = _authoredBlend;
         RestoreAll();
+        _worlds.Clear();
     }
 }
 
@@ -176,7 +193,9 @@ void FightFraming::Frame(bool snap) {
     if (!player || !enemy || !body || !camera || !focus) return;
 
     engine::Vector3 lo[2], hi[2];
-    if (!DrawnBounds(*player->gameObject(), lo[0], hi[0]) || !DrawnBounds(*enemy->gameObject(), lo[1], hi[1]))
+    _worlds.BeginLook();
+    if (!DrawnBounds(*player->gameObject(), lo[0], hi[0], &_worlds) ||
+        !DrawnBounds(*enemy->gameObject(), lo[1], hi[1], &_worlds))
         return;
     const engine::Vector3 centre = ((lo[0] + hi[0]) * 0.5f + (lo[1] + hi[1]) * 0.5f) * 0.5f;
 
@@ -236,9 +255,10 @@ void FightFraming::KeepInPicture() {
     engine::VirtualCamera* vcam = cam ? cam->vcamPlayer.get() : nullptr;
     if (!_fighting || !_hasEye || !player || !enemy || !camera || !vcam) return;
     const float w = static_cast<float>(camera->pixelWidth()), h = static_cast<float>(camera->pixelHeight());
+    _worlds.BeginLook();
     for (engine::GameObject* fighter : {player->gameObject(), enemy->gameObject()}) {
         engine::Vector3 lo, hi;
-        if (!DrawnBounds(*fighter, lo, hi)) continue;
+        if (!DrawnBounds(*fighter, lo, hi, &_worlds)) continue;
         for (int corner = 0; corner < 8; ++corner) {
             const engine::Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
                                     (corner & 4) ? hi.z : lo.z);
@@ -263,11 +283,12 @@ void FightFraming::FadeWhatHides() {
     EnemyBehaviour* enemy = map ? map->enemy.get() : nullptr;
     engine::Camera* camera = cam ? cam->vqCamera.get() : nullptr;
     if (_fighting && map && player && enemy && camera) {
+        _worlds.BeginLook();
         const engine::Vector3 eye = camera->transform()->position();
         std::vector<engine::Vector3> targets;
         for (engine::GameObject* fighter : {player->gameObject(), enemy->gameObject()}) {
             engine::Vector3 lo, hi;
-            if (!DrawnBounds(*fighter, lo, hi)) continue;
+            if (!DrawnBounds(*fighter, lo, hi, &_worlds)) continue;
             const engine::Vector3 mid = (lo + hi) * 0.5f;
             // The middle of the body, its top and its two ends: what must show of a fighter.
             targets.push_back(mid);
@@ -276,18 +297,48 @@ void FightFraming::FadeWhatHides() {
             targets.push_back({hi.x, mid.y, hi.z});
         }
         const engine::Vector3 margin(kHideMargin, kHideMargin, kHideMargin);
+        // Every sight line lies in this box: a shape clear of it by more than rounding hides nothing.
+        engine::Vector3 sightLo = eye, sightHi = eye;
+        for (const engine::Vector3& target : targets) {
+            sightLo = engine::Vector3::Min(sightLo, target);
+            sightHi = engine::Vector3::Max(sightHi, target);
+        }
+        const engine::Vector3 slack(kSightSlack, kSightSlack, kSightSlack);
+        sightLo = sightLo - slack;
+        sightHi = sightHi + slack;
         // The floor is under the fighters, never between them and the camera.
         const engine::Transform* groundAt = map->transform()->Find("Arena/Ground");
         const engine::GameObject* ground = groundAt ? groundAt->gameObject() : nullptr;
-        for (engine::ShapeRenderer* r : map->gameObject()->GetComponentsInChildren<engine::ShapeRenderer>()) {
+        // Depth first, so the shapes of an object's tree are the run of the list from its own first
+        // one: each shape's box is worked out once, and a tree's box is the union over its run.
+        const std::vector<engine::ShapeRenderer*> shapes =
+            map->gameObject()->GetComponentsInChildren<engine::ShapeRenderer>();
+        _boxes.resize(shapes.size());
+        for (size_t i = 0; i < shapes.size(); ++i)
+            _boxes[i].solid = ShapeBox(*shapes[i], &_worlds, _boxes[i].lo, _boxes[i].hi);
+        size_t first = 0;  // the first shape of the current shape's object
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            engine::ShapeRenderer* r = shapes[i];
+            engine::GameObject* object = r->gameObject();
+            if (i == 0 || shapes[i - 1]->gameObject() != object) first = i;
             if (!r->IsDrawn() || Below(r->transform(), player->gameObject()) ||
                 Below(r->transform(), enemy->gameObject()))
                 continue;
             if (r->shape == engine::ShapeKind::Plane || (ground && Below(r->transform(), ground))) continue;
+            // As DrawnBounds(*object).
             engine::Vector3 lo, hi;
-            if (!DrawnBounds(*r->gameObject(), lo, hi)) continue;
+            bool any = false;
+            for (size_t j = first; j < shapes.size(); ++j) {
+                if (j > i && shapes[j]->gameObject() != object && !Below(shapes[j]->transform(), object))
+                    break;
+                if (_boxes[j].solid) Extend(any, lo, hi, _boxes[j].lo, _boxes[j].hi);
+            }
+            if (!any) continue;
             lo = lo - margin;
             hi = hi + margin;
+            if (lo.x > sightHi.x || lo.y > sightHi.y || lo.z > sightHi.z || hi.x < sightLo.x ||
+                hi.y < sightLo.y || hi.z < sightLo.z)
+                continue;
             for (const engine::Vector3& target : targets)
                 if (SegmentHitsBox(eye, target, lo, hi)) {
                     hiding.push_back(SceneryOf(r->gameObject()));

@@ -13,6 +13,7 @@
 #include "engine/resources/RegistrationAccess.h"
 #include "framework/Core/GameStateEvents.h"
 #include "framework/Core/VQBehaviour.h"
+#include "game/Camera/WorldMatrixCache.h"
 
 namespace engine {
 class GameObject;
@@ -38,8 +39,9 @@ public:
     float fadeInPerSecond = 3.0f;
 
     // The world box of every drawn solid shape of `object`'s tree (flat ones left out); false when it
-    // draws nothing.
-    static bool DrawnBounds(const engine::GameObject& object, engine::Vector3& lo, engine::Vector3& hi);
+    // draws nothing. With `worlds`, the shapes' matrices come from it.
+    static bool DrawnBounds(const engine::GameObject& object, engine::Vector3& lo, engine::Vector3& hi,
+                            WorldMatrixCache* worlds = nullptr);
     // The segment from `from` to `to` meets the box (slab test).
     static bool SegmentHitsBox(const engine::Vector3& from, const engine::Vector3& to,
                                const engine::Vector3& lo, const engine::Vector3& hi);
@@ -81,6 +83,14 @@ private:
     bool _hasEye = false;
     float _authoredBlend = 0.0f;
     std::vector<Faded> _faded;
+    // The framing looks at the fighters' and the arena's shapes several times a frame.
+    WorldMatrixCache _worlds;
+    // The arena's shapes' own boxes, by their place in the list of the last look.
+    struct OwnBox {
+        bool solid = false;
+        engine::Vector3 lo, hi;
+    };
+    std::vector<OwnBox> _boxes;
 };
 
 }  // namespace Velquin

@@ -1,0 +1,63 @@
+#include "game/Camera/WorldMatrixCache.h"
+
+#include <cstring>
+
+#include "engine/core/Transform.h"
+#include "engine/render/ShapeRenderer.h"
+
+namespace Velquin {
+namespace {
+
+// Equal to the bit (the vectors' == allows a small error, and -0 and 0 give different products).
+template <class T>
+bool Same(const T& a, const T& b) {
+    static_assert(sizeof(T) == sizeof(float) * (sizeof(T) / sizeof(float)), "floats only");
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+const engine::Matrix4x4& WorldMatrixCache::WorldOf(const engine::Transform& transform) {
+    return Checked(transform).world;
+}
+
+const engine::Matrix4x4& WorldMatrixCache::ShapeToWorld(const engine::ShapeRenderer& shape) {
+    const engine::Transform& t = *shape.transform();
+    const Entry& world = Checked(t);
+    ShapeEntry& e = _shapes[&shape];
+    if (e.worldSerial == world.serial && e.transform == &t && Same(e.center, shape.center) &&
+        Same(e.size, shape.size))
+        return e.shapeToWorld;
+    // As ShapeRenderer::ShapeToWorld.
+    e.shapeToWorld =
+        world.world * engine::Matrix4x4::Translate(shape.center) * engine::Matrix4x4::Scale(shape.size);
+    e.transform = &t;
+    e.worldSerial = world.serial;
+    e.center = shape.center;
+    e.size = shape.size;
+    return e.shapeToWorld;
+}
+
+const WorldMatrixCache::Entry& WorldMatrixCache::Checked(const engine::Transform& t) {
+    Entry& e = _entries[&t];  // references to an unordered_map's entries survive its growth
+    if (e.serial != 0 && e.look == _look) return e;
+    e.look = _look;
+    const engine::Transform* parent = t.parent();
+    const Entry* above = parent ? &Checked(*parent) : nullptr;
+    const engine::Vector3 position = t.localPosition(), scale = t.localScale();
+    const engine::Quaternion rotation = t.localRotation();
+    if (e.serial != 0 && e.parent == parent && (!above || e.parentSerial == above->serial) &&
+        Same(e.position, position) && Same(e.rotation, rotation) && Same(e.scale, scale))
+        return e;
+    const engine::Matrix4x4 local = engine::Matrix4x4::TRS(position, rotation, scale);
+    e.world = above ? above->world * local : local;
+    e.parent = parent;
+    e.parentSerial = above ? above->serial : 0;
+    e.position = position;
+    e.rotation = rotation;
+    e.scale = scale;
+    e.serial = ++_serials;
+    return e;
+}
+
+}  // namespace Velquin
