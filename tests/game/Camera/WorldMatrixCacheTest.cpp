@@ -59,18 +59,40 @@ TEST(WorldMatrixCache, GivesTheTransformsAndTheShapesOwnMatricesToTheBitAfterEve
         {"nothing", [](Rig&) {}, false},
         {"the same value written again",
          [](Rig& r) { r.arm->transform()->SetLocalPosition(r.arm->transform()->localPosition()); }, false},
-        {"the root moves", [](Rig& r) { r.root->transform()->SetLocalPosition({9.0f, 1.0f, 2.0f}); }, true},
+        {"the root moves",
+         [](Rig& r) {
+             r.root->transform()->SetLocalPosition({9.0f, 1.0f, 2.0f});
+         },
+         true},
         {"the arm turns",
-         [](Rig& r) { r.arm->transform()->SetLocalRotation(Quaternion::Euler({1.0f, 2.0f, 3.0f})); }, true},
-        {"the hand grows", [](Rig& r) { r.hand->transform()->SetLocalScale({3.0f, 3.0f, 3.0f}); }, true},
+         [](Rig& r) {
+             r.arm->transform()->SetLocalRotation(Quaternion::Euler({1.0f, 2.0f, 3.0f}));
+         },
+         true},
+        {"the hand grows",
+         [](Rig& r) {
+             r.hand->transform()->SetLocalScale({3.0f, 3.0f, 3.0f});
+         },
+         true},
         {"zero becomes minus zero",
-         [](Rig& r) { r.hand->transform()->SetLocalPosition({-0.0f, 0.45f, 0.1f}); }, true},
+         [](Rig& r) {
+             r.hand->transform()->SetLocalPosition({-0.0f, 0.45f, 0.1f});
+         },
+         true},
         {"the arm moves under the other root",
          [](Rig& r) { r.arm->transform()->SetParent(r.other->transform(), false); }, true},
         {"the hand goes to the scene's root", [](Rig& r) { r.hand->transform()->SetParent(nullptr, false); },
          true},
-        {"the shape grows", [](Rig& r) { r.shape->size = {0.2f, 2.0f, 0.3f}; }, false},
-        {"the shape's centre moves", [](Rig& r) { r.shape->center = {1.0f, 0.0f, 0.0f}; }, false},
+        {"the shape grows",
+         [](Rig& r) {
+             r.shape->size = {0.2f, 2.0f, 0.3f};
+         },
+         false},
+        {"the shape's centre moves",
+         [](Rig& r) {
+             r.shape->center = {1.0f, 0.0f, 0.0f};
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
