@@ -14,6 +14,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/PersistentStore.h"
 #include "engine/ui/EventSystem.h"
+#include "game/Camera/FightFraming.h"
 #include "game/ExecutionOrderTable.h"
 #include "sdk/LocalSdks.h"
 
@@ -109,6 +110,11 @@ bool StartGame(engine::Engine& engine, const Options& options) {
         return false;
     }
     scene->Load(engine);
+    // No picture is drawn of a headless run: the fight camera keeps its framing, which the stick
+    // is read in, but the scenery in front of the fighters needs no fading.
+    if (options.headless)
+        for (Velquin::FightFraming* framing : engine.FindObjectsOfType<Velquin::FightFraming>(true))
+            framing->fadeScenery = false;
     return true;
 }
 

@@ -274,6 +274,7 @@ void FightFraming::KeepInPicture() {
 }
 
 void FightFraming::FadeWhatHides() {
+    if (!fadeScenery) return;
     const float dt = engine()->time().deltaTime();
     std::vector<engine::GameObject*> hiding;
     Cam* cam = CAM.get();

@@ -37,6 +37,9 @@ public:
     // Opacity of what stands in the way, and how fast it comes back once clear (per second).
     float fadedAlpha = 0.25f;
     float fadeInPerSecond = 3.0f;
+    // Whether what stands in front of a fighter fades. Only a drawn picture shows it and nothing in
+    // the fight depends on it, so a run that draws nothing (headless) leaves it out.
+    bool fadeScenery = true;
 
     // The world box of every drawn solid shape of `object`'s tree (flat ones left out); false when it
     // draws nothing. With `worlds`, the shapes' matrices come from it.
