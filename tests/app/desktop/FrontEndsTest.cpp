@@ -10,21 +10,17 @@
 #include "app/velquin/HeadlessFrontEnd.h"
 #include "app/velquin/HeadlessRunner.h"
 #include "app/velquin/RunHash.h"
-#include "combat/Equipment/EquipmentSlot.h"
-#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Transform.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectLayout.h"
-#include "game/Camera/Cam.h"
 #include "game/Game.h"
 #include "game/Menus/MenuGame.h"
 #include "game/Menus/MenuHome.h"
-#include "game/Tutorial/Tutorial.h"
 #include "sdk/LocalSdks.h"
 #include "sdk/SdkScreens.h"
 #include "tests/app/RunVelquin.h"
+#include "tests/app/desktop/TutorialDrag.h"
 #include "tests/app/desktop/WindowShot.h"
 #include "tests/support/TempDirectory.h"
 
@@ -33,13 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using Target = sdk::SdkScreens::Target;
 
-#define REQUIRE_VIRTUAL_DISPLAY()                                        \
-    if (!velquin::test::HaveXvfbRun())                                   \
-    GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs " \
-                    "it)"
-
 constexpr uint64_t kSeed = 5;
-// The first interstitial may show once the game has run this long.
+// The game asks for no interstitial on its first request, nor before it has run for the interval
+// between two (20 s): play, back home early, the banner, then play again past the interval.
 constexpr int kBackFrame = 150;
 constexpr int kBannerFrame = 250;
 constexpr int kPlayFrame = 1500;
@@ -151,17 +143,8 @@ TEST(FrontEnds, AScriptWithAnAdAndABannerPressPlaysTheSameHeadlessAndInTheWindow
         Probe home(dir.Path() / "probe1", script, 5);
         ASSERT_TRUE(home.ok);
         Velquin::Game* game = Velquin::VQBehaviour::GAME.get();
-        ASSERT_TRUE(game && Velquin::Tutorial::Instance && Velquin::Tutorial::Instance->woodResource);
-        engine::Camera* camera = Velquin::VQBehaviour::CAM->vqCamera.get();
-        const engine::Vector3 from =
-            camera->WorldToScreenPoint(Velquin::Tutorial::Instance->woodResource->position());
-        const engine::Vector3 to = camera->WorldToScreenPoint(game->handSlot->transform()->position());
         std::ofstream out(script);
-        out << "10 pointer down " << from.x << " " << from.y << "\n";
-        for (int i = 1; i <= 10; ++i)
-            out << 10 + i << " pointer move " << from.x + (to.x - from.x) * float(i) / 10.0f << " "
-                << from.y + (to.y - from.y) * float(i) / 10.0f << "\n";
-        out << "22 pointer up " << to.x << " " << to.y << "\n";
+        ASSERT_TRUE(velquin::test::WriteTutorialDrag(out, 10));
         Tap(out, 30, ScreenRectOf(game->menuHome->bPlay.get()).center());
     }
     // Back home before the interstitials' interval has run, then a press on the banner.

@@ -45,11 +45,6 @@ using velquin::test::Picture;
 
 const std::string kSource = VQ_SOURCE_DIR;
 
-#define REQUIRE_VIRTUAL_DISPLAY()                                        \
-    if (!velquin::test::HaveXvfbRun())                                   \
-    GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs " \
-                    "it)"
-
 // The portrait reference screen the game's scripts and recordings are written for.
 constexpr float kReferenceWidth = 1248.0f;
 constexpr float kReferenceHeight = 2688.0f;

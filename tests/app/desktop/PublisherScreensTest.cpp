@@ -93,11 +93,6 @@ void Tap(std::ofstream& script, int frame, engine::Vector2 p) {
            << frame + 3 << " pointer move 1 1\n";
 }
 
-#define REQUIRE_VIRTUAL_DISPLAY()                                        \
-    if (!velquin::test::HaveXvfbRun())                                   \
-    GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs " \
-                    "it)"
-
 TEST(PublisherScreens, TheSettingsPanelShowsItsSwitchesLabelledWithTheirStateAndTheFlag) {
     REQUIRE_VIRTUAL_DISPLAY();
     engine::test::TempDirectory dir;

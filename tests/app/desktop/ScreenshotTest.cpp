@@ -30,6 +30,7 @@
 #include "game/Tutorial/Tutorial.h"
 #include "merge/Grid/MergeGrid.h"
 #include "sdk/LocalSdks.h"
+#include "tests/app/desktop/TutorialDrag.h"
 #include "tests/app/desktop/WindowShot.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/TempDirectory.h"
@@ -41,11 +42,6 @@ namespace fs = std::filesystem;
 
 const std::string kSource = VQ_SOURCE_DIR;
 const std::string kProbe = kSource + "/tests/app/data/UiProbe";
-
-#define REQUIRE_VIRTUAL_DISPLAY()                                        \
-    if (!velquin::test::HaveXvfbRun())                                   \
-    GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs " \
-                    "it)"
 
 // The same scene loaded headless on a screen of the screenshot's size, to ask where things are.
 struct Layout {
@@ -415,20 +411,12 @@ TEST(Screenshot, AFightShowsTheDinosaurAndTheEnemyWhereTheCameraPutsThemAndTheir
         Layout home(options, 5);
         ASSERT_TRUE(home.ok);
         Velquin::Game* game = Velquin::VQBehaviour::GAME.get();
-        ASSERT_TRUE(game && Velquin::Tutorial::Instance && Velquin::Tutorial::Instance->woodResource);
-        engine::Camera* camera = Velquin::VQBehaviour::CAM->vqCamera.get();
-        const engine::Vector3 from =
-            camera->WorldToScreenPoint(Velquin::Tutorial::Instance->woodResource->position());
-        const engine::Vector3 to = camera->WorldToScreenPoint(game->handSlot->transform()->position());
         const engine::Vector2 play =
             game->menuHome->bPlay->gameObject()->GetComponent<engine::RectLayout>()->GetScreenRect().center();
         std::ofstream out(script);
-        out << "10 pointer down " << from.x << " " << from.y << "\n";
-        for (int i = 1; i <= 10; ++i)
-            out << 10 + i << " pointer move " << from.x + (to.x - from.x) * float(i) / 10.0f << " "
-                << from.y + (to.y - from.y) * float(i) / 10.0f << "\n";
-        out << "22 pointer up " << to.x << " " << to.y << "\n30 pointer down " << play.x << " " << play.y
-            << "\n31 pointer up " << play.x << " " << play.y << "\n32 pointer move 1 1\n";
+        ASSERT_TRUE(velquin::test::WriteTutorialDrag(out, 10));
+        out << "30 pointer down " << play.x << " " << play.y << "\n31 pointer up " << play.x << " " << play.y
+            << "\n32 pointer move 1 1\n";
     }
     constexpr int kFrames = 120;  // the camera has come down behind the dinosaur
     Picture shot;

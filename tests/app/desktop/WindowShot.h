@@ -90,3 +90,9 @@ inline bool Shoot(const std::filesystem::path& file, int frames, const std::stri
 }
 
 }  // namespace velquin::test
+
+// Skips a test that opens a window where the virtual display cannot be run.
+#define REQUIRE_VIRTUAL_DISPLAY()                                        \
+    if (!velquin::test::HaveXvfbRun())                                   \
+    GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs " \
+                    "it)"
