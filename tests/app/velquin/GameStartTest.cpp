@@ -45,7 +45,7 @@ TEST(GameStart, AHeadlessStartLeavesTheSceneryFadingOutAndPlaysAFightAsAWindowed
     const HeadlessOutcome plain = RunHeadlessOnce(RoadOptions(true, b.Path()));
     ASSERT_TRUE(faded.started && plain.started);
     ASSERT_NE(plain.fightEvents.find("state 4"), std::string::npos) << "the road wins its fight\n"
-                                                                   << plain.fightEvents;
+                                                                    << plain.fightEvents;
     EXPECT_EQ(plain.frames, faded.frames);
     EXPECT_EQ(plain.fightEvents, faded.fightEvents);
     EXPECT_EQ(plain.store, faded.store);
