@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "framework/Core/CameraRig.h"
 #include "framework/Core/VQBehaviour.h"
+#include "framework/Resources/ResourceLoadLog.h"
 #include "services/Hub/VQManager.h"
 
 using namespace engine;
@@ -106,6 +108,19 @@ TEST(VQBehaviourRegistry, HubIsCopiedAtCreationAndRetriedWhileMissing) {
     second->AddComponent<GameUtils::VQManager>();
     EXPECT_FALSE(secondRef);
     EXPECT_EQ(GameUtils::VQManager::instance.get(), hub);
+}
+
+TEST(VQBehaviourRegistry, AnEntryIsSeenThroughTheInterfacesItsObjectImplementsWhileItLives) {
+    Engine engine;
+    auto* hub = engine.CreateGameObject("hub")->AddComponent<GameUtils::VQManager>();
+    engine.CreateGameObject("probe")->AddComponent<Probe>();
+    ASSERT_EQ(VQBehaviour::VQMANAGER.get(), hub);
+    EXPECT_EQ(VQBehaviour::EntryAs<ResourceLoadLog>(VQBehaviour::VQMANAGER),
+              static_cast<ResourceLoadLog*>(hub));
+    EXPECT_EQ(VQBehaviour::EntryAs<CameraRig>(VQBehaviour::VQMANAGER), nullptr) << "the hub is no camera rig";
+    engine.DestroyImmediate(hub->gameObject());
+    EXPECT_EQ(VQBehaviour::EntryAs<ResourceLoadLog>(VQBehaviour::VQMANAGER), nullptr) << "destroyed";
+    EXPECT_EQ(VQBehaviour::EntryAs<ResourceLoadLog>(Ref<GameUtils::VQManager>()), nullptr) << "empty";
 }
 
 TEST_F(VQBehaviourTest, KeyboardCallsBackOnlyWhenDone) {
