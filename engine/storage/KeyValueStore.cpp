@@ -387,6 +387,12 @@ int KeyValueStore::OnLogGrown(void* self, sqlite3*, const char*, int pages) {
 }
 
 void KeyValueStore::StartBackgroundCheckpoint() {
+#ifdef __EMSCRIPTEN__
+    // The browser page has one thread, and its store's exclusive lock admits no second connection:
+    // the frame pays for the checkpoint.
+    sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return;
+#endif
     if (_checkpointing.load(std::memory_order_acquire)) return;
     FinishBackgroundCheckpoint();
     _checkpointing.store(true, std::memory_order_release);
