@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -67,57 +68,34 @@ void main() {
 }
 )";
 
-// A blob shadow is an instance: its centre, half size and alpha. It is drawn as a fan of a polygon
-// just round its soft rim (the vertex number says which corner), not as a quad whose corners the
-// fragment shader would discard: with nothing discarded, a software renderer tests the stencil before
-// shading, and the many overlapping shadows of one creature's parts are shaded once.
-const char* kShadowVertex = R"(layout(location = 0) in vec3 aCentre;
-layout(location = 1) in vec2 aHalfSize;
-layout(location = 2) in float aAlpha;
+// Blob shadows come as one mesh (ShadowMesh): the fade of their rims is in the vertices' alphas,
+// so the fragment shader only passes the colour on, and with nothing discarded a software renderer
+// tests the stencil before shading.
+const char* kShadowVertex = R"(layout(location = 0) in vec3 aPos;
+layout(location = 1) in float aAlpha;
 uniform mat4 uViewProjection;
-uniform vec2 uViewport;
-out vec2 vLocal;
-flat out float vAlpha;
-const int kSides = 48;
-const float kTurn = 6.2831853;
-vec2 OnScreen(vec3 p) {
-    vec4 c = uViewProjection * vec4(p, 1.0);
-    return c.xy / max(c.w, 1e-4) * 0.5 * uViewport;
-}
+out float vAlpha;
 void main() {
-    // The rim fades over about a pixel: room for its outer half, in the shadow's own units along
-    // each of its axes.
-    vec2 centre = OnScreen(aCentre);
-    vec2 pixels = vec2(length(OnScreen(aCentre + vec3(aHalfSize.x, 0.0, 0.0)) - centre),
-                       length(OnScreen(aCentre + vec3(0.0, 0.0, aHalfSize.y)) - centre));
-    vec2 reach = min(1.0 + 0.75 / max(pixels, 1.0), 2.0) / cos(0.5 * kTurn / float(kSides));
-    float angle = kTurn * float(gl_VertexID - 1) / float(kSides);
-    vec2 local = gl_VertexID == 0 ? vec2(0.0) : reach * vec2(cos(angle), sin(angle));
-    vLocal = local;
     vAlpha = aAlpha;
-    gl_Position = uViewProjection *
-                  vec4(aCentre.x + local.x * aHalfSize.x, aCentre.y, aCentre.z + local.y * aHalfSize.y, 1.0);
+    gl_Position = uViewProjection * vec4(aPos, 1.0);
 }
 )";
 
-// A soft-edged ellipse.
-const char* kShadowFragment = R"(in vec2 vLocal;
-flat in float vAlpha;
+const char* kShadowFragment = R"(in float vAlpha;
 out vec4 fragColor;
 void main() {
-    float r = length(vLocal);
-    float edge = max(fwidth(r), 1e-4);
-    fragColor = vec4(0.0, 0.0, 0.0, vAlpha * clamp((1.0 - r) / edge + 0.5, 0.0, 1.0));
+    fragColor = vec4(0.0, 0.0, 0.0, vAlpha);
 }
 )";
-// The fan: the centre, then the corners round to the first again.
-constexpr GLsizei kShadowFanVertices = 48 + 2;
 
 // Floats per shape instance: model matrix, normal matrix (3 x 3), colour, emission.
 constexpr size_t kInstanceFloats = 16 + 9 + 4 + 3;
 constexpr GLuint kFirstInstanceAttribute = 2;
-// Floats per shadow instance: centre, half size, alpha.
-constexpr size_t kShadowFloats = 3 + 2 + 1;
+// A shadow's polygon has enough sides that its flats stray from the ellipse by at most about a
+// quarter of a pixel, within these bounds.
+constexpr int kMinShadowSides = 8, kMaxShadowSides = 128;
+constexpr float kShadowStray = 0.25f;
+constexpr float kPi = 3.14159265358979f;
 
 engine::Vector3 Column(const engine::Matrix4x4& m, int c) {
     return {m(0, c), m(1, c), m(2, c)};
@@ -173,7 +151,55 @@ void PointInstances(size_t first) {
     }
 }
 
+// The default ground: a plane under the camera, in the ground's colour.
+engine::DrawItem DefaultGround(const engine::Camera& camera) {
+    const engine::Vector3 c = camera.transform()->position();
+    engine::DrawItem ground;
+    ground.shape = engine::ShapeKind::Plane;
+    ground.shapeToWorld = engine::Matrix4x4::TRS({c.x, 0.0f, c.z}, engine::Quaternion::identity(),
+                                                 {2.0f * kGroundExtent, 1.0f, 2.0f * kGroundExtent});
+    ground.color = kGround;
+    ground.emission = engine::Color::black();
+    return ground;
+}
+
+// The colour the lit shader gives a face turned straight up: the same at every pixel of a plane.
+engine::Color UpFacingColor(const engine::Color& color, const engine::DrawLight& light) {
+    const float direct = std::max(-light.direction.normalized().y, 0.0f);
+    const float sky = 0.12f;  // the shader's light from the sky above, all of it on a face turned up
+    auto channel = [&](float base, float ambient, float sun) {
+        const float shade = ambient + sky;
+        return std::min(base * (shade + (sun * light.intensity - shade) * direct), 1.0f);
+    };
+    return {channel(color.r, light.ambient.r, light.color.r),
+            channel(color.g, light.ambient.g, light.color.g),
+            channel(color.b, light.ambient.b, light.color.b), 1.0f};
+}
+
 }  // namespace
+
+bool GroundFillsView(const engine::Matrix4x4& viewProjection, engine::Vector3 centre, float extent) {
+    const engine::Matrix4x4 clipToWorld = viewProjection.inverse();
+    auto world = [&](float x, float y, float z) {
+        const engine::Vector4 p = clipToWorld * engine::Vector4(x, y, z, 1.0f);
+        return engine::Vector3(p.x, p.y, p.z) / p.w;
+    };
+    // What the plane covers on screen is convex (a convex piece of a plane in front of the eye, seen
+    // in perspective), so it covers the view when it is under each of the view's corners.
+    for (const float x : {-1.0f, 1.0f})
+        for (const float y : {-1.0f, 1.0f}) {
+            const engine::Vector3 a = world(x, y, -1.0f), b = world(x, y, 1.0f);
+            // Rays that do not go down meet only the plane's back, which is culled, or none of it.
+            if (b.y >= a.y - 1e-9f) return false;
+            const float t = -a.y / (b.y - a.y);
+            const engine::Vector3 hit = a + (b - a) * t;
+            // The ground's shader puts it at the far end of the depth range, so neither clipping
+            // plane cuts it: only what lies behind the eye is not drawn.
+            if ((viewProjection * engine::Vector4(hit.x, hit.y, hit.z, 1.0f)).w <= 0.0f) return false;
+            if (std::abs(hit.x - centre.x) > extent || std::abs(hit.z - centre.z) > extent) return false;
+        }
+    return true;
+}
 
 std::vector<size_t> OpaqueDrawOrder(const std::vector<engine::DrawItem>& items,
                                     const engine::Matrix4x4& view) {
@@ -251,8 +277,67 @@ std::vector<BlobShadow> FindBlobShadows(const std::vector<engine::DrawItem>& ite
     return shadows;
 }
 
+void ShadowMesh::Build(const std::vector<BlobShadow>& shadows, const engine::Matrix4x4& viewProjection,
+                       int width, int height) {
+    vertices.clear();
+    indices.clear();
+    const float halfWidth = 0.5f * static_cast<float>(width), halfHeight = 0.5f * static_cast<float>(height);
+    auto onScreen = [&](engine::Vector3 p) {
+        const engine::Vector4 c = viewProjection * engine::Vector4(p.x, p.y, p.z, 1.0f);
+        const float w = std::max(c.w, 1e-4f);
+        return engine::Vector2(c.x / w * halfWidth, c.y / w * halfHeight);
+    };
+    for (const BlobShadow& s : shadows) {
+        const engine::Vector3 axisX(s.halfSize.x, 0.0f, 0.0f), axisZ(0.0f, 0.0f, s.halfSize.y);
+        const engine::Vector2 centre = onScreen(s.centre);
+        const float radius = std::max((onScreen(s.centre + axisX) - centre).magnitude(),
+                                      (onScreen(s.centre + axisZ) - centre).magnitude());
+        // Corners a little outside the ellipse and sides' middles a little inside it: each side
+        // strays by half of 1 - cos(half its angle) of the radius.
+        int sides = kMinShadowSides;
+        if (radius > 2.0f * kShadowStray)
+            sides =
+                std::clamp(static_cast<int>(std::ceil(kPi / std::acos(1.0f - 2.0f * kShadowStray / radius))),
+                           kMinShadowSides, kMaxShadowSides);
+        const float chord = 0.5f + 0.5f / std::cos(kPi / static_cast<float>(sides));
+        const uint32_t first = static_cast<uint32_t>(vertices.size() / kShadowVertexFloats);
+        auto vertex = [&](engine::Vector3 p, float alpha) {
+            vertices.insert(vertices.end(), {p.x, p.y, p.z, alpha});
+        };
+        // The centre, then an inner and an outer corner on each spoke: the fade, over the width of
+        // a pixel in the shadow's radius (summed over the screen's axes, as a fragment's fwidth
+        // measures it), is centred on the rim.
+        float centreAlpha = s.alpha;
+        vertex(s.centre, s.alpha);
+        for (int k = 0; k < sides; ++k) {
+            const float angle = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(sides);
+            const engine::Vector3 spoke = axisX * std::cos(angle) + axisZ * std::sin(angle);
+            const engine::Vector2 perRadius =
+                (onScreen(s.centre + spoke * 1.02f) - onScreen(s.centre + spoke)) / 0.02f;
+            const float lengthSquared = std::max(perRadius.sqrMagnitude(), 1e-8f);
+            const float edge =
+                std::clamp((std::abs(perRadius.x) + std::abs(perRadius.y)) / lengthSquared, 1e-4f, 2.0f);
+            const float inner = std::max(1.0f - 0.5f * edge, 0.0f), outer = 1.0f + 0.5f * edge;
+            auto fade = [&](float r) { return s.alpha * std::clamp((1.0f - r) / edge + 0.5f, 0.0f, 1.0f); };
+            centreAlpha = std::min(centreAlpha, fade(0.0f));
+            vertex(s.centre + spoke * (inner * chord), fade(inner));
+            vertex(s.centre + spoke * (outer * chord), fade(outer));
+        }
+        // A shadow smaller than its fade is pale all through.
+        vertices[first * kShadowVertexFloats + 3] = centreAlpha;
+        for (uint32_t k = 0; k < static_cast<uint32_t>(sides); ++k) {
+            const uint32_t next = (k + 1) % static_cast<uint32_t>(sides);
+            const uint32_t in = first + 1 + 2 * k, out = in + 1;
+            const uint32_t nextIn = first + 1 + 2 * next, nextOut = nextIn + 1;
+            indices.insert(indices.end(), {first, in, nextIn, in, out, nextOut, in, nextOut, nextIn});
+        }
+    }
+}
+
 SceneRenderer::~SceneRenderer() {
     if (_instances) glDeleteBuffers(1, &_instances);
+    if (_shadowVertices) glDeleteBuffers(1, &_shadowVertices);
+    if (_shadowIndices) glDeleteBuffers(1, &_shadowIndices);
     if (_shadowVao) glDeleteVertexArrays(1, &_shadowVao);
 }
 
@@ -265,45 +350,54 @@ bool SceneRenderer::Init() {
     _uBackdrop = _lit.Uniform("uBackdrop");
     if (!_shadow.Build("shadow", kShadowVertex, kShadowFragment)) return false;
     _uShadowViewProjection = _shadow.Uniform("uViewProjection");
-    _uShadowViewport = _shadow.Uniform("uViewport");
     glGenBuffers(1, &_instances);
+    glGenBuffers(1, &_shadowVertices);
+    glGenBuffers(1, &_shadowIndices);
     glGenVertexArrays(1, &_shadowVao);
     glBindVertexArray(_shadowVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _instances);
-    const GLsizei stride = kShadowFloats * sizeof(float);
-    const GLint sizes[] = {3, 2, 1};
-    size_t offset = 0;
-    for (GLuint index = 0; index < 3; ++index) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, sizes[index], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset * sizeof(float)));
-        glVertexAttribDivisor(index, 1);
-        offset += static_cast<size_t>(sizes[index]);
-    }
+    glBindBuffer(GL_ARRAY_BUFFER, _shadowVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _shadowIndices);
+    const GLsizei stride = ShadowMesh::kShadowVertexFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     return true;
 }
 
 bool SceneRenderer::Render(engine::Engine& engine, int width, int height) {
     glViewport(0, 0, width, height);
-    glClearColor(kSky.r, kSky.g, kSky.b, 1.0f);
+    engine::Camera* camera = engine::Camera::main(engine);
+    engine::DrawList list;
+    std::optional<engine::DrawItem> ground;
+    engine::Color clear = kSky;
+    if (camera) {
+        _viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        list = engine::DrawList::Gather(engine);
+        const bool authoredGround =
+            std::any_of(list.opaque.begin(), list.opaque.end(),
+                        [](const engine::DrawItem& i) { return i.shape == engine::ShapeKind::Plane; });
+        if (!authoredGround) ground = DefaultGround(*camera);
+        // A plane lit alike at every pixel: when it fills the view, clearing to its colour paints the
+        // pixels the shapes leave as drawing it would, at a small part of the cost.
+        if (ground && GroundFillsView(_viewProjection, Origin(ground->shapeToWorld), kGroundExtent)) {
+            clear = UpFacingColor(ground->color, list.light);
+            ground.reset();
+        }
+    }
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
     // The stencil is the shadows' and starts the frame cleared with the depth it shares a buffer
     // with: cleared alone, later, a software renderer would rewrite every pixel's depth to keep it.
     glClearStencil(0);
     glStencilMask(0xFF);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    engine::Camera* camera = engine::Camera::main(engine);
     if (!camera) return false;
-    _viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-    engine::DrawList list = engine::DrawList::Gather(engine);
     const engine::Matrix4x4 view = camera->worldToCameraMatrix();
 
     DrawShapes(list.opaque, OpaqueDrawOrder(list.opaque, view), list.light, Pass::Opaque);
-    const bool authoredGround =
-        std::any_of(list.opaque.begin(), list.opaque.end(),
-                    [](const engine::DrawItem& i) { return i.shape == engine::ShapeKind::Plane; });
-    if (!authoredGround) DrawGround(*camera, list.light);
+    if (ground) DrawGround(*ground, list.light);
     DrawShadows(FindBlobShadows(list.opaque), width, height);
 
     // Far to near, so each blends over what lies behind it.
@@ -385,14 +479,7 @@ void SceneRenderer::DrawShapes(const std::vector<engine::DrawItem>& items, const
     glFrontFace(GL_CCW);
 }
 
-void SceneRenderer::DrawGround(const engine::Camera& camera, const engine::DrawLight& light) {
-    const engine::Vector3 c = camera.transform()->position();
-    engine::DrawItem ground;
-    ground.shape = engine::ShapeKind::Plane;
-    ground.shapeToWorld = engine::Matrix4x4::TRS({c.x, 0.0f, c.z}, engine::Quaternion::identity(),
-                                                 {2.0f * kGroundExtent, 1.0f, 2.0f * kGroundExtent});
-    ground.color = kGround;
-    ground.emission = engine::Color::black();
+void SceneRenderer::DrawGround(const engine::DrawItem& ground, const engine::DrawLight& light) {
     // A backdrop under everything: it leaves the depth buffer alone, so an authored ground lying at
     // the same height covers it instead of fighting it.
     DrawShapes({ground}, {}, light, Pass::Backdrop);
@@ -400,31 +487,30 @@ void SceneRenderer::DrawGround(const engine::Camera& camera, const engine::DrawL
 
 void SceneRenderer::DrawShadows(const std::vector<BlobShadow>& shadows, int width, int height) {
     if (shadows.empty()) return;
-    std::vector<float> data;
-    data.reserve(shadows.size() * kShadowFloats);
-    for (const BlobShadow& s : shadows)
-        data.insert(data.end(), {s.centre.x, s.centre.y, s.centre.z, s.halfSize.x, s.halfSize.y, s.alpha});
+    _shadowMesh.Build(shadows, _viewProjection, width, height);
     _shadow.Use();
     glUniformMatrix4fv(_uShadowViewProjection, 1, GL_FALSE, _viewProjection.m);
-    glUniform2f(_uShadowViewport, static_cast<float>(width), static_cast<float>(height));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    // Each pixel is darkened once: where the shadows of one caster's parts (body, head, legs)
-    // overlap, the ground does not darken twice. Pulled towards the camera so that far away they
-    // do not fight the surface they lie on.
+    // Each pixel is darkened once, by the first shadow that reaches it: where the shadows of one
+    // caster's parts (body, head, legs) overlap, the ground does not darken twice. Pulled towards
+    // the camera so that far away they do not fight the surface they lie on.
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
     glBindVertexArray(_shadowVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _instances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, kShadowFanVertices, static_cast<GLsizei>(shadows.size()));
+    glBindBuffer(GL_ARRAY_BUFFER, _shadowVertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_shadowMesh.vertices.size() * sizeof(float)),
+                 _shadowMesh.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(_shadowMesh.indices.size() * sizeof(uint32_t)),
+                 _shadowMesh.indices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_shadowMesh.indices.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_STENCIL_TEST);

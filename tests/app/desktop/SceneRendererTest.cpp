@@ -136,3 +136,85 @@ TEST(ShapeMeshes, EveryShapeFillsItsUnitBoxWithUnitNormals) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a camera at `position` turned by `pitch` degrees down (from looking along +z) sees, as the
+// engine's camera makes it.
+engine::Matrix4x4 CameraViewProjection(engine::Vector3 position, float pitch) {
+    const engine::Matrix4x4 cameraToWorld = engine::Matrix4x4::TRS(
+        position, engine::Quaternion::Euler(pitch, 0.0f, 0.0f), engine::Vector3::one());
+    return engine::Matrix4x4::Perspective(60.0f, 0.46f, 0.3f, 100.0f) * engine::Matrix4x4::Scale({1, 1, -1}) *
+           cameraToWorld.inverse();
+}
+
+TEST(Ground, FillsTheViewOnlyWhereNoSkyAndNoEdgeOfItShows) {
+    const struct {
+        const char* what;
+        engine::Vector3 position;
+        float pitch;
+        float extent;
+        bool fills;
+    } cases[] = {
+        {"looking down on the ground from above", {0, 10, 0}, 50.0f, 400.0f, true},
+        {"straight down", {0, 10, 0}, 90.0f, 400.0f, true},
+        {"level: the sky above the horizon", {0, 2, 0}, 0.0f, 400.0f, false},
+        {"looking up", {0, 2, 0}, -40.0f, 400.0f, false},
+        {"the top of the view just over the horizon", {0, 10, 0}, 20.0f, 400.0f, false},
+        {"the ground's far edge in view", {0, 10, 0}, 50.0f, 8.0f, false},
+        {"below the ground, looking down", {0, -5, 0}, 60.0f, 400.0f, false},
+        {"below the ground, looking up at its back", {0, -5, 0}, -60.0f, 400.0f, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            velquin::desktop::GroundFillsView(CameraViewProjection(c.position, c.pitch), {0, 0, 0}, c.extent),
+            c.fills)
+            << c.what;
+}
+
+TEST(ShadowMesh, IsSolidInsideFadesOverAPixelAtTheRimAndGetsMoreSidesAsItGrows) {
+    using velquin::desktop::ShadowMesh;
+    const engine::Matrix4x4 viewProjection = CameraViewProjection({0, 10, -10}, 45.0f);
+    const BlobShadow small{{0, 0.003f, 0}, {0.05f, 0.05f}, 0.3f};
+    const BlobShadow large{{0, 0.003f, 0}, {3.0f, 2.0f}, 0.2f};
+    ShadowMesh mesh;
+    size_t sizes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const BlobShadow& s = i == 0 ? small : large;
+        mesh.Build({s}, viewProjection, 1080, 2340);
+        const size_t vertices = mesh.vertices.size() / ShadowMesh::kShadowVertexFloats;
+        ASSERT_EQ((vertices - 1) % 2, 0u) << "the centre, then an inner and an outer corner on each spoke";
+        const size_t sides = (vertices - 1) / 2;
+        EXPECT_EQ(mesh.indices.size(), sides * 9)
+            << "a triangle from the centre and two across the ring a side";
+        EXPECT_NEAR(mesh.vertices[3], s.alpha, 1e-6f) << "solid at the centre";
+        for (size_t k = 0; k < sides; ++k) {
+            const float* inner = &mesh.vertices[(1 + 2 * k) * 4];
+            const float* outer = inner + 4;
+            EXPECT_NEAR(inner[3], s.alpha, 1e-4f);
+            EXPECT_NEAR(outer[3], 0.0f, 1e-4f) << "faded out past the rim";
+            // On screen the ring is about a pixel wide, and the rim lies in it.
+            auto pixel = [&](const float* v) {
+                const engine::Vector4 c = viewProjection * engine::Vector4(v[0], v[1], v[2], 1.0f);
+                return engine::Vector2(c.x / c.w * 540.0f, c.y / c.w * 1170.0f);
+            };
+            const float ring = (pixel(outer) - pixel(inner)).magnitude();
+            EXPECT_GT(ring, 0.5f);
+            EXPECT_LT(ring, 2.0f);
+            const float rInner = std::hypot(inner[0] / s.halfSize.x, inner[2] / s.halfSize.y);
+            const float rOuter = std::hypot(outer[0] / s.halfSize.x, outer[2] / s.halfSize.y);
+            EXPECT_LT(rInner, 1.0f);
+            EXPECT_GT(rOuter, 1.0f);
+        }
+        sizes[i] = sides;
+    }
+    EXPECT_GE(sizes[0], 8u);
+    EXPECT_GT(sizes[1], 2 * sizes[0]) << "a shadow large on screen needs more sides to look round";
+
+    mesh.Build({small, large}, viewProjection, 1080, 2340);
+    const size_t smallVertices = 1 + 2 * sizes[0];
+    EXPECT_EQ(mesh.indices.front(), 0u) << "the shadows in their order: the first's triangles first";
+    EXPECT_EQ(mesh.indices[sizes[0] * 9], smallVertices) << "then the second's, from its own centre";
+}
+
+}  // namespace
