@@ -1,6 +1,7 @@
 #pragma once
 // While a document's objects are built: the objects made so far by document order, so references by
 // local id resolve to them.
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -15,18 +16,21 @@ public:
 
     void SetObject(int ordinal, GameObject* object) { _objects[static_cast<size_t>(ordinal)] = object; }
     GameObject* object(int ordinal) const { return _objects[static_cast<size_t>(ordinal)]; }
-    // The objects of the template instance built for `ordinal`, by their ordinals in that template.
-    void SetInstanceObjects(int ordinal, const BuildContext& inner) { _instances[ordinal] = inner._objects; }
+    // The objects of the template instance built for `ordinal`, by their ordinals in that template,
+    // with the instances inside it.
+    void SetInstanceObjects(int ordinal, const BuildContext& inner) {
+        _instances[ordinal] = std::make_shared<const BuildContext>(inner);
+    }
 
     // Null for an empty target (data assets have no objects).
-    Object* Resolve(LocalTarget target) const {
-        const std::vector<GameObject*>* objects = &_objects;
-        if (target.inner >= 0) {
-            auto it = _instances.find(target.object);
-            if (it == _instances.end()) return nullptr;
-            objects = &it->second;
-            target.object = target.inner;
+    Object* Resolve(const LocalTarget& target) const {
+        const BuildContext* build = this;
+        for (const int instance : target.through) {
+            auto it = build->_instances.find(instance);
+            if (it == build->_instances.end()) return nullptr;
+            build = it->second.get();
         }
+        const std::vector<GameObject*>* objects = &build->_objects;
         if (target.object < 0 || static_cast<size_t>(target.object) >= objects->size()) return nullptr;
         GameObject* g = (*objects)[static_cast<size_t>(target.object)];
         if (!g || target.component < 0) return g;
@@ -38,7 +42,7 @@ public:
 
 private:
     std::vector<GameObject*> _objects;
-    std::unordered_map<int, std::vector<GameObject*>> _instances;
+    std::unordered_map<int, std::shared_ptr<const BuildContext>> _instances;
 };
 
 }  // namespace engine

@@ -32,29 +32,23 @@ bool DecodeContext::ResolveRef(const JsonValue& id, const RefWant& want, LocalTa
     } else {
         return Fail("expected a local id (string or integer) or null");
     }
-    const size_t slash = key.find('/');
-    if (slash != std::string::npos) return ResolveInsideInstance(key, slash, want, out);
-    const LocalTarget* target = _ids->Find(key);
-    if (!target) return Fail("no object or component with id \"" + key + "\" in this document");
-    return Pick(*_ids, key, *target, want, out);
+    return ResolveIn(*_ids, key, key, "this document", want, out);
 }
 
-// "hero/hand": the object or component of id "hand" inside the template instance of id "hero".
-bool DecodeContext::ResolveInsideInstance(const std::string& key, size_t slash, const RefWant& want,
-                                          LocalTarget& out) {
-    const std::string outerKey = key.substr(0, slash);
-    const std::string innerKey = key.substr(slash + 1);
-    const LocalTarget* outer = _ids->Find(outerKey);
-    if (!outer) return Fail("no object or component with id \"" + outerKey + "\" in this document");
-    const LocalIds* inner = outer->component < 0 ? _ids->InstanceIds(outer->object) : nullptr;
-    if (!inner) return Fail("id \"" + outerKey + "\" names no template instance");
-    const LocalTarget* target = inner->Find(innerKey);
-    if (!target || target->inner >= 0)
-        return Fail("no object or component with id \"" + innerKey + "\" in the instance \"" + outerKey +
-                    "\"");
-    if (!Pick(*inner, key, *target, want, out)) return false;
-    out.inner = out.object;
-    out.object = outer->object;
+// "hero/hand": the object or component of id "hand" inside the template instance of id "hero";
+// "menus/home/play" goes one instance deeper.
+bool DecodeContext::ResolveIn(const LocalIds& ids, const std::string& key, const std::string& whole,
+                              const std::string& where, const RefWant& want, LocalTarget& out) {
+    const size_t slash = key.find('/');
+    const std::string head = key.substr(0, slash);
+    const LocalTarget* target = ids.Find(head);
+    if (!target) return Fail("no object or component with id \"" + head + "\" in " + where);
+    if (slash == std::string::npos) return Pick(ids, whole, *target, want, out);
+    const LocalIds* inner = target->component < 0 ? ids.InstanceIds(target->object) : nullptr;
+    if (!inner) return Fail("id \"" + head + "\" names no template instance");
+    if (!ResolveIn(*inner, key.substr(slash + 1), whole, "the instance \"" + head + "\"", want, out))
+        return false;
+    out.through.insert(out.through.begin(), target->object);
     return true;
 }
 
@@ -81,12 +75,12 @@ bool DecodeContext::PickComponent(const LocalIds& ids, const std::string& id, co
     // An object's id on a component field: its first component of the field's type.
     static const Transform kTransformProbe;
     if (want.isA(kTransformProbe)) {
-        out = {target.object, 0};
+        out = {target.object, 0, {}};
         return true;
     }
     for (size_t i = 0; i < types.size(); ++i) {
         if (!want.isA(types[i]->prototype())) continue;
-        out = {target.object, static_cast<int>(i) + 1};
+        out = {target.object, static_cast<int>(i) + 1, {}};
         return true;
     }
     return Fail("object \"" + id + "\" has no " + want.typeName);

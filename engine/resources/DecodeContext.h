@@ -39,14 +39,15 @@ public:
         std::string typeName;
     };
     // Resolves a local id (string or integer) to the object or component it names; "a/b" names the id
-    // "b" inside the template instance of id "a".
+    // "b" inside the template instance of id "a", "a/b/c" the id "c" inside the instance "b" of that.
     bool ResolveRef(const JsonValue& id, const RefWant& want, LocalTarget& out);
 
     // Loads another asset named by a document; null when missing, broken or refused (logged by the store).
     std::shared_ptr<Asset> LoadAsset(std::string_view path, AssetKind kind);
 
 private:
-    bool ResolveInsideInstance(const std::string& key, size_t slash, const RefWant& want, LocalTarget& out);
+    bool ResolveIn(const LocalIds& ids, const std::string& key, const std::string& whole,
+                   const std::string& where, const RefWant& want, LocalTarget& out);
     bool Pick(const LocalIds& ids, const std::string& id, const LocalTarget& target, const RefWant& want,
               LocalTarget& out);
     bool PickComponent(const LocalIds& ids, const std::string& id, const LocalTarget& target,

@@ -103,7 +103,7 @@ private:
 
     bool ReadObjectValues(const JsonValue& json, ObjectDef& def, const std::string& path) {
         if (const JsonValue* id = Member(json, "id"))
-            if (!NameId(*id, {def.ordinal, -1}, path)) return false;
+            if (!NameId(*id, {def.ordinal, -1, {}}, path)) return false;
         if (const JsonValue* tag = Member(json, "tag")) {
             if (!tag->is_string()) return Fail("tag: expected a string", path);
             def.tag = tag->get<std::string>();
@@ -218,7 +218,7 @@ private:
         def.components.push_back(std::move(component));
         _ids.AddComponent(def.ordinal, type);
         if (const JsonValue* id = Member(json, "id"))
-            return NameId(*id, {def.ordinal, static_cast<int>(def.components.size())}, path);
+            return NameId(*id, {def.ordinal, static_cast<int>(def.components.size()), {}}, path);
         return true;
     }
 

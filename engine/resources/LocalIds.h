@@ -13,12 +13,14 @@ namespace engine {
 class TypeInfo;
 
 // component -1: the object itself; 0: its transform; k >= 1: its k-th component after the transform.
-// inner >= 0: `object` is an instance of another template and the target is that template's object
-// of ordinal `inner` (a scene reaching the attachment points inside a placed character).
+// `through` not empty: the target lies inside template instances, the first of ordinal through[0] in
+// this document, the next of ordinal through[1] in that template, and so on; `object` is then its
+// ordinal in the innermost one (a scene reaching the attachment points inside a placed character, or
+// a widget of a menu placed inside the placed interface).
 struct LocalTarget {
     int object = -1;
     int component = -1;
-    int inner = -1;
+    std::vector<int> through;
 };
 
 class LocalIds {

@@ -175,6 +175,49 @@ TEST_F(TemplateTest, ADocumentNamesObjectsInsideAnInstanceThroughTheInstancesId)
     EXPECT_EQ(e->targets()[1].get(), hand) << "the first instance's hand, not the spare's";
 }
 
+TEST_F(TemplateTest, APathOfInstanceIdsReachesIntoAnInstanceInsideAnInstance) {
+    Write("Templates/Rig.json",
+          R"({"name": "Rig", "children": [{"name": "Hand", "id": "hand",
+                                           "components": [{"type": "Everything", "id": "grip"}]}]})");
+    Write("Templates/Deck.json", R"({"name": "Deck", "children": [
+      {"template": "Templates/Rig", "id": "spare"}, {"template": "Templates/Rig", "id": "rig"}]})");
+    Write("Templates/Show.json", R"({"name": "Show",
+      "components": [{"type": "Everything", "fields": {
+        "_target": "deck/rig/hand", "_peer": "deck/rig/grip", "_anchor": "deck/spare/hand"}}],
+      "children": [{"template": "Templates/Deck", "id": "deck"}]})");
+    auto show = store().Load<TemplateAsset>("Templates/Show");
+    ASSERT_NE(show, nullptr);
+    GameObject* clone = show->Instantiate();
+    ASSERT_EQ(clone->children().size(), 1u);
+    const GameObject& deck = *clone->children()[0];
+    ASSERT_EQ(deck.children().size(), 2u);
+    const Everything* e = clone->GetComponent<Everything>();
+    EXPECT_EQ(e->target().get(), deck.children()[1]->transform()->Find("Hand")->gameObject())
+        << "the second rig's hand, not the spare's";
+    EXPECT_EQ(e->peer().get(), e->target()->GetComponent<Everything>());
+    EXPECT_EQ(e->anchor().get(), deck.children()[0]->transform()->Find("Hand"));
+
+    // A path that loses its way says at which step.
+    const struct {
+        const char* reference;
+        const char* error;
+    } wrong[] = {
+        {"deck/rig/foot", "no object or component with id \"foot\" in the instance \"rig\""},
+        {"deck/crew/hand", "no object or component with id \"crew\" in the instance \"deck\""},
+        {"deck/rig/hand/grip", "id \"hand\" names no template instance"},
+    };
+    for (const auto& w : wrong) {
+        const std::string name = std::string("Templates/Wrong") + std::to_string(&w - wrong);
+        Write(name + ".json",
+              std::string(
+                  R"({"name": "Wrong", "components": [{"type": "Everything", "fields": {"_target": ")") +
+                  w.reference + R"("}}], "children": [{"template": "Templates/Deck", "id": "deck"}]})");
+        engine::LogCapture log;
+        EXPECT_EQ(store().Load<TemplateAsset>(name), nullptr) << w.reference;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, w.error)) << w.reference;
+    }
+}
+
 TEST_F(TemplateTest, ATemplateThatContainsItselfIsRefused) {
     Write("Templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Templates/Loop"}]})");
     engine::LogCapture log;
