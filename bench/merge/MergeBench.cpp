@@ -107,7 +107,8 @@ struct BoardOnStore {
 // What an auto-save does after a change: the board's JSON written into the store file in the
 // frame's transaction, committed at the frame's end. A tier changes before every save, so the store
 // writes a new text each time. The log's checkpoints (a passive one every few thousand saves, with
-// its syncs to the device) fall inside the loop and count in the mean.
+// its syncs to the device) run on the store's checkpoint thread while the loop goes on; the restart
+// of the log after each falls inside the loop and counts in the mean.
 void BM_SaveFullBoard(benchmark::State& state) {
     BoardOnStore saving;
     if (saving.board.grid->_GetEmptyGridSlot(true)) state.SkipWithError("the board is not full");
@@ -168,7 +169,7 @@ void BM_SaveTwoBoardsInOneFrame(benchmark::State& state) {
 BENCHMARK(BM_SaveTwoBoardsInOneFrame)->Unit(benchmark::kMicrosecond);
 
 // Leaving the game after a minute of moves: the checkpoint that folds the log into the file and
-// syncs both, as pausing or quitting does.
+// syncs both, as pausing the game or closing the store does.
 void BM_CheckpointAfterSixtySaves(benchmark::State& state) {
     BoardOnStore saving;
     for (auto _ : state) {
