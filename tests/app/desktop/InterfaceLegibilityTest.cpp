@@ -31,7 +31,6 @@
 #include "game/Menus/MenuHome.h"
 #include "game/Results/ResultsScreen.h"
 #include "merge/Objects/BaseBubble.h"
-#include "sdk/LocalSdks.h"
 #include "services/Gdpr/GdprManager.h"
 #include "services/Hub/VQManager.h"
 #include "services/Settings/SettingManager.h"
@@ -254,9 +253,6 @@ struct Road {
     bool inEurope = false;
 };
 
-// The locale that stands for the player's country in the window.
-constexpr const char* kEuropeanLocale = "LC_ALL=en_GB.UTF-8";
-
 // One screen of the game: how to get there and which parts of the interface it shows.
 struct ScreenCase {
     std::string name;
@@ -287,13 +283,7 @@ struct InProcess {
         o.scriptFile = road.script;
         o.seed = road.seed;
         o.seedGiven = true;
-        if (road.inEurope) {
-            sdk::LocalAdMediation& ads = sdk::LocalSdks::Install(engine).localAdMediation();
-            sdk::LocalAdSettings settings = ads.settings();
-            settings.countryCode = "GB";
-            settings.consentDialogState = sdk::ConsentDialogState::Applies;
-            ads.SetSettings(settings);
-        }
+        if (road.inEurope) velquin::test::PlayInEurope(engine);
         engine::InputScript script;
         ok = NewSave(data, road.level) && (o.scriptFile.empty() || velquin::LoadRunScript(o, script, false));
         o.scriptFile.clear();
@@ -544,7 +534,7 @@ std::vector<Measured> MeasureScreen(const ScreenCase& screen, WindowSize size, c
     const std::string args = "--seed " + std::to_string(road.seed) + " --data-dir " + data.string() +
                              (road.script.empty() ? "" : " --script " + road.script);
     if (!velquin::test::ShootAt(size.width, size.height, png, road.frames, args, shot, &log,
-                                road.inEurope ? kEuropeanLocale : "")) {
+                                road.inEurope ? velquin::test::kEuropeanLocale : "")) {
         ADD_FAILURE() << log;
         return out;
     }

@@ -10,7 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
-#include "sdk/LocalSdks.h"
 #include "services/Gdpr/GdprManager.h"
 #include "services/Settings/SettingManager.h"
 #include "services/Settings/SwitchStateLabel.h"
@@ -26,7 +25,7 @@ using Velquin::GameUtils::SettingManager;
 using Velquin::GameUtils::SwitchStateLabel;
 
 // A player in the United Kingdom, where the consent rules apply.
-constexpr const char* kLocale = "LC_ALL=en_GB.UTF-8";
+constexpr const char* kLocale = velquin::test::kEuropeanLocale;
 
 engine::Rect RectOf(const engine::Component* widget) {
     if (!widget) return {};
@@ -64,11 +63,7 @@ struct Layout {
     Layout(const fs::path& dataDir, const fs::path& script, int frames) {
         engine.screen().width = velquin::test::kShotWidth;
         engine.screen().height = velquin::test::kShotHeight;
-        sdk::LocalAdMediation& ads = sdk::LocalSdks::Install(engine).localAdMediation();
-        sdk::LocalAdSettings settings = ads.settings();
-        settings.countryCode = "GB";
-        settings.consentDialogState = sdk::ConsentDialogState::Applies;
-        ads.SetSettings(settings);
+        velquin::test::PlayInEurope(engine);
         velquin::Options options;
         options.dataDir = dataDir.string();
         if (!script.empty()) options.scriptFile = script.string();

@@ -11,6 +11,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
 #include "engine/math/Vector2.h"
+#include "sdk/LocalSdks.h"
 #include "tests/app/RunVelquin.h"
 
 namespace velquin::test {
@@ -87,6 +88,17 @@ inline bool ShootAt(int width, int height, const std::filesystem::path& file, in
 inline bool Shoot(const std::filesystem::path& file, int frames, const std::string& args, Picture& picture,
                   std::string* output, const std::string& environment = "") {
     return ShootAt(kShotWidth, kShotHeight, file, frames, args, picture, output, environment);
+}
+
+// The ad network of a player in the United Kingdom, where the consent rules apply, for an in-process
+// run beside a window run under kEuropeanLocale.
+inline constexpr const char* kEuropeanLocale = "LC_ALL=en_GB.UTF-8";
+inline void PlayInEurope(engine::Engine& engine) {
+    sdk::LocalAdMediation& ads = sdk::LocalSdks::Install(engine).localAdMediation();
+    sdk::LocalAdSettings settings = ads.settings();
+    settings.countryCode = "GB";
+    settings.consentDialogState = sdk::ConsentDialogState::Applies;
+    ads.SetSettings(settings);
 }
 
 }  // namespace velquin::test
