@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace velquin::desktop {
 namespace {
@@ -30,6 +31,10 @@ void main() {
 }
 )";
 
+// The fragment shader is built for the shapes a draw holds (VQ_SHAPES, a bit per QuadShape), whether
+// its texture is the white one (VQ_WHITE) and whether any quad has a radial fill (VQ_RADIAL): a
+// software renderer runs every branch a shader has for every pixel, so a draw of rounded rectangles
+// does not pay for glyph coverage, pictures and the radial sweep.
 const char* kFragment = R"(in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -40,17 +45,37 @@ out vec4 fragColor;
 const float PI = 3.14159265;
 void main() {
     vec4 c = vColor;
+#if VQ_SHAPES != 1 && VQ_SHAPES != 2 && VQ_SHAPES != 4 && VQ_SHAPES != 8
     int shape = int(vShape.x + 0.5);
+#endif
+#if VQ_SHAPES == 2
+    c.a *= texture(uTexture, vUv).r;
+#elif (VQ_SHAPES & 2) != 0
     if (shape == 1) {
         c.a *= texture(uTexture, vUv).r;
     } else {
         c *= texture(uTexture, vUv);
     }
+#elif !VQ_WHITE
+    c *= texture(uTexture, vUv);
+#endif
+#if VQ_SHAPES == 4
+    {
+#elif (VQ_SHAPES & 4) != 0
     if (shape == 2) {
+#endif
+#if (VQ_SHAPES & 4) != 0
         float r = length(vLocal * 2.0 - 1.0);
         float edge = max(fwidth(r), 1e-4);
         c.a *= clamp((1.0 - r) / edge + 0.5, 0.0, 1.0);
-    } else if (shape == 3) {
+    }
+#endif
+#if VQ_SHAPES == 8
+    {
+#elif (VQ_SHAPES & 8) != 0
+    if (shape == 3) {
+#endif
+#if (VQ_SHAPES & 8) != 0
         vec2 size = vShape.zw;
         float radius = min(vShape.y, 0.5 * min(size.x, size.y));
         vec2 p = (vLocal - 0.5) * size;
@@ -59,6 +84,8 @@ void main() {
         float edge = max(fwidth(d), 1e-4);
         c.a *= clamp(0.5 - d / edge, 0.0, 1.0);
     }
+#endif
+#if VQ_RADIAL
     if (vFill.x < 1.0) {
         vec2 p = vLocal - 0.5;
         if (vFill.y > 0.5) p = -p;
@@ -67,6 +94,7 @@ void main() {
         float turn = mod(angle, 2.0 * PI) / (2.0 * PI);
         if (turn > vFill.x) discard;
     }
+#endif
     if (c.a <= 0.002) discard;
     fragColor = c;
 }
@@ -82,10 +110,8 @@ QuadBatch::~QuadBatch() {
 }
 
 bool QuadBatch::Init() {
-    if (!_program.Build("interface", kVertex, kFragment)) return false;
-    _uTransform = _program.Uniform("uTransform");
-    _program.Use();
-    glUniform1i(_program.Uniform("uTexture"), 0);
+    // The variant of everything, which any draw may use, proves the sources build.
+    if (!Variant(kAllShapes, false, true)) return false;
 
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);
@@ -124,10 +150,26 @@ bool QuadBatch::Init() {
     return true;
 }
 
+QuadBatch::Program* QuadBatch::Variant(unsigned shapes, bool white, bool radial) {
+    const unsigned key = shapes | (white ? 16u : 0u) | (radial ? 32u : 0u);
+    auto it = _variants.find(key);
+    if (it != _variants.end()) return it->second.program ? &it->second : nullptr;
+    Program& v = _variants[key];
+    const std::string fragment = "#define VQ_SHAPES " + std::to_string(shapes) + "\n#define VQ_WHITE " +
+                                 (white ? "1" : "0") + "\n#define VQ_RADIAL " + (radial ? "1" : "0") + "\n" +
+                                 kFragment;
+    auto program = std::make_unique<GlProgram>();
+    if (!program->Build("interface", kVertex, fragment.c_str())) return nullptr;
+    v.program = std::move(program);
+    v.transform = v.program->Uniform("uTransform");
+    v.program->Use();
+    glUniform1i(v.program->Uniform("uTexture"), 0);
+    return &v;
+}
+
 void QuadBatch::Begin(const engine::Matrix4x4& transform, bool depthTest) {
     Flush();
-    _program.Use();
-    glUniformMatrix4fv(_uTransform, 1, GL_FALSE, transform.m);
+    _transform = transform;
     if (depthTest) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -156,6 +198,8 @@ void QuadBatch::Quad(const engine::Vector3 corners[4], engine::Vector2 uvMin, en
     const engine::Vector2 uv[4] = {
         {uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
     const engine::Vector2 local[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    _shapes |= 1u << static_cast<unsigned>(style.shape);
+    _radial = _radial || style.radialFill < 1.0f;
     for (int i = 0; i < 4; ++i) {
         _vertices.push_back({corners[i].x, corners[i].y, corners[i].z, uv[i].x, uv[i].y, color.r, color.g,
                              color.b, color.a, local[i].x, local[i].y, static_cast<float>(style.shape),
@@ -176,10 +220,16 @@ void QuadBatch::Rect(const engine::Rect& rect, engine::Vector2 uvMin, engine::Ve
 
 void QuadBatch::Flush() {
     if (_vertices.empty()) return;
-    _program.Use();
+    const GLuint texture = _texture ? _texture : _white;
+    Program* program = Variant(_shapes, texture == _white, _radial);
+    if (!program) program = Variant(kAllShapes, false, true);
+    program->program->Use();
+    glUniformMatrix4fv(program->transform, 1, GL_FALSE, _transform.m);
+    _shapes = 0;
+    _radial = false;
     glBindVertexArray(_vao);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _texture ? _texture : _white);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
                     _vertices.data());

@@ -5,6 +5,8 @@
 // canvas goes out in a few draw calls. A change of texture or transform sends what was queued.
 #include "app/desktop/Gl.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "app/desktop/GlProgram.h"
@@ -63,8 +65,19 @@ private:
         float fill, origin, clockwise, pad;
     };
 
-    GlProgram _program;
-    GLint _uTransform = -1;
+    // A fragment shader built for the shapes of a draw (a bit per QuadShape), its texture being the
+    // white one and its having a radial fill; made when first needed.
+    struct Program {
+        std::unique_ptr<GlProgram> program;
+        GLint transform = -1;
+    };
+    static constexpr unsigned kAllShapes = 15;
+    Program* Variant(unsigned shapes, bool white, bool radial);
+
+    std::map<unsigned, Program> _variants;
+    engine::Matrix4x4 _transform = engine::Matrix4x4::identity();
+    unsigned _shapes = 0;
+    bool _radial = false;
     GLuint _vao = 0, _vbo = 0, _ibo = 0, _white = 0;
     GLuint _texture = 0;
     std::vector<Vertex> _vertices;
