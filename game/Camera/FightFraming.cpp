@@ -10,6 +10,7 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/FollowBody.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -98,15 +99,26 @@ void Extend(bool& any, engine::Vector3& lo, engine::Vector3& hi, const engine::V
     hi = engine::Vector3::Max(hi, boxHi);
 }
 
+// The shapes of `object`'s tree in the order GetComponentsInChildren gives them, without making the
+// list: a fighter's tree is walked several times a frame. Nothing under an inactive object is drawn.
+template <class Fn>
+void ForEachShape(const engine::GameObject& object, Fn& fn) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& c : object.components())
+        if (const auto* r = engine::detail::ComponentCast<engine::ShapeRenderer>(c.get())) fn(*r);
+    for (const auto& child : object.children()) ForEachShape(*child, fn);
+}
+
 }  // namespace
 
 bool FightFraming::DrawnBounds(const engine::GameObject& object, engine::Vector3& lo, engine::Vector3& hi,
                                WorldMatrixCache* worlds) {
     bool any = false;
-    for (const engine::ShapeRenderer* r : object.GetComponentsInChildren<engine::ShapeRenderer>()) {
+    auto add = [&](const engine::ShapeRenderer& r) {
         engine::Vector3 boxLo, boxHi;
-        if (ShapeBox(*r, worlds, boxLo, boxHi)) Extend(any, lo, hi, boxLo, boxHi);
-    }
+        if (ShapeBox(r, worlds, boxLo, boxHi)) Extend(any, lo, hi, boxLo, boxHi);
+    };
+    ForEachShape(object, add);
     return any;
 }
 

@@ -18,32 +18,46 @@ bool Same(const T& a, const T& b) {
 }  // namespace
 
 const engine::Matrix4x4& WorldMatrixCache::WorldOf(const engine::Transform& transform) {
-    return Checked(transform).world;
+    return Checked(EntryOf(transform)).world;
 }
 
 const engine::Matrix4x4& WorldMatrixCache::ShapeToWorld(const engine::ShapeRenderer& shape) {
-    const engine::Transform& t = *shape.transform();
-    const Entry& world = Checked(t);
+    const engine::Transform* t = shape.transform();
     ShapeEntry& e = _shapes[&shape];
-    if (e.worldSerial == world.serial && e.transform == &t && Same(e.center, shape.center) &&
-        Same(e.size, shape.size))
+    if (e.transform != t) {
+        e = ShapeEntry{};
+        e.transform = t;
+        e.entry = &EntryOf(*t);
+    }
+    const Entry& world = Checked(*e.entry);
+    if (e.worldSerial == world.serial && Same(e.center, shape.center) && Same(e.size, shape.size))
         return e.shapeToWorld;
     // As ShapeRenderer::ShapeToWorld.
     e.shapeToWorld =
         world.world * engine::Matrix4x4::Translate(shape.center) * engine::Matrix4x4::Scale(shape.size);
-    e.transform = &t;
     e.worldSerial = world.serial;
     e.center = shape.center;
     e.size = shape.size;
     return e.shapeToWorld;
 }
 
-const WorldMatrixCache::Entry& WorldMatrixCache::Checked(const engine::Transform& t) {
+WorldMatrixCache::Entry& WorldMatrixCache::EntryOf(const engine::Transform& t) {
     Entry& e = _entries[&t];  // references to an unordered_map's entries survive its growth
+    e.transform = &t;
+    return e;
+}
+
+WorldMatrixCache::Entry& WorldMatrixCache::Checked(Entry& e) {
     if (e.serial != 0 && e.look == _look) return e;
     e.look = _look;
+    const engine::Transform& t = *e.transform;
     const engine::Transform* parent = t.parent();
-    const Entry* above = parent ? &Checked(*parent) : nullptr;
+    const Entry* above = nullptr;
+    if (parent) {
+        // The parent's entry is kept beside the link, so a walk up needs no look-up while it holds.
+        if (e.parent != parent || !e.parentEntry) e.parentEntry = &EntryOf(*parent);
+        above = &Checked(*e.parentEntry);
+    }
     const engine::Vector3 position = t.localPosition(), scale = t.localScale();
     const engine::Quaternion rotation = t.localRotation();
     if (e.serial != 0 && e.parent == parent && (!above || e.parentSerial == above->serial) &&

@@ -36,9 +36,11 @@ public:
 
 private:
     struct Entry {
+        const engine::Transform* transform = nullptr;
         uint64_t look = 0;    // the look it was last checked in
         uint64_t serial = 0;  // changes whenever `world` is worked out again
         const engine::Transform* parent = nullptr;
+        Entry* parentEntry = nullptr;  // entries stay where they are until Clear
         uint64_t parentSerial = 0;
         engine::Vector3 position, scale;
         engine::Quaternion rotation;
@@ -46,11 +48,13 @@ private:
     };
     struct ShapeEntry {
         const engine::Transform* transform = nullptr;
+        Entry* entry = nullptr;  // the transform's
         uint64_t worldSerial = 0;
         engine::Vector3 center, size;
         engine::Matrix4x4 shapeToWorld;
     };
-    const Entry& Checked(const engine::Transform& transform);
+    Entry& EntryOf(const engine::Transform& transform);
+    Entry& Checked(Entry& entry);
     std::unordered_map<const engine::Transform*, Entry> _entries;
     std::unordered_map<const engine::ShapeRenderer*, ShapeEntry> _shapes;
     uint64_t _look = 1;
