@@ -15,7 +15,8 @@ namespace engine::detail {
 // the address of that type's description, in a small table per T (per thread, as engines may run
 // on several). A slot taken by another type is overwritten; the cast is then made again.
 struct CastMemo {
-    static constexpr unsigned kSlotBits = 5;
+    // A fighter's tree alone holds a few dozen component types: fewer slots would keep casting.
+    static constexpr unsigned kSlotBits = 7;
     static constexpr size_t kSlots = size_t{1} << kSlotBits;
     const std::type_info* type[kSlots];
     bool isT[kSlots];

@@ -74,7 +74,18 @@ struct Matrix4x4 {
     static Matrix4x4 Transpose(const Matrix4x4& matrix) { return matrix.transpose(); }
 };
 
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
+// Inline: a world matrix is a product of products, and a call costs as much as its sums.
+inline Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) sum += a(row, k) * b(k, col);
+            r(row, col) = sum;
+        }
+    }
+    return r;
+}
 Vector4 operator*(const Matrix4x4& a, Vector4 v);
 
 }  // namespace engine
