@@ -173,7 +173,9 @@ btRigidBody* PhysicsWorld::Impl::Live(PhysicsHandle h) {
 uint32_t PhysicsWorld::Impl::BodyFor(const Collider& collider) const {
     for (const GameObject* g = collider.gameObject(); g; g = g->parent())
         for (const auto& comp : g->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+            // The remembered cast of the component lookups: membership is looked for whenever a
+            // body joins, across every collider's parents.
+            if (auto* rb = detail::ComponentCast<Rigidbody>(comp.get())) {
                 if (rb->_handle.IsNull()) continue;
                 return rb->_handle.index;
             }
