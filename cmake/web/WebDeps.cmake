@@ -11,6 +11,9 @@ endif()
 # looks there is expected.
 include_directories(BEFORE SYSTEM "${CMAKE_CURRENT_LIST_DIR}/include")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# No precompiled headers: a precompiled header holds its checkout's paths, so ccache would reuse
+# nothing of another clone's compiles; without them a fresh clone's page is mostly cache hits.
+set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
 
 # wasm-ld takes the same option as the desktop's linker for an archive linked whole; CMake 3.25
 # knows no WHOLE_ARCHIVE feature for the platform.
