@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
 #include "sdk/SdkHost.h"
 
 namespace sdk {
@@ -18,6 +19,7 @@ LocalSdks& LocalSdks::Install(engine::Engine& engine) {
     local._rate = &host.Install(std::make_unique<LocalRatePopup>());
     local._haptics = &host.Install(std::make_unique<LocalHaptics>());
     local._videoPlayers = &host.Install(std::make_unique<LocalVideoPlayers>());
+    local._videoPlayers->SetPacing(engine.GetSystem<engine::Platform>().httpPacing());
     local._tenjin->FollowAdMediation([&host] { return host.adMediation(); });
     return local;
 }

@@ -39,6 +39,8 @@
 #include "merge/Objects/MergeGridObject.h"
 #include "merge/Unlock/UnlockTypeMergeSlot.h"
 #include "sdk/LocalSdks.h"
+#include "services/Hub/VQManager.h"
+#include "services/Mmp/NoInternetManager.h"
 
 namespace velquin {
 namespace {
@@ -283,6 +285,12 @@ std::optional<engine::Vector2> AutoplayBot::ButtonPoint(const engine::Button* bu
     return std::nullopt;
 }
 
+const engine::Button* AutoplayBot::RetryButton() const {
+    Velquin::GameUtils::VQManager* hub = VQBehaviour::VQMANAGER.get();
+    Velquin::GameUtils::NoInternetManager* network = hub ? hub->noInternetManager().get() : nullptr;
+    return network ? network->bRetry.get() : nullptr;
+}
+
 bool AutoplayBot::Covered(engine::Vector2 point) const {
     // The interface takes a press before the boards do.
     return !_engine.GetSystem<engine::EventSystem>().RaycastAll(point).empty();
@@ -448,7 +456,17 @@ void AutoplayBot::HomeStep() {
         Wait(kTapAnswer);
         return;
     }
-    if (++_idleHomeChecks > kIdleHomeChecks) Stop("no progress: nothing to merge or wear and no play button");
+    if (++_idleHomeChecks > kIdleHomeChecks) {
+        Stop("no progress: nothing to merge or wear and no play button");
+        return;
+    }
+    // The no-connection card covers home: as a person would, the bot taps its retry button, which
+    // asks the network again; a network that stays away still ends the run with the checks.
+    // The moves the card hid are tried again once it is gone.
+    if (std::optional<engine::Vector2> retry = ButtonPoint(RetryButton())) {
+        Tap(*retry);
+        _planner.ForgetRefusals();
+    }
     Wait(kTapAnswer);
 }
 

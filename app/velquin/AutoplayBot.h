@@ -75,6 +75,8 @@ private:
 
     std::optional<engine::Vector2> ScreenPointOf(const engine::Transform* transform) const;
     std::optional<engine::Vector2> ButtonPoint(const engine::Button* button) const;
+    // The no-connection card's retry button, when the scene has one.
+    const engine::Button* RetryButton() const;
     // A widget of the interface lies over the point (it would take the press).
     bool Covered(engine::Vector2 point) const;
 

@@ -70,7 +70,7 @@ void WriteRun(engine::JsonWriter& w, const RunRecord& r) {
     w.Key("stop"), w.String(r.stop);
     w.Key("frames"), w.Int(r.frames);
     w.Key("gameSeconds"), w.Double(std::round(r.gameSeconds * 1000.0) / 1000.0);
-    w.Key("wallSeconds"), w.Double(std::round(r.wallSeconds * 1000.0) / 1000.0);
+    // The wall time stays on the printed line: the report is the same file under any load.
     w.EndObject();
 }
 
@@ -124,7 +124,7 @@ std::string AutoplayReport::ToJson() const {
     w.EndArray();
 
     int wins = 0, finished = 0, levelsWon = 0;
-    double gameSeconds = 0.0, wallSeconds = 0.0, fightSeconds = 0.0;
+    double gameSeconds = 0.0, fightSeconds = 0.0;
     for (const FightRecord& f : fights) {
         if (!Finished(f)) continue;
         ++finished;
@@ -134,7 +134,6 @@ std::string AutoplayReport::ToJson() const {
     for (const RunRecord& r : runs) {
         levelsWon += r.levelsWon;
         gameSeconds += r.gameSeconds;
-        wallSeconds += r.wallSeconds;
     }
     w.Key("summary");
     w.BeginObject();
@@ -146,8 +145,6 @@ std::string AutoplayReport::ToJson() const {
         w.Double(runs.empty() ? 0.0 : std::round(100.0 * levelsWon / runs.size()) / 100.0);
     w.Key("meanFightSeconds"), w.Double(finished ? std::round(100.0 * fightSeconds / finished) / 100.0 : 0.0);
     w.Key("gameSeconds"), w.Double(std::round(gameSeconds));
-    w.Key("wallSeconds"), w.Double(std::round(wallSeconds * 1000.0) / 1000.0);
-    w.Key("speed"), w.Double(wallSeconds > 0.0 ? std::round(gameSeconds / wallSeconds) : 0.0);
     w.Key("levels");
     w.BeginArray();
     for (const LevelSummary& s : Levels()) {

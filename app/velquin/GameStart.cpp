@@ -97,6 +97,14 @@ bool StartGame(engine::Engine& engine, const Options& options) {
     SeedRandom(engine, options);
     Velquin::ApplyExecutionOrder(engine.executionOrder());
     SetUpPlatformAndStore(engine, options);
+    // A headless run is stepped by fixed frames: the answers of the games host, the probe and the
+    // videos reach it on the frame after their request, so neither the machine's load nor the
+    // network's speed can change what it plays.
+    if (options.headless) {
+        engine::HttpPacing onFrames;
+        onFrames.frames = 1;
+        engine.GetSystem<engine::Platform>().SetHttpPacing(onFrames);
+    }
     if (!SetUpContent(engine, options)) return false;
     // The input system latches a frame before the interface's event system reads it.
     engine.GetSystem<engine::Input>();

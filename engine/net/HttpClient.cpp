@@ -1,7 +1,11 @@
 #include "engine/net/HttpClient.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <thread>
 #include <utility>
 
 #include "engine/net/HttpAddress.h"
@@ -17,6 +21,13 @@ namespace {
 uint32_t NextGeneration(uint32_t generation) {
     return generation + 1 == 0 ? 1 : generation + 1;
 }
+
+std::shared_ptr<HttpTestTransport>& TestTransport() {
+    static std::shared_ptr<HttpTestTransport> transport;
+    return transport;
+}
+
+uint64_t gTestIds = 0;
 
 }  // namespace
 
@@ -38,6 +49,8 @@ HttpRequestHandle HttpClient::Send(HttpRequest request, Callback onDone) {
     const HttpRequestHandle handle = AllocateSlot();
     Slot& slot = _slots[handle.index];
     slot.callback = std::move(onDone);
+    slot.dueAt = _polls + static_cast<uint64_t>(std::max(_pacing.frames, 0));
+    slot.order = _sent++;
     std::string error;
     // Such a host fails at once, on every transport: the resolver would be asked and waited for
     // (up to its timeout when the name servers do not answer, and again when the client is
@@ -48,16 +61,128 @@ HttpRequestHandle HttpClient::Send(HttpRequest request, Callback onDone) {
         _failedAtStart.push_back(handle);
         return handle;
     }
+    if (const std::shared_ptr<HttpTestTransport>& test = TestTransport()) {
+        slot.test = test;
+        slot.testId = ++gTestIds;
+        slot.started = true;
+        test->Start(slot.testId, request);
+        return handle;
+    }
     if (!StartTransfer(slot, handle.index, request, error)) {
         Fail(slot, std::move(error));
         _failedAtStart.push_back(handle);
+        return handle;
     }
+    slot.started = true;
     return handle;
+}
+
+void HttpClient::SetTestTransport(std::shared_ptr<HttpTestTransport> transport) {
+    TestTransport() = std::move(transport);
+}
+
+void HttpClient::PollTestTransport() {
+    std::vector<HttpRequestHandle> finished;
+    for (uint32_t i = 0; i < _slots.size(); ++i) {
+        Slot& slot = _slots[i];
+        if (!slot.inUse || !Running(slot) || !slot.test) continue;
+        std::optional<HttpResult> answer = slot.test->Answer(slot.testId);
+        if (!answer) continue;
+        slot.result = std::move(*answer);
+        slot.result.done = true;
+        if (_finishObserver) _finishObserver(slot.result);
+        finished.push_back(HttpRequestHandle{i, slot.generation});
+    }
+    const bool polling = _polling;
+    _polling = true;
+    for (HttpRequestHandle handle : finished) Deliver(handle);
+    _polling = polling;
+}
+
+void HttpClient::SetFinishObserver(FinishObserver observer) {
+    _observer = std::move(observer);
+    _finishObserver = Paced() ? FinishObserver() : _observer;
+}
+
+void HttpClient::SetPacing(HttpPacing pacing) {
+    _pacing = pacing;
+    _finishObserver = Paced() ? FinishObserver() : _observer;
+}
+
+void HttpClient::Poll() {
+    if (_polling) return;
+    if (!Paced()) {
+        PollTestTransport();
+        PollTransport();
+        return;
+    }
+    ++_polls;
+    WaitForDue();
+    ReleaseDue();
+}
+
+void HttpClient::WaitForDue() {
+    const auto dueAndRunning = [this] {
+        return std::any_of(_slots.begin(), _slots.end(),
+                           [this](const Slot& s) { return s.inUse && Running(s) && s.dueAt <= _polls; });
+    };
+    PollTestTransport();
+    PollTransport();
+    const auto start = std::chrono::steady_clock::now();
+    const auto most = std::chrono::duration<double>(std::max(_pacing.maxWaitSeconds, 0.0));
+    while (dueAndRunning()) {
+        if (std::chrono::steady_clock::now() - start >= most) {
+            // A server that trickles its answer forever must not hold the run: the request fails.
+            for (uint32_t i = 0; i < _slots.size(); ++i) {
+                Slot& slot = _slots[i];
+                if (!slot.inUse || !Running(slot) || slot.dueAt > _polls) continue;
+                StopTransfer(slot);
+                slot.test = nullptr;
+                Fail(slot, "no answer within " + std::to_string(_pacing.maxWaitSeconds) + " s");
+                Deliver(HttpRequestHandle{i, slot.generation});
+            }
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        PollTestTransport();
+        PollTransport();
+    }
+}
+
+void HttpClient::ReleaseDue() {
+    std::vector<uint32_t> due;
+    for (uint32_t i = 0; i < _slots.size(); ++i)
+        if (_slots[i].inUse && _slots[i].held && _slots[i].dueAt <= _polls) due.push_back(i);
+    std::sort(due.begin(), due.end(),
+              [this](uint32_t a, uint32_t b) { return _slots[a].order < _slots[b].order; });
+    // Callbacks may send, cancel or release; a Poll from one is ignored.
+    _polling = true;
+    for (uint32_t i : due) {
+        Slot& slot = _slots[i];
+        // Cancelled by an earlier callback, or the slot already holds a newer request.
+        if (!slot.inUse || !slot.held) continue;
+        slot.held = false;
+        slot.result = std::move(slot.early);
+        slot.early = HttpResult{};
+        if (slot.started && _observer) _observer(slot.result);
+        slot.releasing = true;
+        // Slots may move as a callback sends: nothing of this one is touched after.
+        Deliver(HttpRequestHandle{i, slot.generation});
+    }
+    _polling = false;
 }
 
 void HttpClient::Deliver(HttpRequestHandle handle) {
     Slot* slot = Find(handle);
     if (!slot) return;
+    if (Paced() && !slot->releasing) {
+        // Out of sight until its Poll comes, so that IsDone, Result and Take do not see it either.
+        slot->early = std::move(slot->result);
+        slot->result = HttpResult{};
+        slot->held = true;
+        return;
+    }
+    slot->releasing = false;
     if (slot->detached) {
         FreeSlot(handle.index);
         return;

@@ -3,6 +3,7 @@
 // thread: Poll() once per frame advances every transfer without waiting and runs completion callbacks
 // there. Only http and https, certificates verified, redirects limited, answers capped in size (see
 // HttpLimits).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +18,28 @@
 typedef void CURLM;  // as libcurl declares it, so this header need not include curl
 
 namespace engine {
+
+// When answers reach the caller. By default (frames 0) on the first Poll after the transfer ends,
+// which follows the network and the machine's speed. With frames N, each answer on the Nth Poll after
+// its Send, however early its transfer ended, in the order the requests were sent; that Poll waits
+// for a transfer still on its way, at most maxWaitSeconds, after which the request fails. A run
+// stepped by fixed frames (headless) then meets every answer at the same frame whatever the load.
+// The page's fetch cannot be waited for: it keeps the default.
+struct HttpPacing {
+    int frames = 0;
+    double maxWaitSeconds = 30.0;
+};
+
+// Stands in for the network in tests, for every client of the process while it is set: it takes each
+// request and answers it when it likes, on the main thread from Poll.
+class HttpTestTransport {
+public:
+    virtual ~HttpTestTransport() = default;
+    // A request sent; `id` names it in Answer.
+    virtual void Start(uint64_t id, const HttpRequest& request) = 0;
+    // Its answer once there (done is set by the client), nothing while it is on its way.
+    virtual std::optional<HttpResult> Answer(uint64_t id) = 0;
+};
 
 class HttpClient {
 public:
@@ -38,8 +61,8 @@ public:
     HttpRequestHandle Post(std::string url, std::string body, std::vector<HttpHeader> headers = {},
                            Callback onDone = {});
 
-    // Advances all transfers without blocking and delivers finished ones. Ignored when called from a
-    // callback.
+    // Advances all transfers without blocking and delivers finished ones (paced: the ones due now,
+    // waiting for those still running). Ignored when called from a callback.
     void Poll();
 
     bool IsValid(HttpRequestHandle handle) const;
@@ -56,8 +79,17 @@ public:
 
     size_t RunningCount() const;
 
+    // Tests: requests sent from now on go to this transport instead of the network (null: the
+    // network again).
+    static void SetTestTransport(std::shared_ptr<HttpTestTransport> transport);
+
     // The reachability check reads the network sign of every request through this.
-    void SetFinishObserver(FinishObserver observer) { _finishObserver = std::move(observer); }
+    // Paced, it sees each result when it is delivered.
+    void SetFinishObserver(FinishObserver observer);
+
+    // Applies to requests sent afterwards.
+    void SetPacing(HttpPacing pacing);
+    const HttpPacing& Pacing() const { return _pacing; }
 
     // Applies to requests started afterwards.
     void SetLimits(const HttpLimits& limits) { _limits = limits; }
@@ -77,6 +109,17 @@ private:
         HttpResult result;
         Callback callback;
         std::unique_ptr<Transfer, TransferDeleter> transfer;
+        // Paced: the Poll the answer is due at, the request's place in the sending order, and an
+        // answer that came before it was due, kept out of sight until then.
+        uint64_t dueAt = 0;
+        uint64_t order = 0;
+        bool started = false;  // reached the transport, so its end is observed
+        bool held = false;
+        bool releasing = false;
+        HttpResult early;
+        // The test transport's request, 0 for none.
+        uint64_t testId = 0;
+        std::shared_ptr<HttpTestTransport> test;
     };
 
     HttpRequestHandle AllocateSlot();
@@ -88,6 +131,15 @@ private:
     void CollectFinished(std::vector<HttpRequestHandle>& finished);
     void Finish(uint32_t index, int curlCode);
     void Deliver(HttpRequestHandle handle);
+    // The transport's part of Poll: advances the transfers and hands the finished ones to Deliver.
+    void PollTransport();
+    bool Paced() const { return _pacing.frames > 0; }
+    void WaitForDue();
+    void ReleaseDue();
+    void PollTestTransport();
+    bool Running(const Slot& slot) const {
+        return slot.transfer || (slot.test && !slot.result.done && !slot.held);
+    }
     static void Fail(Slot& slot, std::string error);
 
     HttpLimits _limits;
@@ -97,7 +149,12 @@ private:
     std::vector<uint32_t> _freeSlots;
     std::vector<HttpRequestHandle> _failedAtStart;
     bool _polling = false;
+    // What the transport calls as a transfer ends: the observer, unless paced.
     FinishObserver _finishObserver;
+    FinishObserver _observer;
+    HttpPacing _pacing;
+    uint64_t _polls = 0;
+    uint64_t _sent = 0;
 };
 
 }  // namespace engine

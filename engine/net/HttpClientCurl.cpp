@@ -238,7 +238,7 @@ bool HttpClient::StartTransfer(Slot& slot, uint32_t index, HttpRequest& request,
     return true;
 }
 
-void HttpClient::Poll() {
+void HttpClient::PollTransport() {
     // Requests that failed before reaching libcurl are delivered even when it was never set up.
     if (_polling || (!_multi && _failedAtStart.empty())) return;
     _polling = true;

@@ -177,7 +177,7 @@ bool HttpClient::StartTransfer(Slot& slot, uint32_t /*index*/, HttpRequest& requ
     return true;
 }
 
-void HttpClient::Poll() {
+void HttpClient::PollTransport() {
     if (_polling) return;
     _polling = true;
     std::vector<HttpRequestHandle> finished;

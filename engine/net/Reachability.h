@@ -51,6 +51,8 @@ public:
 
     // Replaces the system's interfaces (tests); empty restores them.
     void SetInterfaceSource(InterfaceSource source);
+    // For the probe's client.
+    void SetPacing(const HttpPacing& pacing) { _client->SetPacing(pacing); }
     // Test control: while forced off, the network reads as unreachable.
     void SetForcedOff(bool forcedOff) { _forcedOff = forcedOff; }
     bool IsForcedOff() const { return _forcedOff; }

@@ -15,6 +15,11 @@ void Platform::Configure(PlatformSettings settings) {
     _advertising.SetDataDirectory(_settings.dataDirectory);
 }
 
+void Platform::SetHttpPacing(const HttpPacing& pacing) {
+    _httpPacing = pacing;
+    _reachability.SetPacing(pacing);
+}
+
 const DeviceInfo& Platform::deviceInfo() {
     if (!_device) _device = DeviceInfoReader::Read();
     return *_device;

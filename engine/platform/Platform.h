@@ -31,6 +31,11 @@ public:
     const std::string& deviceUniqueIdentifier();
     const ApplicationInfo& application() const { return _settings.application; }
     BuildKind buildKind() const { return _settings.application.buildKind; }
+    // How the engine's HTTP clients hand over their answers (see HttpPacing): on frames for a run
+    // stepped by fixed frames, as they come (the default) for a person's. Set before the clients
+    // are made; the probe's follows at once.
+    void SetHttpPacing(const HttpPacing& pacing);
+    const HttpPacing& httpPacing() const { return _httpPacing; }
     // From the locale of the environment, read on first use; tests may set it.
     SystemLanguage systemLanguage();
     void SetSystemLanguage(SystemLanguage language) { _language = language; }
@@ -44,6 +49,7 @@ public:
 
 private:
     PlatformSettings _settings;
+    HttpPacing _httpPacing;
     std::optional<DeviceInfo> _device;
     std::string _deviceId;
     std::optional<SystemLanguage> _language;

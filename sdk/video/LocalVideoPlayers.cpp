@@ -9,6 +9,7 @@ std::shared_ptr<LocalVideoPlayer> LocalVideoPlayers::CreateLocalVideoPlayer(Loca
         engine::HttpLimits limits;
         limits.maxBodyBytes = kMaxVideoBytes;
         _http = std::make_shared<engine::HttpClient>(limits);
+        _http->SetPacing(_pacing);
     }
     auto player = std::make_shared<LocalVideoPlayer>(_http, settings);
     _players.push_back(player);

@@ -18,11 +18,15 @@ public:
     std::shared_ptr<VideoPlayer> CreateVideoPlayer() override { return CreateLocalVideoPlayer(); }
     std::shared_ptr<LocalVideoPlayer> CreateLocalVideoPlayer(LocalVideoSettings settings = {});
 
+    // How the downloads' answers reach the players; applies to the client made afterwards.
+    void SetPacing(const engine::HttpPacing& pacing) { _pacing = pacing; }
+
     // Polls the downloads, then advances every player still held.
     void Update(double realDelta) override;
 
 private:
     std::shared_ptr<engine::HttpClient> _http;  // made with the first player
+    engine::HttpPacing _pacing;
     std::vector<std::weak_ptr<LocalVideoPlayer>> _players;
 };
 

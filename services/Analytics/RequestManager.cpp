@@ -179,6 +179,7 @@ void RequestManager::Awake() {
     // The games host is the one whose reachability the no-connection card follows; every request's
     // outcome tells it something, the probe fills in while nothing is sent.
     Platform().reachability().SetProbeTarget(GetUrlEmpty(""));
+    _client->SetPacing(Platform().httpPacing());
     _client->SetFinishObserver(
         [this](const engine::HttpResult& result) { Platform().reachability().Report(result); });
 }

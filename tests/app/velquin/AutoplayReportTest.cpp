@@ -71,7 +71,10 @@ TEST(AutoplayReport, HoldsEveryFightsRecordAndASummaryByLevel) {
     EXPECT_EQ(s["wins"], 3);
     EXPECT_DOUBLE_EQ(s["winRate"].get<double>(), 0.6);
     EXPECT_DOUBLE_EQ(s["meanLevelsWon"].get<double>(), 1.5);
-    EXPECT_DOUBLE_EQ(s["speed"].get<double>(), 1067.0);
+    // Nothing of the wall time, so two runs under different load write the same file.
+    EXPECT_FALSE(s.contains("speed"));
+    EXPECT_FALSE(s.contains("wallSeconds"));
+    EXPECT_FALSE(j["runs"][0].contains("wallSeconds"));
     ASSERT_EQ(s["levels"].size(), 2u);
     const auto& two = s["levels"][1];
     EXPECT_EQ(two["level"], 2);

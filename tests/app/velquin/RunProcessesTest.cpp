@@ -31,14 +31,6 @@ std::string WithoutWallTime(const std::string& text) {
     return std::regex_replace(text, std::regex(R"( in [0-9.]+ s \([0-9]+x\))"), "");
 }
 
-// The report with the wall times, and the speed worked out from them, taken out.
-nlohmann::json WithoutWallTime(nlohmann::json report) {
-    for (auto& run : report["runs"]) run.erase("wallSeconds");
-    report["summary"].erase("wallSeconds");
-    report["summary"].erase("speed");
-    return report;
-}
-
 }  // namespace
 
 TEST(RunProcesses, HandsBackEveryRunInOrderWithItsOutputAndADeathAsUnfinished) {
@@ -122,7 +114,7 @@ TEST(AutoplayRunCodec, GivesBackTheRunBitForBitAndRefusesABrokenBlock) {
 TEST(RunProcesses, RunsAtOnceReportAsRunsOneAfterAnother) {
     engine::test::TempDirectory dir;
     struct Played {
-        std::string out, err;
+        std::string out, err, reportText;
         nlohmann::json report;
         std::string chart;
     };
@@ -134,7 +126,8 @@ TEST(RunProcesses, RunsAtOnceReportAsRunsOneAfterAnother) {
                                           base.string() + ".json" + extra + " > " + base.string() + ".out");
         EXPECT_EQ(velquin::test::RunCommand(command, &p.err), 0) << p.err;
         p.out = ReadFile(base.string() + ".out");
-        p.report = nlohmann::json::parse(ReadFile(base.string() + ".json"), nullptr, false);
+        p.reportText = ReadFile(base.string() + ".json");
+        p.report = nlohmann::json::parse(p.reportText, nullptr, false);
         p.chart = ReadFile(base.string() + ".svg");
         return p;
     };
@@ -145,7 +138,8 @@ TEST(RunProcesses, RunsAtOnceReportAsRunsOneAfterAnother) {
     EXPECT_EQ(parallel.err, sequential.err);
     ASSERT_TRUE(sequential.report.is_object());
     EXPECT_EQ(sequential.report["runs"].size(), 3u);
-    EXPECT_EQ(WithoutWallTime(parallel.report), WithoutWallTime(sequential.report));
+    // The report holds no wall time: the same file, byte for byte.
+    EXPECT_EQ(parallel.reportText, sequential.reportText);
     EXPECT_FALSE(sequential.chart.empty());
     EXPECT_EQ(parallel.chart, sequential.chart);
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/QueryString.h"
@@ -454,3 +459,96 @@ TEST(HttpClientTlsTest, ServerWithAnUntrustedCertificateIsRefused) {
 }
 
 }  // namespace
+
+// Paced, an answer reaches the caller on its frame (the Nth Poll after its Send) and never before,
+// in the order the requests were sent, whatever order and time their transfers ended in.
+TEST_F(HttpClientTest, PacedAnswersComeOnTheirFrameInSendingOrder) {
+    HttpPacing pacing;
+    pacing.frames = 2;
+    _client.SetPacing(pacing);
+    std::vector<std::string> observed, delivered;
+    _client.SetFinishObserver([&](const HttpResult& result) { observed.push_back(result.body); });
+    const auto note = [&](HttpRequestHandle, HttpResult& result) { delivered.push_back(result.body); };
+    _client.Get(_server.Url("/held"), {}, note);
+    const HttpRequestHandle fast = _client.Get(_server.Url("/echo"));
+    const HttpRequestHandle released = _client.Get(_server.Url("/echo"));
+    EXPECT_TRUE(_client.Release(released));
+
+    // However long the first frame takes, the fast answers, long in, stay out of sight.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (_server.Received().size() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    _client.Poll();
+    EXPECT_FALSE(_client.IsDone(fast));
+    EXPECT_FALSE(_client.Result(fast)->done);
+    EXPECT_FALSE(_client.Take(fast).has_value());
+    EXPECT_TRUE(observed.empty());
+    EXPECT_TRUE(delivered.empty());
+
+    // The second frame waits for the held answer, then hands over all three in their sending order.
+    std::thread opener([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        _server.OpenGate();
+    });
+    _client.Poll();
+    opener.join();
+    EXPECT_EQ(observed, (std::vector<std::string>{"late", "ok", "ok"}));
+    EXPECT_EQ(delivered, (std::vector<std::string>{"late"}));
+    ASSERT_TRUE(_client.IsDone(fast));
+    EXPECT_EQ(_client.Take(fast)->body, "ok");
+    EXPECT_FALSE(_client.IsValid(released));
+}
+
+TEST_F(HttpClientTest, PacedRequestWithoutAnAnswerInTimeFailsOnItsFrame) {
+    LocalPort silent(true);
+    HttpPacing pacing;
+    pacing.frames = 1;
+    pacing.maxWaitSeconds = 0.2;
+    _client.SetPacing(pacing);
+    const HttpRequestHandle handle = _client.Get("http://127.0.0.1:" + std::to_string(silent.Port()) + "/");
+
+    _client.Poll();
+
+    ASSERT_TRUE(_client.IsDone(handle));
+    const HttpResult result = *_client.Take(handle);
+    EXPECT_FALSE(result.success);
+    EXPECT_NE(result.error.find("no answer within"), std::string::npos) << result.error;
+    EXPECT_EQ(_client.RunningCount(), 0u);
+}
+
+// The stand-in network of the game's tests: answers come from it, and a cancelled one never calls back.
+TEST(HttpClientTestTransportTest, AnswersInsteadOfTheNetwork) {
+    struct Echo : HttpTestTransport {
+        std::vector<std::string> urls;
+        std::map<uint64_t, int> polls;
+        void Start(uint64_t id, const HttpRequest& request) override {
+            urls.push_back(request.url);
+            polls[id] = 0;
+        }
+        std::optional<HttpResult> Answer(uint64_t id) override {
+            if (++polls[id] < 3) return std::nullopt;
+            HttpResult r;
+            r.success = true;
+            r.status = 200;
+            r.body = "answer " + std::to_string(id);
+            return r;
+        }
+    };
+    auto echo = std::make_shared<Echo>();
+    HttpClient::SetTestTransport(echo);
+    HttpClient client;
+    int calls = 0;
+    const HttpRequestHandle kept = client.Get("http://games.example/a");
+    const HttpRequestHandle cancelled =
+        client.Get("http://games.example/b", {}, [&](HttpRequestHandle, HttpResult&) { ++calls; });
+    EXPECT_TRUE(client.Cancel(cancelled));
+    for (int i = 0; i < 2; ++i) client.Poll();
+    EXPECT_FALSE(client.IsDone(kept));
+    client.Poll();
+    HttpClient::SetTestTransport(nullptr);
+    ASSERT_TRUE(client.IsDone(kept));
+    EXPECT_EQ(client.Take(kept)->body.rfind("answer ", 0), 0u);
+    EXPECT_EQ(echo->urls, (std::vector<std::string>{"http://games.example/a", "http://games.example/b"}));
+    EXPECT_EQ(calls, 0);
+}
