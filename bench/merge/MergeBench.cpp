@@ -122,7 +122,7 @@ void BM_SaveFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFullBoard)->Unit(benchmark::kMicrosecond);
 
-// The same save into a store kept as one whole file, as the reference engine keeps its preferences:
+// The same save into a store kept as one whole file, as a mobile engine's player preferences are kept:
 // every save writes all entries to a new file, syncs it and puts it in place of the old one, which
 // is what such a store needs to lose nothing when the game dies.
 void BM_SaveFullBoardWholeFile(benchmark::State& state) {
