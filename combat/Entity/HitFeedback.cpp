@@ -159,13 +159,12 @@ void HitFeedback::ShowNumber(int lost) {
     static constexpr float kSteps[] = {0.0f, 1.0f, -1.0f};
     number.drift = kSteps[_shown++ % 3] * kDrift;
     _numbers.push_back(number);
-    PlaceNumber(_numbers.back());
+    PlaceNumber(_numbers.back(), engine::Camera::main(*engine()));
 }
 
-void HitFeedback::PlaceNumber(Number& number) {
+void HitFeedback::PlaceNumber(Number& number, engine::Camera* camera) {
     engine::Text* text = number.text.get();
     EntityDamageable* owner = _owner.get();
-    engine::Camera* camera = engine::Camera::main(*engine());
     engine::Canvas* canvas = _canvas.get();
     if (!text || !owner || !camera || !canvas) return;
     engine::GameObject* object = text->gameObject()->parent();
@@ -189,9 +188,11 @@ void HitFeedback::Update() {
         _flashLeft -= dt;
         if (_flashLeft <= 0.0f) EndFlash();
     }
+    // The main camera is a scan of the scene by tag: one look serves every number of the frame.
+    engine::Camera* camera = _numbers.empty() ? nullptr : engine::Camera::main(*engine());
     for (Number& number : _numbers) {
         number.age += dt;
-        PlaceNumber(number);
+        PlaceNumber(number, camera);
     }
     while (!_numbers.empty() && (!_numbers.front().text || _numbers.front().age >= NUMBER_TIME)) {
         if (engine::Text* text = _numbers.front().text.get()) text->gameObject()->parent()->SetActive(false);

@@ -12,6 +12,7 @@
 #include "framework/Core/VQBehaviour.h"
 
 namespace engine {
+class Camera;
 class Canvas;
 class Material;
 class Renderer;
@@ -59,7 +60,7 @@ private:
     void EndFlash();
     void MakePool();
     void ShowNumber(int lost);
-    void PlaceNumber(Number& number);
+    void PlaceNumber(Number& number, engine::Camera* camera);
 
     engine::Ref<EntityDamageable> _owner;
     engine::Ref<engine::Canvas> _canvas;
