@@ -74,16 +74,10 @@ engine::GameObject* SceneryOf(engine::GameObject* object) {
 bool ShapeBox(const engine::ShapeRenderer& r, WorldMatrixCache* worlds, engine::Vector3& lo,
               engine::Vector3& hi) {
     if (!r.IsDrawn() || r.shape == engine::ShapeKind::Plane || r.size.y < kFlat) return false;
-    const engine::Matrix4x4 m = worlds ? worlds->ShapeToWorld(r) : r.ShapeToWorld();
-    const engine::Vector3 centre(m(0, 3), m(1, 3), m(2, 3));
-    engine::Vector3 half;
-    for (int c = 0; c < 3; ++c) {
-        half.x += std::abs(m(0, c)) * 0.5f;
-        half.y += std::abs(m(1, c)) * 0.5f;
-        half.z += std::abs(m(2, c)) * 0.5f;
-    }
-    lo = centre - half;
-    hi = centre + half;
+    if (worlds)
+        worlds->ShapeBox(r, lo, hi);
+    else
+        WorldMatrixCache::BoxOf(r.ShapeToWorld(), lo, hi);
     return true;
 }
 

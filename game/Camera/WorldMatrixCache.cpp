@@ -1,5 +1,6 @@
 #include "game/Camera/WorldMatrixCache.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Transform.h"
@@ -22,6 +23,33 @@ const engine::Matrix4x4& WorldMatrixCache::WorldOf(const engine::Transform& tran
 }
 
 const engine::Matrix4x4& WorldMatrixCache::ShapeToWorld(const engine::ShapeRenderer& shape) {
+    return ShapeChecked(shape).shapeToWorld;
+}
+
+void WorldMatrixCache::ShapeBox(const engine::ShapeRenderer& shape, engine::Vector3& lo,
+                                engine::Vector3& hi) {
+    ShapeEntry& e = ShapeChecked(shape);
+    if (!e.boxed) {
+        BoxOf(e.shapeToWorld, e.boxLo, e.boxHi);
+        e.boxed = true;
+    }
+    lo = e.boxLo;
+    hi = e.boxHi;
+}
+
+void WorldMatrixCache::BoxOf(const engine::Matrix4x4& m, engine::Vector3& lo, engine::Vector3& hi) {
+    const engine::Vector3 centre(m(0, 3), m(1, 3), m(2, 3));
+    engine::Vector3 half;
+    for (int c = 0; c < 3; ++c) {
+        half.x += std::abs(m(0, c)) * 0.5f;
+        half.y += std::abs(m(1, c)) * 0.5f;
+        half.z += std::abs(m(2, c)) * 0.5f;
+    }
+    lo = centre - half;
+    hi = centre + half;
+}
+
+WorldMatrixCache::ShapeEntry& WorldMatrixCache::ShapeChecked(const engine::ShapeRenderer& shape) {
     const engine::Transform* t = shape.transform();
     ShapeEntry& e = _shapes[&shape];
     if (e.transform != t) {
@@ -30,15 +58,15 @@ const engine::Matrix4x4& WorldMatrixCache::ShapeToWorld(const engine::ShapeRende
         e.entry = &EntryOf(*t);
     }
     const Entry& world = Checked(*e.entry);
-    if (e.worldSerial == world.serial && Same(e.center, shape.center) && Same(e.size, shape.size))
-        return e.shapeToWorld;
+    if (e.worldSerial == world.serial && Same(e.center, shape.center) && Same(e.size, shape.size)) return e;
     // As ShapeRenderer::ShapeToWorld.
     e.shapeToWorld =
         world.world * engine::Matrix4x4::Translate(shape.center) * engine::Matrix4x4::Scale(shape.size);
     e.worldSerial = world.serial;
     e.center = shape.center;
     e.size = shape.size;
-    return e.shapeToWorld;
+    e.boxed = false;
+    return e;
 }
 
 WorldMatrixCache::Entry& WorldMatrixCache::EntryOf(const engine::Transform& t) {

@@ -27,6 +27,11 @@ public:
     void BeginLook() { ++_look; }
     const engine::Matrix4x4& WorldOf(const engine::Transform& transform);
     const engine::Matrix4x4& ShapeToWorld(const engine::ShapeRenderer& shape);
+    // The world box of the shape (BoxOf its ShapeToWorld), kept with the matrix: a framing looks at
+    // a fighter's boxes several times a frame, and most of its shapes stand still between the looks.
+    void ShapeBox(const engine::ShapeRenderer& shape, engine::Vector3& lo, engine::Vector3& hi);
+    // The world box of the unit shape that `shapeToWorld` maps into the world.
+    static void BoxOf(const engine::Matrix4x4& shapeToWorld, engine::Vector3& lo, engine::Vector3& hi);
     void Clear() {
         _entries.clear();
         _shapes.clear();
@@ -52,7 +57,10 @@ private:
         uint64_t worldSerial = 0;
         engine::Vector3 center, size;
         engine::Matrix4x4 shapeToWorld;
+        bool boxed = false;  // boxLo and boxHi are BoxOf(shapeToWorld)
+        engine::Vector3 boxLo, boxHi;
     };
+    ShapeEntry& ShapeChecked(const engine::ShapeRenderer& shape);
     Entry& EntryOf(const engine::Transform& transform);
     Entry& Checked(Entry& entry);
     std::unordered_map<const engine::Transform*, Entry> _entries;

@@ -17,7 +17,8 @@ using engine::Vector3;
 
 namespace {
 
-bool Bitwise(const engine::Matrix4x4& a, const engine::Matrix4x4& b) {
+template <class T>
+bool Bitwise(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
@@ -101,6 +102,11 @@ TEST(WorldMatrixCache, GivesTheTransformsAndTheShapesOwnMatricesToTheBitAfterEve
         c.apply(r);
         r.cache.BeginLook();
         EXPECT_TRUE(Bitwise(r.cache.ShapeToWorld(*r.shape), r.shape->ShapeToWorld()));
+        // The kept box follows the matrix it was made from.
+        Vector3 lo, hi, wantLo, wantHi;
+        r.cache.ShapeBox(*r.shape, lo, hi);
+        WorldMatrixCache::BoxOf(r.shape->ShapeToWorld(), wantLo, wantHi);
+        EXPECT_TRUE(Bitwise(lo, wantLo) && Bitwise(hi, wantHi));
         for (GameObject* g : {r.hand, r.arm, r.root, r.other}) {
             SCOPED_TRACE(g->name());
             EXPECT_TRUE(Bitwise(r.cache.WorldOf(*g->transform()), g->transform()->localToWorldMatrix()));
@@ -112,6 +118,35 @@ TEST(WorldMatrixCache, GivesTheTransformsAndTheShapesOwnMatricesToTheBitAfterEve
         else
             EXPECT_EQ(seenAgain, 1u);
     }
+}
+
+TEST(WorldMatrixCache, AShapesBoxHoldsItsTurnedAndScaledBodyAndIsKeptUntilItMoves) {
+    engine::Engine engine;
+    GameObject* body = engine.CreateGameObject("Body");
+    auto* shape = body->AddComponent<engine::ShapeRenderer>();
+    shape->size = {2.0f, 4.0f, 6.0f};
+    shape->center = {0.0f, 1.0f, 0.0f};
+    body->transform()->SetLocalPosition({10.0f, 0.0f, -5.0f});
+    // A quarter turn about y swaps the box's width and depth.
+    body->transform()->SetLocalRotation(Quaternion::Euler({0.0f, 90.0f, 0.0f}));
+    body->transform()->SetLocalScale({2.0f, 1.0f, 1.0f});
+    WorldMatrixCache cache;
+    Vector3 lo, hi;
+    cache.BeginLook();
+    cache.ShapeBox(*shape, lo, hi);
+    const Vector3 wantLo(7.0f, -1.0f, -7.0f), wantHi(13.0f, 3.0f, -3.0f);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(lo[axis], wantLo[axis], 1e-4f) << axis;
+        EXPECT_NEAR(hi[axis], wantHi[axis], 1e-4f) << axis;
+    }
+    body->transform()->SetLocalPosition({10.0f, 5.0f, -5.0f});
+    Vector3 stillLo, stillHi;
+    cache.ShapeBox(*shape, stillLo, stillHi);
+    EXPECT_TRUE(Bitwise(stillLo, lo) && Bitwise(stillHi, hi)) << "a look is one moment";
+    cache.BeginLook();
+    cache.ShapeBox(*shape, lo, hi);
+    EXPECT_NEAR(lo.y, 4.0f, 1e-4f);
+    EXPECT_NEAR(hi.y, 8.0f, 1e-4f);
 }
 
 TEST(WorldMatrixCache, WithinOneLookAMoveIsNotSeenAndTheNextLookSeesIt) {
