@@ -10,10 +10,6 @@ bool WindowEvents::TakeResized() {
     return resized;
 }
 
-void WindowEvents::Update() {
-    _paused = _focusLost || _minimised;
-}
-
 bool WindowEvents::Handle(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
         _quitRequested = true;
@@ -46,7 +42,6 @@ bool WindowEvents::Handle(const SDL_Event& event) {
         default:
             break;
     }
-    Update();
     return true;
 }
 

@@ -12,18 +12,15 @@ public:
     bool Handle(const SDL_Event& event);
 
     bool quitRequested() const { return _quitRequested; }
-    bool applicationPaused() const { return _paused; }
+    bool applicationPaused() const { return _focusLost || _minimised; }
     // Not minimised or hidden: what is drawn can be seen.
     bool windowVisible() const { return !_minimised; }
     // The window's size changed since the last call.
     bool TakeResized();
 
 private:
-    void Update();
-
     bool _focusLost = false;
     bool _minimised = false;
-    bool _paused = false;
     bool _quitRequested = false;
     bool _resized = false;
 };

@@ -23,6 +23,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectLayout.h"
 #include "framework/Data/DataManager.h"
+#include "framework/Data/PlayerDinosaurType.h"
 #include "game/Camera/Cam.h"
 #include "game/Game.h"
 #include "game/Menus/MenuGame.h"
@@ -164,11 +165,11 @@ float TypeStrength(const Velquin::Player& player, int type, int level) {
 // A person who loses with one type trusts it less: each fight lost as `type` in the last ten levels
 // halves what the bot expects of it.
 float LossDoubt(const FightLog& log, int level, int type) {
-    static const char* const kNames[] = {"Average", "Attack", "Defense"};
     if (type < 0 || type >= 3) return 1.0f;
+    const std::string_view name = Velquin::ToString(static_cast<Velquin::PlayerDinosaurType>(type));
     float doubt = 1.0f;
     for (const FightRecord& f : log.fights())
-        if (f.level >= level - 9 && f.level <= level && f.result == "lose" && f.dinosaurType == kNames[type])
+        if (f.level >= level - 9 && f.level <= level && f.result == "lose" && f.dinosaurType == name)
             doubt *= 0.5f;
     return doubt;
 }

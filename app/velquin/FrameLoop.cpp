@@ -60,10 +60,11 @@ bool FrameLoop::RunFrame() {
     _frontEnd.Present(_engine, _input.screens(), last);
     const auto end = Clock::now();
 
+    const double frameMs = Milliseconds(end - start);
     ++_times.frames;
-    _times.total += Milliseconds(end - start);
+    _times.total += frameMs;
     _times.drawing += Milliseconds(end - stepped);
-    if (Milliseconds(end - start) > _times.worst) _times.worst = Milliseconds(end - start);
+    if (frameMs > _times.worst) _times.worst = frameMs;
     return !last;
 }
 

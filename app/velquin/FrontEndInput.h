@@ -40,7 +40,6 @@ public:
     void StartRecording() { _recording = true; }
     const std::vector<std::string>& recordedLines() const { return _recorded; }
 
-    engine::Engine& engine() const { return _engine; }
     // The SDK screens' layout and the button held on them, to draw and to aim at.
     const sdk::SdkScreens& screens() const { return _screens; }
 

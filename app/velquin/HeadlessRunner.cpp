@@ -184,17 +184,13 @@ std::string Format(const char* format, ...) {
     return text;
 }
 
-std::string RunHashLine(const HeadlessOutcome& r) {
-    return HashLine(r.storeHash, r.fightHash);
-}
-
 std::string OutcomeText(const HeadlessOutcome& r) {
     return Format("velquin: run %d seed %" PRIu64 ": %" PRId64
                   " frames, %.0f s of game time in %.2f s (%.0fx), %d level(s) won, %zu fight(s), stop: %s\n",
                   r.run.run, r.seed, r.frames, r.run.gameSeconds, r.run.wallSeconds,
                   r.run.wallSeconds > 0.0 ? r.run.gameSeconds / r.run.wallSeconds : 0.0, r.run.levelsWon,
                   r.fights.size(), r.run.stop.c_str()) +
-           RunHashLine(r);
+           HashLine(r.storeHash, r.fightHash);
 }
 
 // One line per breach, in the form scripts/soak gathers.
@@ -285,7 +281,7 @@ int RunHeadless(const Options& options) {
         if (r.badInput) return 2;
         if (!r.started) return 1;
         engine::Log::Info("velquin: ran " + std::to_string(r.frames) + " frames headless");
-        std::fputs(RunHashLine(r).c_str(), stdout);
+        std::fputs(HashLine(r.storeHash, r.fightHash).c_str(), stdout);
         if (r.checked) {
             std::fputs(ViolationsText(r).c_str(), stdout);
             PrintViolationTotal(stdout, r.violations.size());

@@ -49,7 +49,6 @@ void StoreSync::Start() {
 
 void StoreSync::Finished(bool ok) {
     _running = false;
-    ++_writeBacks;
     if (!ok) engine::Log::Error("velquin: the save could not be written to the browser's storage");
     if (_pending) Start();
 }

@@ -21,7 +21,6 @@ public:
     void Finished(bool ok);
     // Nothing changed is waiting to be written and no write-back runs.
     bool idle() const { return !_running && !_pending; }
-    int64_t writeBacks() const { return _writeBacks; }
 
 private:
     // Size and change time of every file of the folder, as one comparable text per file.
@@ -33,7 +32,6 @@ private:
     bool _scanned = false;
     bool _running = false;
     bool _pending = false;
-    int64_t _writeBacks = 0;
 };
 
 }  // namespace velquin::web

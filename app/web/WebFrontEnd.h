@@ -45,7 +45,6 @@ public:
     // the game as it is then.
     void SetDrawing(bool drawing) { _drawing = drawing; }
     const std::string& error() const { return _error; }
-    desktop::Size drawableSize() const { return _drawable; }
 
     // Called from the page's event callbacks.
     void QueuePointer(engine::InputEventKind kind, float cssX, float cssY);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "combat/Fight/FightHost.h"
 #include "combat/Map/Map.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -33,8 +32,7 @@ engine::Vector3 ArenaBounds::ClosestInside(const engine::Vector3& position, floa
 }
 
 ArenaBounds* ArenaBounds::OfCurrentMap() {
-    const FightHost* g = FightHost::OfRegisteredGame();
-    const Map* map = g ? g->map() : nullptr;
+    const Map* map = Map::Current();
     return map ? map->gameObject()->GetComponentInChildren<ArenaBounds>() : nullptr;
 }
 

@@ -34,10 +34,14 @@ Map* Map::Of(const engine::TemplateAsset* map) {
     return map ? map->GetComponent<Map>() : nullptr;
 }
 
+Map* Map::Current() {
+    FightHost* g = FightHost::OfRegisteredGame();
+    return g ? g->map() : nullptr;
+}
+
 engine::GameObject* Map::SpawnUnderCurrentMap(engine::Engine& engine, const engine::TemplateAsset& effect,
                                               const engine::Vector3& position) {
-    const FightHost* g = FightHost::OfRegisteredGame();
-    const Map* current = g ? g->map() : nullptr;
+    const Map* current = Current();
     const engine::GameObject& root = effect.root();
     return engine.Instantiate(root, position, root.transform()->rotation(),
                               current ? current->gameObject() : nullptr);

@@ -20,6 +20,8 @@ public:
 
     // The Map component of a map template's root, or null.
     static Map* Of(const engine::TemplateAsset* map);
+    // The map of the registered game's fight, or null (no game, or none placed).
+    static Map* Current();
 
     // A clone of `effect` at `position` with the template's own rotation, under the current fight's
     // map so that it goes with the map (at the scene's top level when there is none).

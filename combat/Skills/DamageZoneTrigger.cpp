@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "combat/Enemy/EnemyBehaviour.h"
-#include "combat/Fight/FightHost.h"
 #include "combat/Map/Map.h"
 #include "combat/Player/Player.h"
 #include "combat/Skills/SkillBase.h"
@@ -53,8 +52,7 @@ void DamageZoneTrigger::OnTriggerExit(engine::Collider& other) {
 
 void DamageZoneTrigger::Hit() const {
     Player* p = PLAYER.get();
-    FightHost* g = FightHost::OfRegisteredGame();
-    Map* map = g ? g->map() : nullptr;
+    Map* map = Map::Current();
     EnemyBehaviour* enemy = map ? map->enemy.get() : nullptr;
     if (!p || !enemy) return;
     const SkillBase* power = _skillCreator.get();

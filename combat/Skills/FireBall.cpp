@@ -1,7 +1,6 @@
 #include "combat/Skills/FireBall.h"
 
 #include "combat/Enemy/EnemyBehaviour.h"
-#include "combat/Fight/FightHost.h"
 #include "combat/Map/Map.h"
 #include "combat/Player/Player.h"
 #include "combat/Skills/SkillBase.h"
@@ -32,8 +31,7 @@ void FireBall::OnTriggerEnter(engine::Collider& other) {
     const engine::GameObject* object = other.gameObject();
     if (other.isTrigger() || !object || !object->CompareTag("Enemy")) return;
     Player* p = PLAYER.get();
-    FightHost* g = FightHost::OfRegisteredGame();
-    Map* map = g ? g->map() : nullptr;
+    Map* map = Map::Current();
     EnemyBehaviour* enemy = map ? map->enemy.get() : nullptr;
     SkillBase* skill = p ? p->currentAttackSkill() : nullptr;
     if (!enemy || !skill) return;

@@ -74,8 +74,7 @@ VQ_REGISTER_COMPONENT(SkillBase, field(&SkillBase::skillPower, "skillPower"),
                       field(&SkillBase::skillIcon, "skillIcon"))
 
 EnemyBehaviour* SkillBase::CurrentEnemy() {
-    FightHost* g = FightHost::OfRegisteredGame();
-    Map* map = g ? g->map() : nullptr;
+    Map* map = Map::Current();
     return map ? map->enemy.get() : nullptr;
 }
 
@@ -129,8 +128,7 @@ engine::GameObject* SkillBase::SpawnEffect(const engine::Vector3& position,
 }
 
 engine::GameObject* SkillBase::MapObject() {
-    FightHost* g = FightHost::OfRegisteredGame();
-    Map* map = g ? g->map() : nullptr;
+    Map* map = Map::Current();
     return map ? map->gameObject() : nullptr;
 }
 

@@ -7,17 +7,17 @@
 // Document (every member but the names and lengths optional):
 //   {"type": "AnimatorController", "fields": {
 //     "parameters": [{"name": "Attack", "type": "Trigger"}, {"name": "AttackType", "type": "Int"},
-//                    {"name": "SpeedX", "type": "Float", "default": 0}, {"name": "IsRunning", "type":
-//                    "Bool"}],
+//                    {"name": "SpeedX", "type": "Float", "default": 0},
+//                    {"name": "IsRunning", "type": "Bool"}],
 //     "defaultState": "Idle",
 //     "states": [{"name": "Idle", "length": 2, "loop": true},
 //                {"name": "Bite", "clip": "Bite", "length": 1.2, "speed": 1,
-//                 "events": [{"time": 0.6, "function": "StartSkillEffect"}, {"time": 1.1, "function":
-//                 "EndAnim"}]}],
+//                 "events": [{"time": 0.6, "function": "StartSkillEffect"},
+//                            {"time": 1.1, "function": "EndAnim"}]}],
 //     "transitions": [
 //       {"from": "AnyState", "to": "Bite", "duration": 0.1,
-//        "conditions": [{"parameter": "Attack"}, {"parameter": "AttackType", "mode": "Equals", "threshold":
-//        0}]},
+//        "conditions": [{"parameter": "Attack"},
+//                       {"parameter": "AttackType", "mode": "Equals", "threshold": 0}]},
 //       {"from": "Bite", "to": "Idle", "exitTime": 1, "duration": 0.2}]}}
 //
 // Parameter types: Float, Int, Bool, Trigger; "default" is a number (or true/false for a Bool).

@@ -45,7 +45,8 @@ inline void* PoolAllocate(std::size_t size) {
             head = block->next;
             return block;
         }
-        return ::operator new(c* kPoolGranule);
+        const std::size_t bytes = c * kPoolGranule;
+        return ::operator new(bytes);
     }
 #endif
     return ::operator new(size);

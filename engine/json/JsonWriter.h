@@ -19,18 +19,8 @@ public:
     void EndArray() { Close(']'); }
     // Member name inside an object; the value written next belongs to it.
     void Key(std::string_view name);
-    // A member name that is a C++ identifier, which JSON takes as it is: written without a look
-    // for characters to escape.
-    void IdentifierKey(std::string_view identifier) {
-        BeforeValue();
-        Reserve(identifier.size() + 3);
-        PutUnchecked('"');
-        PutUnchecked(identifier);
-        PutUnchecked('"');
-        PutUnchecked(':');
-        _afterKey = true;
-    }
-    // The same with its quotes and colon already around it: "\"name\":".
+    // A member name that is a C++ identifier, which JSON takes as it is, with its quotes and colon
+    // already around it ("\"name\":"): written without a look for characters to escape.
     void QuotedIdentifierKey(std::string_view quotedKey) {
         BeforeValue();
         Put(quotedKey);

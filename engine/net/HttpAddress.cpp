@@ -33,14 +33,7 @@ std::optional<HttpAddress> HttpAddress::Parse(std::string_view url) {
 }
 
 bool HttpAddress::HasHost() const {
-    const size_t at = authority.rfind('@');
-    std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
-    if (!host.empty() && host.front() == '[') {
-        const size_t close = host.find(']');
-        return close != std::string_view::npos && close > 1;
-    }
-    host = host.substr(0, host.find(':'));
-    return !host.empty();
+    return !Host().empty();
 }
 
 std::string_view HttpAddress::Host() const {

@@ -90,7 +90,7 @@ void HttpClient::PollTestTransport() {
         if (!answer) continue;
         slot.result = std::move(*answer);
         slot.result.done = true;
-        if (_finishObserver) _finishObserver(slot.result);
+        TransferFinished(slot.result);
         finished.push_back(HttpRequestHandle{i, slot.generation});
     }
     const bool polling = _polling;
@@ -101,12 +101,10 @@ void HttpClient::PollTestTransport() {
 
 void HttpClient::SetFinishObserver(FinishObserver observer) {
     _observer = std::move(observer);
-    _finishObserver = Paced() ? FinishObserver() : _observer;
 }
 
 void HttpClient::SetPacing(HttpPacing pacing) {
     _pacing = pacing;
-    _finishObserver = Paced() ? FinishObserver() : _observer;
 }
 
 void HttpClient::Poll() {

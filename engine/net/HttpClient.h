@@ -89,7 +89,6 @@ public:
 
     // Applies to requests sent afterwards.
     void SetPacing(HttpPacing pacing);
-    const HttpPacing& Pacing() const { return _pacing; }
 
     // Applies to requests started afterwards.
     void SetLimits(const HttpLimits& limits) { _limits = limits; }
@@ -134,6 +133,11 @@ private:
     // The transport's part of Poll: advances the transfers and hands the finished ones to Deliver.
     void PollTransport();
     bool Paced() const { return _pacing.frames > 0; }
+    // What the transport calls as a transfer ends: the observer sees it now, unless paced (then it
+    // sees it when it is delivered).
+    void TransferFinished(const HttpResult& result) {
+        if (!Paced() && _observer) _observer(result);
+    }
     void WaitForDue();
     void ReleaseDue();
     void PollTestTransport();
@@ -149,8 +153,6 @@ private:
     std::vector<uint32_t> _freeSlots;
     std::vector<HttpRequestHandle> _failedAtStart;
     bool _polling = false;
-    // What the transport calls as a transfer ends: the observer, unless paced.
-    FinishObserver _finishObserver;
     FinishObserver _observer;
     HttpPacing _pacing;
     uint64_t _polls = 0;

@@ -287,7 +287,7 @@ void HttpClient::Finish(uint32_t index, int curlCode) {
         result.success = true;
     }
     StopTransfer(slot);
-    if (_finishObserver) _finishObserver(result);
+    TransferFinished(result);
 }
 
 void HttpClient::StopTransfer(Slot& slot) {

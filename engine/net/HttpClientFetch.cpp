@@ -8,29 +8,18 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "engine/net/HttpAddress.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/detail/HttpHeaderCheck.h"
 
 namespace engine {
 
 namespace {
-
-bool IsHttpAddress(std::string_view url) {
-    const auto startsWith = [&](std::string_view prefix) {
-        if (url.size() < prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        }
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
-}
 
 bool BrowserOffline() {
     return EM_ASM_INT({ return typeof navigator != "undefined" && !navigator.onLine ? 1 : 0; }) != 0;
@@ -135,7 +124,7 @@ HttpClient::~HttpClient() {
 }
 
 bool HttpClient::StartTransfer(Slot& slot, uint32_t /*index*/, HttpRequest& request, std::string& error) {
-    if (!IsHttpAddress(request.url)) {
+    if (!HttpAddress::Parse(request.url)) {
         error = "unsupported request";
         return false;
     }
@@ -205,7 +194,7 @@ void HttpClient::PollTransport() {
             result.success = true;
         }
         StopTransfer(slot);
-        if (_finishObserver) _finishObserver(result);
+        TransferFinished(result);
         finished.push_back(HttpRequestHandle{index, slot.generation});
     }
     // Callbacks run after the walk over the slots, so they may send, cancel or release freely.

@@ -71,13 +71,10 @@ engine::GameObject* SceneryOf(engine::GameObject* object) {
 
 // The world box of one shape, false for a shape that is no part of a body: not drawn, or flat (an
 // attack's marker on the ground).
-bool ShapeBox(const engine::ShapeRenderer& r, WorldMatrixCache* worlds, engine::Vector3& lo,
+bool ShapeBox(const engine::ShapeRenderer& r, WorldMatrixCache& worlds, engine::Vector3& lo,
               engine::Vector3& hi) {
     if (!r.IsDrawn() || r.shape == engine::ShapeKind::Plane || r.size.y < kFlat) return false;
-    if (worlds)
-        worlds->ShapeBox(r, lo, hi);
-    else
-        WorldMatrixCache::BoxOf(r.ShapeToWorld(), lo, hi);
+    worlds.ShapeBox(r, lo, hi);
     return true;
 }
 
@@ -103,10 +100,10 @@ void ForEachShape(const engine::GameObject& object, Fn& fn) {
     for (const auto& child : object.children()) ForEachShape(*child, fn);
 }
 
-}  // namespace
-
-bool FightFraming::DrawnBounds(const engine::GameObject& object, engine::Vector3& lo, engine::Vector3& hi,
-                               WorldMatrixCache* worlds) {
+// The world box of every drawn solid shape of `object`'s tree (flat ones left out), the shapes'
+// matrices from `worlds`; false when it draws nothing.
+bool DrawnBounds(const engine::GameObject& object, engine::Vector3& lo, engine::Vector3& hi,
+                 WorldMatrixCache& worlds) {
     bool any = false;
     auto add = [&](const engine::ShapeRenderer& r) {
         engine::Vector3 boxLo, boxHi;
@@ -116,8 +113,9 @@ bool FightFraming::DrawnBounds(const engine::GameObject& object, engine::Vector3
     return any;
 }
 
-bool FightFraming::SegmentHitsBox(const engine::Vector3& from, const engine::Vector3& to,
-                                  const engine::Vector3& lo, const engine::Vector3& hi) {
+// The segment from `from` to `to` meets the box (slab test).
+bool SegmentHitsBox(const engine::Vector3& from, const engine::Vector3& to, const engine::Vector3& lo,
+                    const engine::Vector3& hi) {
     float enter = 0.0f, leave = 1.0f;
     for (int axis = 0; axis < 3; ++axis) {
         const float start = from[axis], delta = to[axis] - from[axis];
@@ -133,6 +131,8 @@ bool FightFraming::SegmentHitsBox(const engine::Vector3& from, const engine::Vec
     }
     return true;
 }
+
+}  // namespace
 
 void FightFraming::Awake() {
     VQBehaviour::Awake();
@@ -200,8 +200,8 @@ void FightFraming::Frame(bool snap) {
 
     engine::Vector3 lo[2], hi[2];
     _worlds.BeginLook();
-    if (!DrawnBounds(*player->gameObject(), lo[0], hi[0], &_worlds) ||
-        !DrawnBounds(*enemy->gameObject(), lo[1], hi[1], &_worlds))
+    if (!DrawnBounds(*player->gameObject(), lo[0], hi[0], _worlds) ||
+        !DrawnBounds(*enemy->gameObject(), lo[1], hi[1], _worlds))
         return;
     const engine::Vector3 centre = ((lo[0] + hi[0]) * 0.5f + (lo[1] + hi[1]) * 0.5f) * 0.5f;
 
@@ -264,7 +264,7 @@ void FightFraming::KeepInPicture() {
     _worlds.BeginLook();
     for (engine::GameObject* fighter : {player->gameObject(), enemy->gameObject()}) {
         engine::Vector3 lo, hi;
-        if (!DrawnBounds(*fighter, lo, hi, &_worlds)) continue;
+        if (!DrawnBounds(*fighter, lo, hi, _worlds)) continue;
         for (int corner = 0; corner < 8; ++corner) {
             const engine::Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
                                     (corner & 4) ? hi.z : lo.z);
@@ -295,7 +295,7 @@ void FightFraming::FadeWhatHides() {
         std::vector<engine::Vector3> targets;
         for (engine::GameObject* fighter : {player->gameObject(), enemy->gameObject()}) {
             engine::Vector3 lo, hi;
-            if (!DrawnBounds(*fighter, lo, hi, &_worlds)) continue;
+            if (!DrawnBounds(*fighter, lo, hi, _worlds)) continue;
             const engine::Vector3 mid = (lo + hi) * 0.5f;
             // The middle of the body, its top and its two ends: what must show of a fighter.
             targets.push_back(mid);
@@ -322,7 +322,7 @@ void FightFraming::FadeWhatHides() {
             map->gameObject()->GetComponentsInChildren<engine::ShapeRenderer>();
         _boxes.resize(shapes.size());
         for (size_t i = 0; i < shapes.size(); ++i)
-            _boxes[i].solid = ShapeBox(*shapes[i], &_worlds, _boxes[i].lo, _boxes[i].hi);
+            _boxes[i].solid = ShapeBox(*shapes[i], _worlds, _boxes[i].lo, _boxes[i].hi);
         size_t first = 0;  // the first shape of the current shape's object
         for (size_t i = 0; i < shapes.size(); ++i) {
             engine::ShapeRenderer* r = shapes[i];

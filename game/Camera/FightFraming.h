@@ -41,17 +41,6 @@ public:
     // the fight depends on it, so a run that draws nothing (headless) leaves it out.
     bool fadeScenery = true;
 
-    // The world box of every drawn solid shape of `object`'s tree (flat ones left out); false when it
-    // draws nothing. With `worlds`, the shapes' matrices come from it.
-    static bool DrawnBounds(const engine::GameObject& object, engine::Vector3& lo, engine::Vector3& hi,
-                            WorldMatrixCache* worlds = nullptr);
-    // The segment from `from` to `to` meets the box (slab test).
-    static bool SegmentHitsBox(const engine::Vector3& from, const engine::Vector3& to,
-                               const engine::Vector3& lo, const engine::Vector3& hi);
-
-    // Renderers faded now (for tests).
-    size_t fadedCount() const { return _faded.size(); }
-
 protected:
     void Awake() override;
     void FixedUpdate() override;
